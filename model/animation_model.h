@@ -1,0 +1,147 @@
+// The data of one animation window: geometry, planes, modal parameters, the
+// four shape slots, the per-frame coordinate arrays and the display state.
+// Plain data plus allocation helpers; readers, normalisation, deformation and
+// drawing are free functions over it, so all of them run without a window.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kinor {
+
+inline constexpr int max_parts = 50;
+inline constexpr int max_modes = 200;
+inline constexpr int max_line_entries = 20000;
+inline constexpr int shape_slot_count = 4;
+
+// What the view shows.
+enum ViewMode : int {
+    view_nothing = 0,
+    view_structure = 1,
+    view_node_numbers = 2,
+    view_trace = 3,
+    view_two_direction_shape = 4,
+    view_positive_shape = 5,
+    view_negative_shape = 6,
+    view_animation = 11,
+    view_video = 12,
+};
+
+enum Layout : int { layout_single = 1, layout_multi_mode = 2, layout_projections = 3 };
+
+enum CoordType : int { coord_cartesian = 1, coord_cylindrical = 2, coord_spherical = 3 };
+
+using FloatArray = std::unique_ptr<float[]>;
+using IntArray = std::unique_ptr<int[]>;
+
+struct AnimationModel {
+    // Result sources: one entry per item of the panel's method combo box.
+    int has_temperature_sources = 0;
+    int has_method_sources = 0;
+    std::vector<std::string> source_folders;
+    std::vector<std::string> source_labels;
+
+    int show_node_numbers = 0;
+    int color_direction = 0;  // 0 two-direction, 1 one-direction
+    int tile_request = 0;      // set only by the host
+    int host_open_request = 0; // set only by the host
+    int frames_per_half_swing = 15;
+    int part_node_begin = 0;  // nodes n with begin < n <= end are drawn
+    int part_node_end = 0;
+
+    std::array<std::uint32_t, 6> colors{};  // 0x00BBGGRR; entry 1 is the background
+    std::string test_name;
+    std::string test_number;
+    std::string project_folder;
+    std::string base_path;  // project_folder + "/" + base_name, no extension
+    float ortho_half_width = 0.0f;
+    float ortho_half_height = 0.0f;
+    std::string base_name;
+
+    std::array<double, max_modes> mode_damping{};    // fraction; shown x100 as %
+    std::array<double, max_modes> mode_frequency{};  // Hz
+    double amplitude_exponent = 0.0;
+    double rotation_x = 0.0, rotation_y = 0.0, rotation_z = 0.0;  // degrees
+    double zoom_exponent = 0.0;
+    double pan_x = 0.0, pan_y = 0.0;
+
+    int node_count = 0;
+    int line_entry_count = 0;
+    int mode_count = 0;
+    int current_mode = 1;  // 1-based, shape slot 0
+    int part_count = 0;
+    int selected_part = 0;  // 0 whole structure, k only part k
+    int layout = layout_single;
+
+    std::array<int, max_parts> part_coord_type{};
+    std::array<int, max_parts> part_node_count{};
+    std::array<int, max_parts + 1> part_line_count{};  // [part_count] = extra line file
+    std::array<float, max_parts> part_origin_x{}, part_origin_y{}, part_origin_z{};
+    // part_matrix[r][c][p]: row r, column c of part p's rotation; column c is
+    // local axis c in global coordinates (global = origin + R * local).
+    std::array<std::array<std::array<float, max_parts>, 3>, 3> part_matrix{};
+
+    // Per-node arrays (n = node_count when allocated; zero-filled). The slot
+    // arrays hold slot s, node i at index s * n + i.
+    FloatArray local_c1, local_c2, local_c3;
+    FloatArray node_x, node_y, node_z;
+    FloatArray shape_x, shape_y, shape_z;  // 4n
+    FloatArray frame_x, frame_y, frame_z;
+    FloatArray extreme_x, extreme_y, extreme_z;
+    FloatArray shape_sign;  // 4n
+    int allocated_node_count = 0;  // n the per-node arrays were sized for
+
+    std::array<float, 3> scene_center{};
+    float target_size = 0.0f;
+    float scene_diagonal = 0.0f;
+    float slot_max_amplitude = 0.0f;
+    std::array<float, 3> first_center{};
+
+    // Plane set: points of all planes one after another.
+    IntArray plane_points;
+    IntArray plane_point_count;
+    IntArray plane_color;  // 0x00BBGGRR as int
+    IntArray plane_first;
+    int plane_points_capacity = 0;  // elements of plane_points
+    int plane_capacity = 0;         // elements of the three per-plane arrays
+    int plane_count = 0;
+    int plane_point_total = 0;
+    int planes_loaded = 0;
+
+    std::array<int, max_line_entries> line_table{};  // -n starts a polyline, +n continues it
+
+    int view_mode = view_nothing;
+    int display_style = 0;
+    int show_static_graph = 0;
+    int swing_frame = 15;  // = frames_per_half_swing at construction
+    int timer_running = 0;
+};
+
+// Allocates the 16 per-node arrays for model.node_count, zero-filled, in the
+// fixed order local_c1..3, node_x..z, shape_x..z, frame_x..z, extreme_x..z,
+// shape_sign. Returns 1 on success, 0 at the first failed allocation (the
+// arrays allocated before it stay until the next release).
+int allocate_node_arrays(AnimationModel& model);
+
+// Releases the per-node arrays and, when planes_loaded is 1, the plane arrays.
+// Safe at any stage and when called twice.
+void release_node_arrays(AnimationModel& model);
+
+// Releases the four plane arrays and clears planes_loaded.
+void release_plane_arrays(AnimationModel& model);
+
+// Sizes of the plane arrays for a model of n nodes.
+int plane_points_capacity_for(int node_count);
+int plane_capacity_for(int node_count);
+
+// Values shared by every animation window of the module.
+struct ModuleScales {
+    float scene_scale = 0.0f;  // 0 = not yet computed since the last geometry load
+    float shape_scale = 0.0f;
+};
+ModuleScales& module_scales();
+
+}  // namespace kinor
