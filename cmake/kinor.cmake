@@ -4,9 +4,19 @@ function(kinor_own_code target)
   if(KINOR_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+endfunction()
+
+# The module's code keeps its symbols to itself; only InitkinorDLL is exported.
+function(kinor_hidden_symbols target)
   set_target_properties(${target} PROPERTIES
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
+endfunction()
+
+# kinor_folder_sources(TARGET): adds every .cpp of the calling folder to TARGET.
+function(kinor_folder_sources target)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  target_sources(${target} PRIVATE ${sources})
 endfunction()
 
 # kinor_gtest(NAME LABEL sources... [LIBS libs...]): one GoogleTest binary,
