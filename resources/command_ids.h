@@ -1,0 +1,77 @@
+// Command numbers of the module's menus, accelerators and toolbar, and the
+// resource numbers the module and its host share.
+#pragma once
+
+namespace kinor::cmd {
+
+// Opening and output.
+inline constexpr unsigned open_animation_file = 32816;
+inline constexpr unsigned open_demo_file = 32837;
+inline constexpr unsigned output_avi_file = 32836;
+inline constexpr unsigned print = 57607;
+inline constexpr unsigned print_preview = 57609;
+inline constexpr unsigned print_direct = 57608;
+inline constexpr unsigned save_bitmap = 33994;
+inline constexpr unsigned copy_graph = 33993;
+
+// Structure display.
+inline constexpr unsigned display_node = 32772;
+inline constexpr unsigned display_whole = 32775;
+inline constexpr unsigned display_part = 32794;
+inline constexpr unsigned projection = 32795;
+inline constexpr unsigned trace_display = 32796;
+inline constexpr unsigned positive_shape = 32797;
+inline constexpr unsigned two_direction_shape = 32798;
+inline constexpr unsigned negative_shape = 32799;
+inline constexpr unsigned input_plane = 32834;
+inline constexpr unsigned display_mode_dialog = 32843;
+
+// Animation display.
+inline constexpr unsigned single_view = 32830;
+inline constexpr unsigned project_view = 32918;
+inline constexpr unsigned multi_mode = 32802;
+inline constexpr unsigned next_mode = 32804;
+inline constexpr unsigned previous_mode = 32819;
+inline constexpr unsigned increase_amplitude = 32805;
+inline constexpr unsigned decrease_amplitude = 32806;
+inline constexpr unsigned increase_speed = 32807;
+inline constexpr unsigned decrease_speed = 32808;
+inline constexpr unsigned amplify_graph = 32809;
+inline constexpr unsigned reduce_graph = 32810;
+inline constexpr unsigned move_left = 32811;
+inline constexpr unsigned move_right = 32812;
+inline constexpr unsigned move_up = 32813;
+inline constexpr unsigned move_down = 32814;
+inline constexpr unsigned recover_graph_size = 32815;
+
+// Toolbar-only commands: display styles 0..9 and the colouring direction.
+inline constexpr unsigned display_style_first = 32820;  // 32820 + style
+inline constexpr unsigned display_style_last = 32829;
+inline constexpr unsigned color_two_direction = 32831;
+inline constexpr unsigned color_one_direction = 32832;
+
+// Help.
+inline constexpr unsigned help_topics = 57667;
+inline constexpr unsigned help_context = 57669;  // F1 context help
+inline constexpr unsigned help_using = 57670;
+
+// Host commands the module itself sends or gates.
+inline constexpr unsigned strain_modal = 32919;
+inline constexpr unsigned efdd = 32976;
+inline constexpr unsigned window_tile = 57651;
+
+}  // namespace kinor::cmd
+
+namespace kinor::res {
+
+inline constexpr int menu_chinese = 130;  // also accelerators and frame icon
+inline constexpr int menu_english = 131;
+inline constexpr int drag_cursor = 167;
+inline constexpr int parameter_form = 1001;
+inline constexpr int display_style_dialog = 17045;
+inline constexpr int part_chooser_dialog = 17003;
+inline constexpr int plane_dialog = 17006;
+inline constexpr int animation_toolbar = 17000;  // supplied by the host
+inline constexpr int first_pane_id = 59648;
+
+}  // namespace kinor::res
