@@ -55,6 +55,34 @@ enum class ControlKind : std::uint8_t {
     trackbar,
     list_box,
     combo_box,
+    icon,  // text holds the icon's resource number in decimal
+};
+
+// Id of a control that no code addresses (labels, icons).
+inline constexpr int unaddressed_control_id = -1;
+
+// Style bits of a control (DialogControl::style). List boxes and combo boxes
+// keep their items in insertion order; no template asks for sorting.
+enum ControlStyle : std::uint32_t {
+    style_centered = 1u << 0,                // static text: centred
+    style_sunken = 1u << 1,                  // static: sunken edge
+    style_border = 1u << 2,                  // thin border
+    style_client_edge = 1u << 3,             // sunken client edge
+    style_vertical_scroll = 1u << 4,         // vertical scroll bar
+    style_auto_horizontal_scroll = 1u << 5,  // edit: text scrolls past the right edge
+    style_multiple_selection = 1u << 6,      // list box: any number of items selected
+    style_notify = 1u << 7,                  // list box: reports selection changes
+    style_no_integral_height = 1u << 8,      // list box: keeps its exact height
+    style_drop_down_list = 1u << 9,          // combo box: list without an edit field
+    style_vertical = 1u << 10,               // trackbar: vertical, 0 at the top
+    style_set_buddy_int = 1u << 11,          // up-down: writes its position into its buddy
+    style_auto_buddy = 1u << 12,             // up-down: buddy is the control created before it
+    style_arrow_keys = 1u << 13,             // up-down: arrow keys step it
+    style_hot_track = 1u << 14,              // up-down: highlights under the pointer
+    style_group_start = 1u << 15,            // radio button: first of its group
+    style_automatic = 1u << 16,              // check box, radio button: toggles itself
+    style_white_rectangle = 1u << 17,        // static_frame: filled white
+    style_framed = 1u << 18,                 // static_frame: drawn with a frame
 };
 
 struct DialogControl {
