@@ -1,10 +1,95 @@
 #include "model/animation_model.h"
 
+#include <new>
+
 namespace kinor {
 
 ModuleScales& module_scales() {
     static ModuleScales scales;
     return scales;
+}
+
+namespace {
+
+// Zero-filled array of n elements, or null when memory runs out.
+template <typename T>
+std::unique_ptr<T[]> zeroed(std::size_t n) {
+    return std::unique_ptr<T[]>(new (std::nothrow) T[n]());
+}
+
+}  // namespace
+
+int allocate_node_arrays(AnimationModel& model) {
+    const std::size_t n = model.node_count > 0 ? static_cast<std::size_t>(model.node_count) : 0;
+    const std::size_t slots = shape_slot_count * n;
+    // The fixed order matters to the caller: after a failure, the arrays
+    // before the failed one exist and the rest are still null.
+    struct Request {
+        FloatArray* array;
+        std::size_t size;
+    };
+    const Request requests[] = {
+        {&model.local_c1, n},  {&model.local_c2, n},  {&model.local_c3, n},
+        {&model.node_x, n},    {&model.node_y, n},    {&model.node_z, n},
+        {&model.shape_x, slots}, {&model.shape_y, slots}, {&model.shape_z, slots},
+        {&model.frame_x, n},   {&model.frame_y, n},   {&model.frame_z, n},
+        {&model.extreme_x, n}, {&model.extreme_y, n}, {&model.extreme_z, n},
+        {&model.shape_sign, slots},
+    };
+    model.allocated_node_count = 0;
+    for (const Request& request : requests) {
+        *request.array = zeroed<float>(request.size);
+        if (!*request.array) return 0;
+    }
+    model.allocated_node_count = static_cast<int>(n);
+    return 1;
+}
+
+void release_node_arrays(AnimationModel& model) {
+    FloatArray* arrays[] = {
+        &model.local_c1, &model.local_c2, &model.local_c3, &model.node_x,    &model.node_y,
+        &model.node_z,   &model.shape_x,  &model.shape_y,  &model.shape_z,   &model.frame_x,
+        &model.frame_y,  &model.frame_z,  &model.extreme_x, &model.extreme_y, &model.extreme_z,
+        &model.shape_sign,
+    };
+    for (FloatArray* array : arrays) array->reset();
+    model.allocated_node_count = 0;
+    if (model.planes_loaded == 1) release_plane_arrays(model);
+}
+
+void release_plane_arrays(AnimationModel& model) {
+    model.plane_points.reset();
+    model.plane_point_count.reset();
+    model.plane_color.reset();
+    model.plane_first.reset();
+    model.plane_points_capacity = 0;
+    model.plane_capacity = 0;
+    model.planes_loaded = 0;
+}
+
+int plane_points_capacity_for(int node_count) {
+    const long long n = node_count > 0 ? node_count : 0;
+    if (n > 10000) return static_cast<int>(16 * n);
+    if (n >= 100) return static_cast<int>(20 * n);
+    return static_cast<int>(24 * n);
+}
+
+int plane_capacity_for(int node_count) {
+    const long long n = node_count > 0 ? node_count : 0;
+    if (n < 100) return static_cast<int>(4 * ((3 * n) / 2));
+    return static_cast<int>(4 * n);
+}
+
+bool has_node_arrays(const AnimationModel& model) {
+    const FloatArray* arrays[] = {
+        &model.local_c1, &model.local_c2, &model.local_c3, &model.node_x,    &model.node_y,
+        &model.node_z,   &model.shape_x,  &model.shape_y,  &model.shape_z,   &model.frame_x,
+        &model.frame_y,  &model.frame_z,  &model.extreme_x, &model.extreme_y, &model.extreme_z,
+        &model.shape_sign,
+    };
+    for (const FloatArray* array : arrays)
+        if (!*array) return false;
+    return true;
 }
 
 }  // namespace kinor

@@ -16,6 +16,9 @@ inline constexpr int max_parts = 50;
 inline constexpr int max_modes = 200;
 inline constexpr int max_line_entries = 20000;
 inline constexpr int shape_slot_count = 4;
+// Largest node count a geometry may announce: keeps every array size derived
+// from it (4n shape slots, up to 24n plane points) inside an int.
+inline constexpr int max_node_count = 2147483647 / 24;
 
 // What the view shows.
 enum ViewMode : int {
@@ -129,6 +132,9 @@ int allocate_node_arrays(AnimationModel& model);
 // Releases the per-node arrays and, when planes_loaded is 1, the plane arrays.
 // Safe at any stage and when called twice.
 void release_node_arrays(AnimationModel& model);
+
+// True when all 16 per-node arrays exist (a geometry is loaded).
+bool has_node_arrays(const AnimationModel& model);
 
 // Releases the four plane arrays and clears planes_loaded.
 void release_plane_arrays(AnimationModel& model);

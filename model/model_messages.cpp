@@ -1,0 +1,44 @@
+#include "model/model_messages.h"
+
+namespace kinor {
+
+namespace {
+
+BilingualText count_name(CountKind kind) {
+    switch (kind) {
+        case CountKind::parts: return {"the part count", "部件数"};
+        case CountKind::nodes: return {"the node count", "节点数"};
+        case CountKind::line_entries: return {"the line entry count", "连线数"};
+        case CountKind::modes: return {"the mode count", "模态数"};
+        case CountKind::mode_nodes: return {"the node count of the mode shapes", "振型节点数"};
+        case CountKind::planes: return {"the plane count", "平面数"};
+        case CountKind::plane_points: return {"the plane point count", "平面点数"};
+        case CountKind::temperatures: return {"the temperature division count", "温度分段数"};
+    }
+    return {"a count", "计数"};
+}
+
+}  // namespace
+
+std::string count_limit_text(bool english_ui, std::string_view file, CountKind kind, long long value,
+                             long long limit) {
+    const std::string name = count_name(kind).pick(english_ui);
+    if (english_ui)
+        return "File " + std::string(file) + ": " + name + " " + std::to_string(value) +
+               " exceeds the limit of " + std::to_string(limit) + ".";
+    return "文件 " + std::string(file) + ": " + name + " " + std::to_string(value) + " 超过上限 " +
+           std::to_string(limit) + "。";
+}
+
+std::string negative_count_text(bool english_ui, std::string_view file, CountKind kind, long long value) {
+    const std::string name = count_name(kind).pick(english_ui);
+    if (english_ui)
+        return "File " + std::string(file) + ": " + name + " " + std::to_string(value) + " is negative.";
+    return "文件 " + std::string(file) + ": " + name + " " + std::to_string(value) + " 为负数。";
+}
+
+void report(MessageSink* sink, std::string_view text) {
+    if (sink) sink->show("", text, MessageIcon::warning);
+}
+
+}  // namespace kinor

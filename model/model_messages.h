@@ -1,0 +1,39 @@
+// The texts the model's readers show, in both languages, and the helpers that
+// build and send them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "model/message_sink.h"
+#include "resources/text.h"
+
+namespace kinor {
+
+inline constexpr BilingualText text_structure_missing{
+    "Input geometry structure and constrain information first!", "请先输入几何结构和约束信息!"};
+inline constexpr BilingualText text_local_coordinates_missing{"There is no local coordinates file!",
+                                                              "没有局部坐标文件!"};
+inline constexpr BilingualText text_local_lines_missing{"There is no local lines file!",
+                                                        "没有局部连线文件!"};
+inline constexpr BilingualText text_out_of_memory{"Out of memory", "内存不够"};
+inline constexpr BilingualText text_out_of_memory_demo{"Out of memory!", "内存不够"};
+inline constexpr BilingualText text_invalid_source{
+    "Invalid result source selection: no mode-shape file is chosen.", "结果来源选择无效:未选定振型文件。"};
+
+// What a refused count counts; each names itself in both languages.
+enum class CountKind { parts, nodes, line_entries, modes, mode_nodes, planes, plane_points, temperatures };
+
+// "File F: the part count 51 exceeds the limit of 50." and its Chinese twin.
+std::string count_limit_text(bool english_ui, std::string_view file, CountKind kind, long long value,
+                             long long limit);
+// "File F: the part count -1 is negative." and its Chinese twin.
+std::string negative_count_text(bool english_ui, std::string_view file, CountKind kind, long long value);
+
+// Sends text to sink (if any) as a message box with an exclamation icon.
+void report(MessageSink* sink, std::string_view text);
+inline void report(MessageSink* sink, const BilingualText& text, bool english_ui) {
+    report(sink, text.pick(english_ui));
+}
+
+}  // namespace kinor

@@ -1,0 +1,184 @@
+#include "model/number_scanner.h"
+
+#include <fast_float/fast_float.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+namespace kinor {
+
+namespace {
+
+bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+int hex_digit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+char lower(char c) { return static_cast<char>(c | 0x20); }
+
+// Matches word (lower case) at p, ignoring case; returns the end or null.
+const char* match_word(const char* p, const char* end, const char* word) {
+    for (; *word; ++word, ++p)
+        if (p == end || lower(*p) != *word) return nullptr;
+    return p;
+}
+
+// Converts a token that is not plain decimal (hexadecimal, inf, nan) the way
+// the C library's own conversion does.
+template <typename T>
+T convert_special(const char* begin, const char* end) {
+    const std::string text(begin, end);
+    if constexpr (sizeof(T) == sizeof(float))
+        return std::strtof(text.c_str(), nullptr);
+    else
+        return std::strtod(text.c_str(), nullptr);
+}
+
+}  // namespace
+
+void NumberScanner::skip_space() {
+    while (position_ != end_ && is_space(*position_)) ++position_;
+}
+
+const char* NumberScanner::float_token_end(FloatKind& kind) const {
+    const char* p = position_;
+    if (p != end_ && (*p == '+' || *p == '-')) ++p;
+    kind = FloatKind::special;
+    if (p != end_ && lower(*p) == 'i') {
+        p = match_word(p, end_, "inf");
+        if (p && p != end_ && lower(*p) == 'i') p = match_word(p, end_, "inity");
+        return p;
+    }
+    if (p != end_ && lower(*p) == 'n') return match_word(p, end_, "nan");
+
+    const bool hex = end_ - p >= 2 && p[0] == '0' && lower(p[1]) == 'x';
+    if (hex) p += 2;
+    if (!hex) kind = FloatKind::decimal;
+    auto digit = [hex](char c) { return hex ? hex_digit(c) >= 0 : is_digit(c); };
+    int digits = 0;
+    while (p != end_ && digit(*p)) ++p, ++digits;
+    if (p != end_ && *p == '.') {
+        ++p;
+        while (p != end_ && digit(*p)) ++p, ++digits;
+    }
+    if (digits == 0) return nullptr;
+    // An exponent mark is taken even without digits after it ("1e" reads 1).
+    if (p != end_ && lower(*p) == (hex ? 'p' : 'e')) {
+        ++p;
+        if (p != end_ && (*p == '+' || *p == '-')) ++p;
+        while (p != end_ && is_digit(*p)) ++p;
+    }
+    return p;
+}
+
+bool NumberScanner::skip_float() {
+    if (failed_) return false;
+    skip_space();
+    FloatKind kind;
+    const char* token_end = float_token_end(kind);
+    if (!token_end) return fail();
+    position_ = token_end;
+    return true;
+}
+
+namespace {
+
+template <typename T>
+bool convert_float(const char* begin, const char* end, bool special, T& value) {
+    if (special) {
+        value = convert_special<T>(begin, end);
+        return true;
+    }
+    // fast_float takes no leading '+'; the value is the same without it.
+    if (*begin == '+') ++begin;
+    T result{};
+    const auto answer = fast_float::from_chars(begin, end, result);
+    if (answer.ec != std::errc() && answer.ec != std::errc::result_out_of_range) return false;
+    value = result;
+    return true;
+}
+
+}  // namespace
+
+bool NumberScanner::read_float(float& value) {
+    if (failed_) return false;
+    skip_space();
+    FloatKind kind;
+    const char* token_end = float_token_end(kind);
+    if (!token_end || !convert_float(position_, token_end, kind == FloatKind::special, value)) return fail();
+    position_ = token_end;
+    return true;
+}
+
+bool NumberScanner::read_double(double& value) {
+    if (failed_) return false;
+    skip_space();
+    FloatKind kind;
+    const char* token_end = float_token_end(kind);
+    if (!token_end || !convert_float(position_, token_end, kind == FloatKind::special, value)) return fail();
+    position_ = token_end;
+    return true;
+}
+
+bool NumberScanner::read_int(int& value) {
+    if (failed_) return false;
+    skip_space();
+    const char* p = position_;
+    const bool negative = p != end_ && *p == '-';
+    if (p != end_ && (*p == '+' || *p == '-')) ++p;
+    if (p == end_ || !is_digit(*p)) return fail();
+    // Like the C library: the number is taken as a long (saturating), then
+    // cut to int by keeping its low 32 bits.
+    std::uint64_t magnitude = 0;
+    bool saturated = false;
+    for (; p != end_ && is_digit(*p); ++p) {
+        if (!saturated) {
+            magnitude = magnitude * 10 + static_cast<unsigned>(*p - '0');
+            if (magnitude > std::uint64_t{1} << 63) saturated = true;
+        }
+    }
+    std::int64_t as_long;
+    if (negative)
+        as_long = saturated || magnitude >= (std::uint64_t{1} << 63) ? LLONG_MIN
+                                                                    : -static_cast<std::int64_t>(magnitude);
+    else
+        as_long = saturated || magnitude > static_cast<std::uint64_t>(LLONG_MAX)
+                      ? LLONG_MAX
+                      : static_cast<std::int64_t>(magnitude);
+    value = static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(as_long)));
+    position_ = p;
+    return true;
+}
+
+bool NumberScanner::read_hex(unsigned& value) {
+    if (failed_) return false;
+    skip_space();
+    const char* p = position_;
+    const bool negative = p != end_ && *p == '-';
+    if (p != end_ && (*p == '+' || *p == '-')) ++p;
+    bool prefix = false;
+    if (end_ - p >= 2 && p[0] == '0' && lower(p[1]) == 'x') {
+        p += 2;
+        prefix = true;
+    }
+    if (!prefix && (p == end_ || hex_digit(*p) < 0)) return fail();
+    // An unsigned long, saturating, negated modulo 2^64, then its low 32 bits.
+    std::uint64_t magnitude = 0;
+    bool saturated = false;
+    for (; p != end_ && hex_digit(*p) >= 0; ++p) {
+        if (magnitude >> 60) saturated = true;
+        magnitude = (magnitude << 4) | static_cast<unsigned>(hex_digit(*p));
+    }
+    if (saturated) magnitude = UINT64_MAX;
+    if (negative) magnitude = 0 - magnitude;
+    value = static_cast<unsigned>(magnitude);
+    position_ = p;
+    return true;
+}
+
+}  // namespace kinor

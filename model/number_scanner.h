@@ -1,0 +1,41 @@
+// Reads numbers from text held in memory the way formatted input reads them
+// ("%d", "%x", "%f", "%lf"): white space is skipped, each conversion takes the
+// longest text that can start a number and yields exactly the value the C
+// library would. The first conversion that fails stops the scanner: every
+// later read fails too and leaves its destination unchanged, as a run of
+// formatted reads does once it has hit bad text or the end of the file.
+#pragma once
+
+namespace kinor {
+
+class NumberScanner {
+public:
+    NumberScanner(const char* begin, const char* end) : position_(begin), end_(end) {}
+
+    bool read_int(int& value);          // "%d"
+    bool read_hex(unsigned& value);     // "%x"
+    bool read_float(float& value);      // "%f"
+    bool read_double(double& value);    // "%lf"
+    // Passes over one "%f" number without converting it.
+    bool skip_float();
+
+    bool failed() const { return failed_; }
+    const char* position() const { return position_; }
+
+private:
+    enum class FloatKind { decimal, special };
+    // Finds the end of the float token at position_ (white space already
+    // skipped); null when the text there cannot be read as a number.
+    const char* float_token_end(FloatKind& kind) const;
+    void skip_space();
+    bool fail() {
+        failed_ = true;
+        return false;
+    }
+
+    const char* position_;
+    const char* end_;
+    bool failed_ = false;
+};
+
+}  // namespace kinor
