@@ -1,0 +1,252 @@
+#include "engine/deform_nodes.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kinor {
+
+namespace {
+
+constexpr double pi = 3.14159265358979323846;  // 4 * atan(1)
+constexpr double degree = pi / 180.0;
+constexpr double tolerance = 1e-6;
+constexpr double step_base = 1.05;
+
+// Scales shared by every node of one call.
+struct FrameScales {
+    double g;     // output scale: scene_scale, halved in the multi-view layouts
+    double zoom;  // geometry scale
+    double k;     // displacement factor: phase * amp / scene_scale
+    double f;     // puts a stored radius into the units of the scaled shapes
+};
+
+// What is constant over one part: its rotation and the centred, zoomed origin.
+struct PartFrame {
+    double r[3][3];  // r[row][column], global = origin + R * local
+    double base[3];  // zoom * origin - zoom * first_center
+};
+
+struct NodeArrays {
+    const float* c1;
+    const float* c2;
+    const float* c3;
+    const float* sx;  // already offset to the slot
+    const float* sy;
+    const float* sz;
+    float* out_x;
+    float* out_y;
+    float* out_z;
+};
+
+PartFrame part_frame(const AnimationModel& model, int part, double zoom) {
+    PartFrame frame{};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            frame.r[row][column] = model.part_matrix[row][column][part];
+    frame.base[0] = zoom * model.part_origin_x[part] - zoom * model.first_center[0];
+    frame.base[1] = zoom * model.part_origin_y[part] - zoom * model.first_center[1];
+    frame.base[2] = zoom * model.part_origin_z[part] - zoom * model.first_center[2];
+    return frame;
+}
+
+// Global displacement S turned into the part's axes: d = R^T * S.
+inline void local_displacement(const PartFrame& p, double sx, double sy, double sz, double& dx,
+                               double& dy, double& dz) {
+    dx = p.r[0][0] * sx + p.r[1][0] * sy + p.r[2][0] * sz;
+    dy = p.r[0][1] * sx + p.r[1][1] * sy + p.r[2][1] * sz;
+    dz = p.r[0][2] * sx + p.r[1][2] * sy + p.r[2][2] * sz;
+}
+
+// Local Cartesian position l back to global, centred and scaled.
+inline void store(const PartFrame& p, double g, double l1, double l2, double l3,
+                  const NodeArrays& a, int n) {
+    a.out_x[n] = static_cast<float>(g * (p.base[0] + p.r[0][0] * l1 + p.r[0][1] * l2 + p.r[0][2] * l3));
+    a.out_y[n] = static_cast<float>(g * (p.base[1] + p.r[1][0] * l1 + p.r[1][1] * l2 + p.r[1][2] * l3));
+    a.out_z[n] = static_cast<float>(g * (p.base[2] + p.r[2][0] * l1 + p.r[2][1] * l2 + p.r[2][2] * l3));
+}
+
+// The hot loop of most models; kept free of branches and calls so that it
+// vectorises. The clones let machines with wider vector units use them while
+// the library still runs everywhere.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("arch=x86-64-v3", "default")))
+#endif
+void deform_cartesian(const PartFrame& part, const FrameScales& s, const NodeArrays& a, int begin,
+                      int end) {
+    const float* __restrict c1 = a.c1;
+    const float* __restrict c2 = a.c2;
+    const float* __restrict c3 = a.c3;
+    const float* __restrict sx = a.sx;
+    const float* __restrict sy = a.sy;
+    const float* __restrict sz = a.sz;
+    float* __restrict ox = a.out_x;
+    float* __restrict oy = a.out_y;
+    float* __restrict oz = a.out_z;
+    const PartFrame p = part;
+    const double zoom = s.zoom, k = s.k, g = s.g;
+    for (int n = begin; n < end; ++n) {
+        const double shx = sx[n], shy = sy[n], shz = sz[n];
+        const double dx = p.r[0][0] * shx + p.r[1][0] * shy + p.r[2][0] * shz;
+        const double dy = p.r[0][1] * shx + p.r[1][1] * shy + p.r[2][1] * shz;
+        const double dz = p.r[0][2] * shx + p.r[1][2] * shy + p.r[2][2] * shz;
+        const double l1 = zoom * c1[n] + k * dx;
+        const double l2 = zoom * c2[n] + k * dy;
+        const double l3 = zoom * c3[n] + k * dz;
+        ox[n] = static_cast<float>(g * (p.base[0] + p.r[0][0] * l1 + p.r[0][1] * l2 + p.r[0][2] * l3));
+        oy[n] = static_cast<float>(g * (p.base[1] + p.r[1][0] * l1 + p.r[1][1] * l2 + p.r[1][2] * l3));
+        oz[n] = static_cast<float>(g * (p.base[2] + p.r[2][0] * l1 + p.r[2][1] * l2 + p.r[2][2] * l3));
+    }
+}
+
+// Radial and angular step of a cylindrical node towards its displaced
+// position. The angle step is asin of the tangential displacement over the
+// scaled radius, a quarter turn at most.
+struct CylinderStep {
+    double radial = 0.0;
+    double angle = 0.0;
+};
+
+inline CylinderStep cylinder_step(double r0, double rho, double sin0, double cos0, double dx,
+                                  double dy) {
+    CylinderStep step;
+    double cos_angle = 1.0;  // cos(asin t) = sqrt(1 - t^2)
+    if (r0 != 0.0 && rho != 0.0) {
+        const double t = (dy * cos0 - dx * sin0) / rho;
+        if (std::fabs(t) >= 1.0) {
+            step.angle = t > 0.0 ? pi / 2.0 : -pi / 2.0;
+            cos_angle = 0.0;
+        } else {
+            cos_angle = std::sqrt(1.0 - t * t);
+            step.angle = std::atan2(t, cos_angle);
+        }
+    }
+    step.radial = rho + dx * cos0 + dy * sin0 - rho * cos_angle;
+    if (std::fabs(step.radial) < tolerance) step.radial = 0.0;
+    // A node without local y displacement keeps its angle, whatever t was.
+    if (std::fabs(dy) < tolerance) step.angle = 0.0;
+    return step;
+}
+
+// Cylindrical nodes (radius, angle in degrees, axial coordinate): radius and
+// angle are interpolated between rest and displaced position, so rings swing
+// along arcs. The angle step is weighted by the stored radius.
+void deform_cylindrical(const PartFrame& p, const FrameScales& s, const NodeArrays& a, int begin,
+                        int end) {
+    for (int n = begin; n < end; ++n) {
+        double dx, dy, dz;
+        local_displacement(p, a.sx[n], a.sy[n], a.sz[n], dx, dy, dz);
+        const double r0 = a.c1[n];
+        const double theta0 = a.c2[n] * degree;
+        const double sin0 = std::sin(theta0), cos0 = std::cos(theta0);
+
+        // At phase 0 every step is multiplied away.
+        const CylinderStep step =
+            s.k != 0.0 ? cylinder_step(r0, r0 * s.f, sin0, cos0, dx, dy) : CylinderStep{};
+        const double r = s.zoom * r0 + s.k * step.radial;
+        const double theta = theta0 + s.k * r0 * step.angle;
+        double sin_t = sin0, cos_t = cos0;
+        if (theta != theta0) {
+            sin_t = std::sin(theta);
+            cos_t = std::cos(theta);
+        }
+        store(p, s.g, r * cos_t, r * sin_t, s.zoom * a.c3[n] + s.k * dz, a, n);
+    }
+}
+
+// Spherical nodes (radius, polar angle from local z, azimuth, in degrees):
+// radius and both angles are interpolated towards the displaced point. The
+// displaced azimuth is taken in 0..2 pi whatever range the stored one has.
+void deform_spherical(const PartFrame& p, const FrameScales& s, double phase, const NodeArrays& a,
+                      int begin, int end) {
+    for (int n = begin; n < end; ++n) {
+        const double rho0 = a.c1[n];
+        const double theta0 = a.c2[n] * degree;
+        const double phi0 = a.c3[n] * degree;
+        const double sin_t0 = std::sin(theta0), cos_t0 = std::cos(theta0);
+        const double sin_p0 = std::sin(phi0), cos_p0 = std::cos(phi0);
+
+        double radial = 0.0, theta1 = theta0, phi1 = phi0;
+        if (phase != 0.0) {
+            double dx, dy, dz;
+            local_displacement(p, a.sx[n], a.sy[n], a.sz[n], dx, dy, dz);
+            const double rho_f = s.f * rho0;
+            const double x1 = rho_f * sin_t0 * cos_p0 + dx;
+            const double y1 = rho_f * sin_t0 * sin_p0 + dy;
+            const double z1 = rho_f * cos_t0 + dz;
+            radial = std::sqrt(x1 * x1 + y1 * y1 + z1 * z1) - rho_f;
+            if (std::fabs(radial) < tolerance) radial = 0.0;
+            theta1 = std::atan2(std::sqrt(x1 * x1 + y1 * y1), z1);
+            if (std::fabs(theta1 - theta0) < tolerance) theta1 = theta0;
+            phi1 = std::atan2(y1, x1);
+            if (phi1 < 0.0) phi1 += 2.0 * pi;
+            if (std::fabs(phi1 - phi0) < tolerance) phi1 = phi0;
+        }
+
+        const double rho = s.zoom * rho0 + s.k * radial;
+        const double theta = theta0 + s.k * (theta1 - theta0);
+        const double phi = phi0 + s.k * (phi1 - phi0);
+        double sin_t = sin_t0, cos_t = cos_t0, sin_p = sin_p0, cos_p = cos_p0;
+        if (theta != theta0) {
+            sin_t = std::sin(theta);
+            cos_t = std::cos(theta);
+        }
+        if (phi != phi0) {
+            sin_p = std::sin(phi);
+            cos_p = std::cos(phi);
+        }
+        store(p, s.g, rho * sin_t * cos_p, rho * sin_t * sin_p, rho * cos_t, a, n);
+    }
+}
+
+}  // namespace
+
+void deform_nodes(const AnimationModel& model, const ModuleScales& scales, double zoom_exponent,
+                  double amplitude_exponent, double phase, int slot_offset, float* out_x,
+                  float* out_y, float* out_z) {
+    const int node_limit = std::min(model.node_count, model.allocated_node_count);
+    if (node_limit <= 0 || !out_x || !out_y || !out_z) return;
+    if (!model.local_c1 || !model.local_c2 || !model.local_c3 || !model.shape_x ||
+        !model.shape_y || !model.shape_z)
+        return;
+    // Slot offsets past the fourth slot would read beyond the shape arrays.
+    if (slot_offset < 0 || slot_offset > (shape_slot_count - 1) * model.allocated_node_count) return;
+
+    const double scene_scale = scales.scene_scale;
+    FrameScales s{};
+    s.g = (model.layout == layout_multi_mode || model.layout == layout_projections)
+              ? scene_scale * 0.5
+              : scene_scale;
+    s.zoom = std::pow(step_base, zoom_exponent);
+    const double amp = std::pow(step_base, amplitude_exponent);
+    // Before the first normalisation the scale is 0 and every output is 0;
+    // keep the displacement finite so no NaN reaches the arrays.
+    s.k = scene_scale != 0.0 ? phase * amp / scene_scale : 0.0;
+    s.f = model.slot_max_amplitude == 0.0f ? 1.0 : static_cast<double>(scales.shape_scale);
+
+    const NodeArrays arrays{model.local_c1.get(), model.local_c2.get(), model.local_c3.get(),
+                            model.shape_x.get() + slot_offset, model.shape_y.get() + slot_offset,
+                            model.shape_z.get() + slot_offset, out_x, out_y, out_z};
+
+    const int parts = std::min(model.part_count, max_parts);
+    int begin = 0;
+    for (int part = 0; part < parts && begin < node_limit; ++part) {
+        const int count = model.part_node_count[part];
+        if (count <= 0) continue;
+        const int end = count > node_limit - begin ? node_limit : begin + count;
+        const PartFrame frame = part_frame(model, part, s.zoom);
+        switch (model.part_coord_type[part]) {
+        case coord_cylindrical: deform_cylindrical(frame, s, arrays, begin, end); break;
+        case coord_spherical: deform_spherical(frame, s, phase, arrays, begin, end); break;
+        default: deform_cartesian(frame, s, arrays, begin, end); break;
+        }
+        begin = end;
+    }
+}
+
+void deform_nodes(const AnimationModel& model, double zoom_exponent, double amplitude_exponent,
+                  double phase, int slot_offset, float* out_x, float* out_y, float* out_z) {
+    deform_nodes(model, module_scales(), zoom_exponent, amplitude_exponent, phase, slot_offset,
+                 out_x, out_y, out_z);
+}
+
+}  // namespace kinor

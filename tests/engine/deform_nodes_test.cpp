@@ -1,0 +1,341 @@
+#include "engine/deform_nodes.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace kinor {
+namespace {
+
+constexpr double pi = 3.14159265358979323846;
+constexpr double deg = pi / 180.0;
+
+struct Node {
+    float c1, c2, c3;  // local coordinates as stored
+    float sx, sy, sz;  // global displacement in slot 0
+};
+
+struct Part {
+    int type;
+    std::vector<Node> nodes;
+};
+
+struct Vec {
+    double x, y, z;
+};
+
+// A model of the given parts with identity matrices, zero origins, a zero
+// centre and a nonzero largest slot displacement.
+AnimationModel make_model(const std::vector<Part>& parts) {
+    AnimationModel model;
+    model.layout = layout_single;
+    model.slot_max_amplitude = 1.0f;
+    model.part_count = static_cast<int>(parts.size());
+    int total = 0;
+    for (const Part& part : parts) total += static_cast<int>(part.nodes.size());
+    model.node_count = total;
+    EXPECT_EQ(allocate_node_arrays(model), 1);
+    int n = 0;
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        model.part_coord_type[p] = parts[p].type;
+        model.part_node_count[p] = static_cast<int>(parts[p].nodes.size());
+        for (int i = 0; i < 3; ++i) model.part_matrix[i][i][p] = 1.0f;
+        for (const Node& node : parts[p].nodes) {
+            model.local_c1[n] = node.c1;
+            model.local_c2[n] = node.c2;
+            model.local_c3[n] = node.c3;
+            model.shape_x[n] = node.sx;
+            model.shape_y[n] = node.sy;
+            model.shape_z[n] = node.sz;
+            ++n;
+        }
+    }
+    return model;
+}
+
+struct Output {
+    std::vector<float> x, y, z;
+    explicit Output(int n, float fill = 0.0f) : x(n, fill), y(n, fill), z(n, fill) {}
+    Vec at(int n) const { return {x[n], y[n], z[n]}; }
+};
+
+Output run(const AnimationModel& model, const ModuleScales& scales, double phase,
+           double zoom_exponent = 0.0, double amplitude_exponent = 0.0, int slot_offset = 0) {
+    Output out(model.node_count);
+    deform_nodes(model, scales, zoom_exponent, amplitude_exponent, phase, slot_offset,
+                 out.x.data(), out.y.data(), out.z.data());
+    return out;
+}
+
+void expect_near(const Vec& actual, const Vec& expected, double tolerance) {
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+struct WorkedExample {
+    const char* name;
+    int type;
+    Node node;
+    float scene_scale;
+    double phase;
+    int layout;
+    Vec expected;
+};
+
+TEST(DeformNodes, WorkedExamples) {
+    const WorkedExample cases[] = {
+        {"cartesian", coord_cartesian, {1, 0, 0, 0, 2, 0}, 2.0f, 0.5, 1, {2, 1, 0}},
+        {"cylinder", coord_cylindrical, {1, 0, 0, 0, 0.5f, 0}, 1.0f, 1.0, 1, {0.98205, 0.56699, 0}},
+        {"cylinder multi-mode", coord_cylindrical, {1, 0, 0, 0, 0.5f, 0}, 1.0f, 1.0, 2,
+         {0.49103, 0.28349, 0}},
+        {"cylinder radius 2", coord_cylindrical, {2, 0, 0, 0, 0.5f, 0}, 1.0f, 1.0, 1,
+         {1.80557, 0.99899, 0}},
+        {"sphere", coord_spherical, {1, 90, 0, 0, 0.5f, 0}, 1.0f, 1.0, 1, {1, 0.5, 0}},
+    };
+    for (const WorkedExample& c : cases) {
+        SCOPED_TRACE(c.name);
+        AnimationModel model = make_model({{c.type, {c.node}}});
+        model.layout = c.layout;
+        expect_near(run(model, {c.scene_scale, 1.0f}, c.phase).at(0), c.expected, 1e-5);
+    }
+}
+
+// A model whose parts have turned, shifted systems, so that the rest
+// position exercises every matrix element, the origin and the centre.
+AnimationModel rotated_model() {
+    AnimationModel model = make_model({
+        {coord_cartesian, {{1.5f, -2, 0.5f, 3, -4, 2}, {0, 0, 0, -1, 1, 7}}},
+        {coord_cylindrical, {{2, 30, 1, 0.4f, -3, 1}, {0, 45, -2, 2, 2, 2}}},
+        {coord_spherical, {{3, 60, 200, 1, 2, 3}, {1, 0, 0, -2, 0.5f, 1}}},
+    });
+    // A turn about z by a different angle per part, then a tilt about x.
+    const double angles[] = {20 * deg, -35 * deg, 70 * deg};
+    for (int p = 0; p < 3; ++p) {
+        const double c = std::cos(angles[p]), s = std::sin(angles[p]);
+        const double r[3][3] = {{c, -s, 0}, {s * 0.6, c * 0.6, -0.8}, {s * 0.8, c * 0.8, 0.6}};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) model.part_matrix[i][j][p] = static_cast<float>(r[i][j]);
+        model.part_origin_x[p] = 1.0f + p;
+        model.part_origin_y[p] = -2.0f * p;
+        model.part_origin_z[p] = 0.5f;
+    }
+    model.first_center = {0.25f, -1.0f, 2.0f};
+    return model;
+}
+
+// g * zoom * (O + R * c - C), with c the local position made Cartesian.
+Vec rest_position(const AnimationModel& model, int part, int n, double g, double zoom) {
+    const double c1 = model.local_c1[n], c2 = model.local_c2[n], c3 = model.local_c3[n];
+    Vec c{c1, c2, c3};
+    if (model.part_coord_type[part] == coord_cylindrical)
+        c = {c1 * std::cos(c2 * deg), c1 * std::sin(c2 * deg), c3};
+    if (model.part_coord_type[part] == coord_spherical)
+        c = {c1 * std::sin(c2 * deg) * std::cos(c3 * deg),
+             c1 * std::sin(c2 * deg) * std::sin(c3 * deg), c1 * std::cos(c2 * deg)};
+    const auto& m = model.part_matrix;
+    return {g * zoom *
+                (model.part_origin_x[part] + m[0][0][part] * c.x + m[0][1][part] * c.y +
+                 m[0][2][part] * c.z - model.first_center[0]),
+            g * zoom *
+                (model.part_origin_y[part] + m[1][0][part] * c.x + m[1][1][part] * c.y +
+                 m[1][2][part] * c.z - model.first_center[1]),
+            g * zoom *
+                (model.part_origin_z[part] + m[2][0][part] * c.x + m[2][1][part] * c.y +
+                 m[2][2][part] * c.z - model.first_center[2])};
+}
+
+TEST(DeformNodes, PhaseZeroGivesRestPositionsForEveryType) {
+    const AnimationModel model = rotated_model();
+    for (double zoom_exponent : {0.0, 3.0, -2.0}) {
+        SCOPED_TRACE(zoom_exponent);
+        const double zoom = std::pow(1.05, zoom_exponent);
+        // The amplitude must not matter at phase 0.
+        const Output out = run(model, {1.7f, 0.3f}, 0.0, zoom_exponent, 9.0);
+        for (int n = 0; n < 6; ++n) {
+            SCOPED_TRACE(n);
+            expect_near(out.at(n), rest_position(model, n / 2, n, 1.7, zoom), 1e-5);
+        }
+    }
+}
+
+TEST(DeformNodes, MultiViewLayoutsHalveEveryCoordinate) {
+    AnimationModel model = rotated_model();
+    const ModuleScales scales{1.3f, 0.8f};
+    const Output single = run(model, scales, 0.7, 1.0, 2.0);
+    for (int layout : {layout_multi_mode, layout_projections}) {
+        SCOPED_TRACE(layout);
+        model.layout = layout;
+        const Output halved = run(model, scales, 0.7, 1.0, 2.0);
+        for (int n = 0; n < model.node_count; ++n) {
+            EXPECT_FLOAT_EQ(halved.x[n], single.x[n] * 0.5f);
+            EXPECT_FLOAT_EQ(halved.y[n], single.y[n] * 0.5f);
+            EXPECT_FLOAT_EQ(halved.z[n], single.z[n] * 0.5f);
+        }
+    }
+}
+
+// Identity Cartesian part: out = g * (zoom * c + k * d - zoom * C) with
+// k = phase * amp / scene_scale; zoom enlarges the geometry only.
+TEST(DeformNodes, ZoomAndAmplitudeStepsScaleByOnePointZeroFive) {
+    AnimationModel model = make_model({{coord_cartesian, {{1, 2, 3, 0.5f, -1, 2}}}});
+    model.first_center = {0.5f, 0.5f, 0.5f};
+    const double g = 4.0, phase = 0.6;
+    for (double zoom_exponent : {0.0, 1.0, -1.0}) {
+        for (double amplitude_exponent : {0.0, 1.0, -1.0}) {
+            SCOPED_TRACE(zoom_exponent);
+            SCOPED_TRACE(amplitude_exponent);
+            const double zoom = std::pow(1.05, zoom_exponent);
+            const double k = phase * std::pow(1.05, amplitude_exponent) / g;
+            const Output out = run(model, {4.0f, 1.0f}, phase, zoom_exponent, amplitude_exponent);
+            expect_near(out.at(0),
+                        {g * (zoom * 1 + k * 0.5 - zoom * 0.5), g * (zoom * 2 - k - zoom * 0.5),
+                         g * (zoom * 3 + k * 2 - zoom * 0.5)},
+                        1e-5);
+        }
+    }
+}
+
+struct CylinderCase {
+    const char* name;
+    Node node;
+    double phase;
+    Vec expected;
+};
+
+TEST(DeformNodes, CylindricalSteps) {
+    const double c30 = std::cos(30 * deg), s30 = std::sin(30 * deg);
+    const double r45 = 1.5 * std::sqrt(0.5);
+    const CylinderCase cases[] = {
+        // Stored radius 0: the angle stays, the radius becomes k * (dx cos + dy sin).
+        {"radius 0", {0, 30, 0, 0.3f, 0.4f, 0}, 1.0,
+         {(0.3 * c30 + 0.4 * s30) * c30, (0.3 * c30 + 0.4 * s30) * s30, 0}},
+        // ... and a radial step below the tolerance counts as none.
+        {"radius 0, tiny radial step", {0, 0, 0, 5e-7f, 0, 0}, 1.0, {0, 0, 0}},
+        // t = 2: a quarter turn exactly, half of it at phase 0.5; radius 1 + 0.5 * 1.
+        {"t above 1", {1, 0, 0, 0, 2, 0}, 0.5, {r45, r45, 0}},
+        {"t below -1", {1, 0, 0, 0, -2, 0}, 0.5, {r45, -r45, 0}},
+        // At 90 degrees dx is tangential (t = -0.5) but dy is 0, so the angle
+        // stays; the radial step 1 - cos 30 is still taken.
+        {"no local y displacement", {1, 90, 0, 0.5f, 0, 0}, 1.0, {0, 2 - c30, 0}},
+        // The axial coordinate moves straight.
+        {"axial", {1, 0, 2, 0, 0, 0.5f}, 1.0, {1, 0, 2.5}},
+    };
+    for (const CylinderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const AnimationModel model = make_model({{coord_cylindrical, {c.node}}});
+        const Output out = run(model, {1.0f, 1.0f}, c.phase);
+        expect_near(out.at(0), c.expected, 1e-6);
+        if (c.expected.x == 0 && c.expected.y == 0) {
+            EXPECT_EQ(out.x[0], 0.0f);
+            EXPECT_EQ(out.y[0], 0.0f);
+        }
+    }
+}
+
+TEST(DeformNodes, CylindricalAngleStepIsWeightedByStoredRadius) {
+    // Both nodes have t = 0.5, so theta1 - theta0 = 30 degrees for both.
+    const AnimationModel model =
+        make_model({{coord_cylindrical, {{1, 0, 0, 0, 0.5f, 0}, {2, 0, 0, 0, 1, 0}}}});
+    const Output out = run(model, {1.0f, 1.0f}, 0.5);
+    EXPECT_NEAR(std::atan2(out.y[0], out.x[0]) / deg, 15.0, 1e-4);
+    EXPECT_NEAR(std::atan2(out.y[1], out.x[1]) / deg, 30.0, 1e-4);
+}
+
+TEST(DeformNodes, StoredRadiusIsScaledByShapeScaleUnlessLastSlotWasZero) {
+    AnimationModel model = make_model({{coord_cylindrical, {{1, 0, 0, 0, 0.5f, 0}}}});
+    // shape_scale 2 makes the scaled radius 2: t = 0.25, as the radius-2 example
+    // but with the angle weighted by the stored radius 1.
+    const double angle = std::asin(0.25);
+    const double r = 1 + (2 - 2 * std::cos(angle));
+    expect_near(run(model, {1.0f, 2.0f}, 1.0).at(0), {r * std::cos(angle), r * std::sin(angle), 0},
+                1e-5);
+    model.slot_max_amplitude = 0.0f;  // f = 1 whatever shape_scale holds
+    expect_near(run(model, {1.0f, 2.0f}, 1.0).at(0), {0.98205, 0.56699, 0}, 1e-5);
+}
+
+TEST(DeformNodes, SphericalAzimuthIsInterpolatedTowardsZeroToTwoPi) {
+    // Stored azimuth -10 degrees, no displacement: the displaced azimuth is
+    // 350 degrees, so the step spans a full turn and phase 0.5 lands at 170.
+    const AnimationModel model =
+        make_model({{coord_spherical, {{1, 90, -10, 0, 0, 0}, {1, 90, 350, 0, 0, 0}}}});
+    const Output out = run(model, {1.0f, 1.0f}, 0.5);
+    expect_near(out.at(0), {std::cos(170 * deg), std::sin(170 * deg), 0}, 1e-5);
+    // A stored azimuth already in range stays where it is.
+    expect_near(out.at(1), {std::cos(350 * deg), std::sin(350 * deg), 0}, 1e-5);
+}
+
+TEST(DeformNodes, SphericalRadialAndPolarSteps) {
+    // On the z axis, pushed along +x by 1 at radius 1: the polar angle goes
+    // to 45 degrees and the radius to sqrt 2; at phase 0.5 halfway for both.
+    const AnimationModel model = make_model({{coord_spherical, {{1, 0, 0, 1, 0, 0}}}});
+    const double rho = 1 + 0.5 * (std::sqrt(2.0) - 1), theta = 22.5 * deg;
+    expect_near(run(model, {1.0f, 1.0f}, 0.5).at(0),
+                {rho * std::sin(theta), 0, rho * std::cos(theta)}, 1e-5);
+}
+
+TEST(DeformNodes, UnknownCoordinateTypeIsCartesian) {
+    AnimationModel model = rotated_model();
+    const Output cartesian = run(model, {1.5f, 1.0f}, 0.4);
+    model.part_coord_type[0] = 7;
+    const Output unknown = run(model, {1.5f, 1.0f}, 0.4);
+    EXPECT_EQ(unknown.x, cartesian.x);
+    EXPECT_EQ(unknown.y, cartesian.y);
+    EXPECT_EQ(unknown.z, cartesian.z);
+}
+
+TEST(DeformNodes, ReadsTheGivenSlot) {
+    AnimationModel model = make_model({{coord_cartesian, {{0, 0, 0, 0, 0, 0}, {1, 1, 1, 0, 0, 0}}}});
+    // Slot 2 of node 1 sits at 2 * 2 + 1.
+    model.shape_x[5] = 3.0f;
+    const Output out = run(model, {1.0f, 1.0f}, 1.0, 0.0, 0.0, 2 * model.node_count);
+    expect_near(out.at(0), {0, 0, 0}, 1e-6);
+    expect_near(out.at(1), {4, 1, 1}, 1e-6);
+}
+
+TEST(DeformNodes, WritesOnlyNodesCoveredByParts) {
+    AnimationModel model = make_model(
+        {{coord_cartesian, {}}, {coord_cylindrical, {{1, 0, 0, 0, 0, 0}, {2, 0, 0, 0, 0, 0}}}});
+    model.node_count = 3;  // one node more than the parts cover
+    ASSERT_EQ(allocate_node_arrays(model), 1);
+    model.local_c1[0] = 1.0f;
+    model.local_c1[1] = 2.0f;
+    Output out(3, 99.0f);
+    deform_nodes(model, {1.0f, 1.0f}, 0, 0, 0.5, 0, out.x.data(), out.y.data(), out.z.data());
+    EXPECT_FLOAT_EQ(out.x[0], 1.0f);
+    EXPECT_FLOAT_EQ(out.x[1], 2.0f);
+    EXPECT_EQ(out.x[2], 99.0f);
+}
+
+TEST(DeformNodes, PartCountsBeyondTheNodeArraysStopAtTheirEnd) {
+    AnimationModel model = make_model({{coord_cartesian, {{1, 0, 0, 0, 0, 0}}}});
+    model.part_node_count[0] = 5;  // more than the one allocated node
+    model.part_count = 2;
+    model.part_node_count[1] = 5;
+    const Output out = run(model, {1.0f, 1.0f}, 0.5);  // sized 1: ASan guards the end
+    EXPECT_FLOAT_EQ(out.x[0], 1.0f);
+}
+
+TEST(DeformNodes, RejectsSlotOffsetsOutsideTheShapeArrays) {
+    const AnimationModel model = make_model({{coord_cartesian, {{1, 0, 0, 0, 0, 0}}}});
+    for (int offset : {-1, 4}) {
+        Output out(1, 99.0f);
+        deform_nodes(model, {1.0f, 1.0f}, 0, 0, 1.0, offset, out.x.data(), out.y.data(),
+                     out.z.data());
+        EXPECT_EQ(out.x[0], 99.0f) << offset;
+    }
+}
+
+TEST(DeformNodes, UnnormalisedSceneGivesZerosNotNaN) {
+    const AnimationModel model = rotated_model();
+    const Output out = run(model, {0.0f, 0.0f}, 1.0);
+    for (int n = 0; n < model.node_count; ++n) {
+        EXPECT_EQ(out.x[n], 0.0f);
+        EXPECT_EQ(out.y[n], 0.0f);
+        EXPECT_EQ(out.z[n], 0.0f);
+    }
+}
+
+}  // namespace
+}  // namespace kinor
