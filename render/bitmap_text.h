@@ -1,0 +1,49 @@
+// Text inside the GL picture, drawn from 256 bitmap-glyph display lists at the
+// current raster position, aligned with the table of advance widths.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string_view>
+
+namespace platform {
+struct GlyphSet;
+}
+
+namespace kinor {
+
+// The font record: 256 consecutive display lists from list_base on, list
+// list_base + c drawing character code c and advancing the raster position by
+// char_widths[c] pixels.
+struct GlyphFont {
+    unsigned list_base = 0;
+    std::array<int, 256> char_widths{};
+    int glyph_height = 0;  // 16; kept with the record, read by nobody
+};
+
+// The module-wide record built by the last surface set-up of any view; null
+// before the first one. Its lists belong to the context current at that set-up.
+const GlyphFont* glyph_font();
+
+// Replaces the module-wide record by one made from `glyphs` in the current GL
+// context: glGenLists(256), one glBitmap list per code. Returns the new record.
+const GlyphFont* build_glyph_font(const platform::GlyphSet& glyphs);
+
+// Forgets the module-wide record (its lists go with their context).
+void release_glyph_font();
+
+// Sum of the advance widths of the text's bytes, each byte an unsigned code.
+int text_width(const GlyphFont& font, std::string_view text);
+
+// Emits the glyph lists of the text's bytes; nothing without font or text.
+void call_glyph_lists(const GlyphFont* font, std::string_view text);
+
+// Draws the text as it stands (no formatting pass) at the current raster
+// position: alignment < 0 ends it there, 0 centres it, > 0 starts it there.
+// Does nothing without a font.
+void draw_text(const GlyphFont* font, int alignment, std::string_view text);
+
+// The decimal digits of n, centred or aligned like draw_text, without allocating.
+void draw_number(const GlyphFont* font, int alignment, int n);
+
+}  // namespace kinor

@@ -1,0 +1,96 @@
+#include "render/capture.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <new>
+
+#include "render/bitmap_header.h"
+#include "render/bmp_file.h"
+
+namespace kinor {
+
+CaptureShared& capture_shared() {
+    static CaptureShared shared;
+    return shared;
+}
+
+std::optional<CapturedBitmap> capture_view() {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    CapturedBitmap bitmap;
+    bitmap.width = viewport[2] & ~7;
+    bitmap.height = viewport[3];
+
+    bitmap.header.reset(new (std::nothrow) std::uint8_t[capture_header_block_size]());
+    if (!bitmap.header) return std::nullopt;
+    bitmap.pixels.reset(new (std::nothrow) std::uint8_t[bitmap.pixel_bytes()]());
+    if (!bitmap.pixels) return std::nullopt;
+
+    glFinish();
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    if (bitmap.width > 0 && bitmap.height > 0) {
+        glReadPixels(0, 0, bitmap.width, bitmap.height, GL_BGR_EXT, GL_UNSIGNED_BYTE,
+                     bitmap.pixels.get());
+    }
+    glPopClientAttrib();
+    capture_shared().print_image_width = bitmap.width;
+
+    BitmapInfoHeader header;
+    header.width = bitmap.width;
+    header.height = bitmap.height;
+    header.bits_per_pixel = 24;
+    header.image_size = static_cast<std::uint32_t>(bitmap.pixel_bytes());
+    header.x_pixels_per_metre = capture_pixels_per_metre;
+    header.y_pixels_per_metre = capture_pixels_per_metre;
+    write_bitmap_info_header(header, {bitmap.header.get(), capture_header_block_size});
+    return bitmap;
+}
+
+std::vector<std::uint8_t> packed_dib(const CapturedBitmap& bitmap) {
+    std::vector<std::uint8_t> block;
+    block.reserve(bitmap_info_header_size + bitmap.pixel_bytes());
+    block.insert(block.end(), bitmap.header.get(), bitmap.header.get() + bitmap_info_header_size);
+    block.insert(block.end(), bitmap.pixels.get(), bitmap.pixels.get() + bitmap.pixel_bytes());
+    return block;
+}
+
+std::optional<std::string> bitmap_save_path_for(std::string_view chosen) {
+    if (chosen.empty()) return std::nullopt;
+    // Step back over UTF-8 continuation bytes to the start of the last character.
+    std::size_t last = chosen.size() - 1;
+    while (last > 0 && (static_cast<unsigned char>(chosen[last]) & 0xC0) == 0x80) --last;
+    std::string path(chosen.substr(0, last));
+    path += 'p';
+    return path;
+}
+
+bool serve_bitmap_request(const std::string& save_path, bool english_ui,
+                          const std::function<void(const char*)>& report,
+                          const std::function<void(std::vector<std::uint8_t>)>& put_on_clipboard) {
+    const std::optional<CapturedBitmap> bitmap = capture_view();
+    if (!bitmap) {
+        report(read_bitmap_failure_text.pick(english_ui));
+        return false;
+    }
+    if (!save_path.empty()) {
+        if (write_bmp_file(save_path, bitmap->header_block(), bitmap->pixel_block()) != 0) {
+            report(save_bitmap_failure_text.pick(english_ui));
+            return false;
+        }
+        return true;
+    }
+    try {
+        put_on_clipboard(packed_dib(*bitmap));
+    } catch (const std::bad_alloc&) {
+        report(read_bitmap_failure_text.pick(english_ui));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kinor

@@ -1,0 +1,69 @@
+// Capture of the finished picture from the back buffer into a 24-bit
+// device-independent bitmap, and what a save or a clipboard copy does with it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "resources/text.h"
+
+namespace kinor {
+
+inline constexpr std::size_t capture_header_block_size = 44;  // 40-byte header, 4 zero bytes
+inline constexpr std::int32_t capture_pixels_per_metre = 2952;  // 75 dots per inch
+
+inline constexpr BilingualText read_bitmap_failure_text{"Read Bitmap Failure!", "读位图失败!"};
+inline constexpr BilingualText save_bitmap_failure_text{"Save Bitmap Failure!", "存位图失败!"};
+
+// A captured picture: the header block and W x H x 3 bytes of rows, bottom
+// row first, each pixel blue, green, red. W is a multiple of 8, so rows need
+// no padding.
+struct CapturedBitmap {
+    std::unique_ptr<std::uint8_t[]> header;
+    std::unique_ptr<std::uint8_t[]> pixels;
+    int width = 0;
+    int height = 0;
+
+    std::size_t pixel_bytes() const { return static_cast<std::size_t>(width) * height * 3; }
+    std::span<const std::uint8_t> header_block() const {
+        return {header.get(), capture_header_block_size};
+    }
+    std::span<const std::uint8_t> pixel_block() const { return {pixels.get(), pixel_bytes()}; }
+};
+
+// Values of the capture shared by every view of the module.
+struct CaptureShared {
+    std::string bitmap_save_path;  // empty: the next capture goes to the clipboard
+    int print_image_width = 0;     // width of the last capture; 0 = no print image
+};
+CaptureShared& capture_shared();
+
+// Reads the current viewport of the current read buffer (the back buffer)
+// after finishing all drawing. Width = viewport width with the low three bits
+// cleared. Sets print_image_width. nullopt when memory is short.
+std::optional<CapturedBitmap> capture_view();
+
+// The clipboard form of a capture: the 40-byte header followed by the pixels.
+std::vector<std::uint8_t> packed_dib(const CapturedBitmap& bitmap);
+
+// The path Save Bitmap writes for the path chosen in the file dialog: its
+// last character replaced by the letter p (a whole UTF-8 character, never
+// part of one). nullopt for an empty choice.
+std::optional<std::string> bitmap_save_path_for(std::string_view chosen);
+
+// Serves a pending save or copy: captures, then writes the BMP file at
+// save_path, or, when save_path is empty, hands the packed DIB to
+// `put_on_clipboard`. Failures go to `report` in the host's language.
+// Returns true when the picture reached its place.
+bool serve_bitmap_request(const std::string& save_path, bool english_ui,
+                          const std::function<void(const char*)>& report,
+                          const std::function<void(std::vector<std::uint8_t>)>& put_on_clipboard);
+
+}  // namespace kinor

@@ -1,0 +1,55 @@
+// CDib: a device-independent bitmap read from a BMP file (the print image).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "render/surface_setup.h"
+
+namespace kinor {
+
+inline constexpr const char* dib_read_error_text = "Read error";
+
+class CDib {
+public:
+    // Reads a BMP file: "BM" file header, a 40-byte information header with
+    // its colour table, then the pixels. On any failure reports
+    // dib_read_error_text, leaves the object empty and returns 0; 1 on success.
+    int read_bmp(std::istream& file, const std::function<void(const char*)>& report);
+
+    // (width, height) of the image; (0, 0) without one.
+    std::pair<int, int> dimensions() const;
+
+    // Makes a halftone palette when the image has no colour table: 1 when it
+    // made one, 0 otherwise.
+    int make_halftone_palette();
+
+    // Releases the image and its palette.
+    void empty();
+
+    const std::uint8_t* header_block() const { return header_block_.get(); }
+    const std::uint8_t* color_table() const;
+    const std::uint8_t* bits() const { return bits_.get(); }
+    unsigned image_size() const { return image_size_; }
+    int color_table_entries() const { return color_table_entries_; }
+    // The palette of the colour table, or a halftone palette (no entries, the
+    // platform's own); nullopt when there is none.
+    const std::optional<LogicalPalette>& image_palette() const { return image_palette_; }
+    bool has_halftone_palette() const { return halftone_; }
+
+private:
+    std::unique_ptr<std::uint8_t[]> header_block_;
+    std::size_t header_block_size_ = 0;
+    std::unique_ptr<std::uint8_t[]> bits_;
+    unsigned image_size_ = 0;
+    int color_table_entries_ = 0;
+    std::optional<LogicalPalette> image_palette_;
+    bool halftone_ = false;
+};
+
+}  // namespace kinor

@@ -1,0 +1,258 @@
+#include "render/structure_drawing.h"
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "render/bitmap_text.h"
+#include "render/color_map.h"
+
+namespace kinor {
+namespace {
+
+constexpr int line_color_entry = 2;
+constexpr int node_color_entry = 4;
+constexpr Rgb dark_blue{0.0f, 0.0f, 0.5f};
+
+// |e| without overflow; INT_MIN names no node.
+long long magnitude(int e) { return std::llabs(static_cast<long long>(e)); }
+
+bool in_range(int e, int begin, int end, int node_limit) {
+    const long long n = magnitude(e);
+    return n > begin && n <= end && n <= node_limit;
+}
+
+void set_color(const Rgb& c) { glColor3f(c.red, c.green, c.blue); }
+
+// Styles whose planes keep their own colour; the others use the colour map.
+bool uses_plane_color(int style) { return style == 3 || style == 6; }
+// Styles that draw plane outlines; the others fill the planes.
+bool draws_outlines(int style) { return style == 1 || style == 2 || style == 9; }
+
+// The points of plane j that lie inside the plane_points array.
+std::span<const int> plane_points_of(const AnimationModel& model, int j) {
+    const long long first = model.plane_first[j];
+    const long long count = model.plane_point_count[j];
+    const long long capacity = model.plane_points_capacity;
+    if (first < 0 || count <= 0 || first >= capacity) return {};
+    const long long inside = std::min(count, capacity - first);
+    return {model.plane_points.get() + first, static_cast<std::size_t>(inside)};
+}
+
+int plane_count_in_arrays(const AnimationModel& model) {
+    if (!model.plane_points || !model.plane_point_count || !model.plane_first ||
+        !model.plane_color) {
+        return 0;
+    }
+    return std::clamp(model.plane_count, 0, model.plane_capacity);
+}
+
+// Colour-map input of node i; 0 when the slot lies outside the shape arrays.
+class VertexColors {
+public:
+    VertexColors(const AnimationModel& model, int slot_offset, double phase, int node_limit)
+        : model_(model),
+          slot_offset_(slot_offset),
+          phase_(phase),
+          valid_(model.shape_x && model.shape_y && model.shape_z && model.shape_sign &&
+                 slot_offset >= 0 &&
+                 static_cast<long long>(slot_offset) + node_limit <=
+                     4LL * model.allocated_node_count) {}
+
+    void apply(int i) const {
+        const float x = valid_ ? vertex_color_value(model_, slot_offset_, i, phase_) : 0.0f;
+        value_to_color(x, model_.display_style, model_.color_direction);
+    }
+
+private:
+    const AnimationModel& model_;
+    int slot_offset_;
+    double phase_;
+    bool valid_;
+};
+
+// One pass over the planes: outlines or polygons at xs/ys/zs; `rest_colors`
+// colours map-coloured planes with value 0 (the static copy).
+void draw_plane_primitives(const AnimationModel& model, const VertexColors& colors,
+                           const float* xs, const float* ys, const float* zs, int node_limit,
+                           bool rest_colors) {
+    const int style = model.display_style;
+    const GLenum primitive = draws_outlines(style) ? GL_LINE_LOOP : GL_POLYGON;
+    const int planes = plane_count_in_arrays(model);
+    for (int j = 0; j < planes; ++j) {
+        const std::span<const int> points = plane_points_of(model, j);
+        const std::uint32_t own = static_cast<std::uint32_t>(model.plane_color[j]);
+        glBegin(primitive);
+        if (uses_plane_color(style)) {
+            const Rgb c = rgb_from_colorref(own);
+            glColor4f(c.red, c.green, c.blue, color_map_alpha);
+        } else if (rest_colors) {
+            value_to_color(0.0f, style, model.color_direction);
+        }
+        for (int n : points) {
+            if (n < 1 || n > node_limit) continue;
+            const int i = n - 1;
+            if (!uses_plane_color(style) && !rest_colors) colors.apply(i);
+            glVertex3f(xs[i], ys[i], zs[i]);
+        }
+        glEnd();
+    }
+}
+
+}  // namespace
+
+Rgb rgb_from_colorref(std::uint32_t color) {
+    return {static_cast<float>(color & 0xFFu) / 255.0f,
+            static_cast<float>((color >> 8) & 0xFFu) / 255.0f,
+            static_cast<float>((color >> 16) & 0xFFu) / 255.0f};
+}
+
+int drawable_node_count(const AnimationModel& model) {
+    return std::clamp(model.node_count, 0, model.allocated_node_count);
+}
+
+bool line_entry_drawable(std::span<const int> entries, int k, int begin, int end,
+                         int node_limit) {
+    const int count = static_cast<int>(entries.size());
+    if (k < 0 || k >= count) return false;
+    const int e = entries[k];
+    if (e == 0 || !in_range(e, begin, end, node_limit)) return false;
+    // A line that continues to a node outside the range drops this entry ...
+    if (k < count - 1 && entries[k + 1] > 0 &&
+        !in_range(entries[k + 1], begin, end, node_limit)) {
+        return false;
+    }
+    // ... and so does a continuation that comes from outside it.
+    if (k > 0 && e > 0 &&
+        (entries[k - 1] == 0 || !in_range(entries[k - 1], begin, end, node_limit))) {
+        return false;
+    }
+    return true;
+}
+
+bool line_table_entry_drawable(const AnimationModel& model, int k) {
+    const int count = std::clamp(model.line_entry_count, 0, max_line_entries);
+    return line_entry_drawable(std::span<const int>(model.line_table.data(), count), k,
+                               model.part_node_begin, model.part_node_end,
+                               drawable_node_count(model));
+}
+
+void draw_line_entries(std::span<const int> entries, int begin, int end, int node_limit,
+                       const float* xs, const float* ys, const float* zs) {
+    glLineWidth(1.0f);
+    glBegin(GL_LINE_STRIP);
+    if (xs && ys && zs) {
+        const int count = static_cast<int>(entries.size());
+        for (int k = 0; k < count; ++k) {
+            if (!line_entry_drawable(entries, k, begin, end, node_limit)) continue;
+            const int e = entries[k];
+            if (e < 0 && k > 0) {
+                glEnd();
+                glBegin(GL_LINE_STRIP);
+            }
+            const int i = static_cast<int>(magnitude(e)) - 1;
+            glVertex3f(xs[i], ys[i], zs[i]);
+        }
+    }
+    glEnd();
+}
+
+void draw_line_table(const AnimationModel& model, const float* xs, const float* ys,
+                     const float* zs) {
+    const int count = std::clamp(model.line_entry_count, 0, max_line_entries);
+    draw_line_entries(std::span<const int>(model.line_table.data(), count),
+                      model.part_node_begin, model.part_node_end, drawable_node_count(model),
+                      xs, ys, zs);
+}
+
+void draw_trace_pairs(const AnimationModel& model) {
+    const int count = std::clamp(model.line_entry_count, 0, max_line_entries);
+    const std::span<const int> entries(model.line_table.data(), count);
+    const int node_limit = drawable_node_count(model);
+    const float *fx = model.frame_x.get(), *fy = model.frame_y.get(), *fz = model.frame_z.get();
+    const float *ex = model.extreme_x.get(), *ey = model.extreme_y.get(),
+                *ez = model.extreme_z.get();
+    glBegin(GL_LINES);
+    if (fx && fy && fz && ex && ey && ez) {
+        for (int k = 0; k < count; ++k) {
+            if (!line_entry_drawable(entries, k, model.part_node_begin, model.part_node_end,
+                                     node_limit)) {
+                continue;
+            }
+            const int i = static_cast<int>(magnitude(entries[k])) - 1;
+            glVertex3f(fx[i], fy[i], fz[i]);
+            glVertex3f(ex[i], ey[i], ez[i]);
+        }
+    }
+    glEnd();
+}
+
+void draw_node_markers(const AnimationModel& model, const float* xs, const float* ys,
+                       const float* zs, const GlyphFont* font) {
+    if (!xs || !ys || !zs) return;
+    const int first = std::max(model.part_node_begin, 0);
+    const int last = std::min(model.part_node_end, drawable_node_count(model));
+    const Rgb node_color = rgb_from_colorref(model.colors[node_color_entry]);
+    set_color(node_color);
+    GLfloat point_sizes[2] = {1.0f, 1.0f};
+    glGetFloatv(GL_POINT_SIZE_RANGE, point_sizes);
+    glPointSize(point_sizes[0]);
+    glBegin(GL_POINTS);
+    for (int i = first; i < last; ++i) glVertex3f(xs[i], ys[i], zs[i]);
+    glEnd();
+    for (int i = first; i < last; ++i) {
+        glRasterPos3f(xs[i], ys[i], zs[i]);
+        draw_number(font, 0, i + 1);
+    }
+}
+
+void draw_planes(const AnimationModel& model, int slot_offset, double phase,
+                 int current_view_index, const GlyphFont* font) {
+    const int node_limit = drawable_node_count(model);
+    const float *fx = model.frame_x.get(), *fy = model.frame_y.get(), *fz = model.frame_z.get();
+    if (!fx || !fy || !fz) return;
+    const VertexColors colors(model, slot_offset, phase, node_limit);
+
+    if (model.display_style == 9 && current_view_index == 0) {
+        glShadeModel(GL_FLAT);
+        const int planes = plane_count_in_arrays(model);
+        for (int j = 0; j < planes; ++j) {
+            for (int n : plane_points_of(model, j)) {
+                if (n < 1 || n > node_limit) continue;
+                const int i = n - 1;
+                colors.apply(i);  // the raster colour is taken when the position is set
+                glRasterPos3f(fx[i], fy[i], fz[i]);
+                draw_number(font, 0, n);
+            }
+        }
+        glShadeModel(GL_SMOOTH);
+    }
+
+    glLineWidth(1.0f);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    draw_plane_primitives(model, colors, fx, fy, fz, node_limit, false);
+    glLineWidth(1.0f);
+
+    const float *nx = model.node_x.get(), *ny = model.node_y.get(), *nz = model.node_z.get();
+    if (model.show_static_graph == 1 && nx && ny && nz) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        draw_plane_primitives(model, colors, nx, ny, nz, node_limit, true);
+    }
+    glBlendFunc(GL_ONE, GL_ZERO);
+    glLineWidth(1.0f);
+}
+
+std::optional<Rgb> structure_line_color(const AnimationModel& model) {
+    const Rgb line_color = rgb_from_colorref(model.colors[line_color_entry]);
+    const int style = model.display_style;
+    if (style == 0) return line_color;
+    const bool animating = model.view_mode == view_animation || model.view_mode == view_video;
+    const bool planes_replace_lines =
+        style == 1 || style == 2 || style == 3 || style == 4 || style == 5 || style == 9;
+    if (animating && planes_replace_lines) return std::nullopt;
+    if (model.view_mode == view_structure) return line_color;
+    return dark_blue;
+}
+
+}  // namespace kinor

@@ -1,0 +1,67 @@
+// Drawing of the structure in model coordinates: the polylines of the line
+// table, the planes in the ten display styles, node points and numbers, and
+// the trace segments. Every node number taken from the model is checked
+// against the coordinate arrays; an entry that names no node is skipped.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "model/animation_model.h"
+
+namespace kinor {
+
+struct GlyphFont;
+
+struct Rgb {
+    float red, green, blue;
+    bool operator==(const Rgb&) const = default;
+};
+
+// A 0x00BBGGRR colour as GL components.
+Rgb rgb_from_colorref(std::uint32_t color);
+
+// Nodes the coordinate arrays hold: node_count, but never more than the
+// arrays were allocated for (0 when they are missing).
+int drawable_node_count(const AnimationModel& model);
+
+// Whether entry k of `entries` is drawn for the displayed node range
+// begin < |n| <= end, with nodes above node_limit counting as outside it.
+bool line_entry_drawable(std::span<const int> entries, int k, int begin, int end, int node_limit);
+
+// line_entry_drawable for entry k of the model's line table.
+bool line_table_entry_drawable(const AnimationModel& model, int k);
+
+// The polylines of `entries` at the coordinates xs/ys/zs (node_limit floats
+// each) in the current colour: one GL_LINE_STRIP, restarted at every
+// negative entry after the first.
+void draw_line_entries(std::span<const int> entries, int begin, int end, int node_limit,
+                       const float* xs, const float* ys, const float* zs);
+
+// The model's line table at the coordinate set xs/ys/zs (node_count floats each).
+void draw_line_table(const AnimationModel& model, const float* xs, const float* ys,
+                     const float* zs);
+
+// One GL_LINES primitive: for every drawable entry, the segment from the
+// node's frame position to its extreme position.
+void draw_trace_pairs(const AnimationModel& model);
+
+// Point and number of every displayed node of the coordinate set, in the
+// node colour (colors entry 4).
+void draw_node_markers(const AnimationModel& model, const float* xs, const float* ys,
+                       const float* zs, const GlyphFont* font);
+
+// Every plane in the current display style, coloured from the shape slot at
+// slot_offset (s x node_count) and the frame's phase; style 9 adds the node
+// numbers when current_view_index is 0; show_static_graph adds a translucent
+// copy at the undeformed positions. Leaves blending at GL_ONE/GL_ZERO, line
+// width 1 and smooth shading.
+void draw_planes(const AnimationModel& model, int slot_offset, double phase,
+                 int current_view_index, const GlyphFont* font);
+
+// Colour of the plain structure lines in view modes 1, 2, 11 and 12;
+// nullopt when the planes stand for the lines.
+std::optional<Rgb> structure_line_color(const AnimationModel& model);
+
+}  // namespace kinor

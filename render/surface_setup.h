@@ -1,0 +1,69 @@
+// Set-up of a view's GL surface for its client size: pixel format, palette,
+// context, clear colour, viewport, the orthographic view volume whose
+// shorter side spans -100..100 units, and the glyph font.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "model/animation_model.h"
+#include "platform/gl_surface.h"
+
+namespace kinor {
+
+// The surface set-up's messages; they exist in English only and are shown
+// with the error icon.
+inline constexpr const char* no_compatible_pixel_format_text =
+    "Could not select a compatible pixel format!";
+inline constexpr const char* pixel_format_not_set_text = "Could not set a valid pixel format!";
+inline constexpr const char* no_rendering_context_text = "Could not create rendering context!";
+
+// Viewport and orthographic projection for a client area.
+struct ViewVolume {
+    int viewport_width = 1, viewport_height = 1;
+    double left = 0, right = 0, bottom = 0, top = 0;
+    double near_plane = -2000.0, far_plane = 2000.0;
+    float ortho_half_width = 0.0f, ortho_half_height = 0.0f;
+};
+
+// The shorter side spans -100..100, the longer one proportionally more. A
+// side of 0 pixels (a collapsed pane) counts as 1 pixel, for the height as for
+// the width, so the ratio stays finite.
+ViewVolume view_volume_for(int width, int height);
+
+struct PaletteEntry {
+    std::uint8_t red, green, blue, flags;
+    bool operator==(const PaletteEntry&) const = default;
+};
+
+struct LogicalPalette {
+    std::uint16_t version = 0x300;
+    std::vector<PaletteEntry> entries;
+};
+
+// The palette a palette-based format needs: 2^colour bits entries, each
+// channel spread over 0..255 by its bits and shift. nullopt when the format
+// shows colours without one (or has more than 8 colour bits, where no
+// palette can be made).
+std::optional<LogicalPalette> build_palette(const platform::PixelFormatDescription& format);
+
+struct SurfaceSetup {
+    std::optional<platform::PixelFormatDescription> chosen_format;
+    bool format_set = false;
+    std::optional<LogicalPalette> palette;
+    bool context_created = false;
+    bool font_built = false;
+};
+
+// Sets the surface up from scratch for width x height client pixels: the
+// previous context goes, a new one is made and left current, the clear colour
+// is the background (colors entry 1), the projection is view_volume_for and
+// model.ortho_half_width/height are set, and the module-wide glyph font is
+// rebuilt. Each failure is handed to `report_error` (one of the texts above)
+// and the steps that do not need a context go on.
+SurfaceSetup setup_surface(platform::GlSurface& surface, AnimationModel& model, int width,
+                           int height, const std::function<void(const char*)>& report_error);
+
+}  // namespace kinor
