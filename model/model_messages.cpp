@@ -30,6 +30,16 @@ std::string count_limit_text(bool english_ui, std::string_view file, CountKind k
            std::to_string(limit) + "。";
 }
 
+std::string count_range_text(bool english_ui, std::string_view file, CountKind kind, long long value,
+                             long long low, long long high) {
+    const std::string name = count_name(kind).pick(english_ui);
+    if (english_ui)
+        return "File " + std::string(file) + ": " + name + " " + std::to_string(value) + " lies outside " +
+               std::to_string(low) + " to " + std::to_string(high) + ".";
+    return "文件 " + std::string(file) + ": " + name + " " + std::to_string(value) + " 不在 " +
+           std::to_string(low) + " 到 " + std::to_string(high) + " 之间。";
+}
+
 std::string negative_count_text(bool english_ui, std::string_view file, CountKind kind, long long value) {
     const std::string name = count_name(kind).pick(english_ui);
     if (english_ui)

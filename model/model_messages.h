@@ -27,6 +27,9 @@ enum class CountKind { parts, nodes, line_entries, modes, mode_nodes, planes, pl
 // "File F: the part count 51 exceeds the limit of 50." and its Chinese twin.
 std::string count_limit_text(bool english_ui, std::string_view file, CountKind kind, long long value,
                              long long limit);
+// "File F: the mode count 0 lies outside 1 to 200." and its Chinese twin.
+std::string count_range_text(bool english_ui, std::string_view file, CountKind kind, long long value,
+                             long long low, long long high);
 // "File F: the part count -1 is negative." and its Chinese twin.
 std::string negative_count_text(bool english_ui, std::string_view file, CountKind kind, long long value);
 

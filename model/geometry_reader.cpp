@@ -1,0 +1,219 @@
+#include "model/geometry_reader.h"
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "model/mapped_file.h"
+#include "model/model_files.h"
+#include "model/model_messages.h"
+#include "model/number_scanner.h"
+#include "model/part_coordinates.h"
+#include "model/plane_file.h"
+
+namespace kinor {
+
+namespace {
+
+// The part tables as the structure file fills them, read apart from the
+// model so that a refused file changes nothing in the tables.
+struct PartTables {
+    std::array<int, max_parts> coord_type;
+    std::array<int, max_parts> node_count;
+    std::array<int, max_parts + 1> line_count;
+    std::array<float, max_parts> origin_x, origin_y, origin_z;
+    decltype(AnimationModel::part_matrix) matrix;
+};
+
+void clear_counts(AnimationModel& model) {
+    model.part_count = 0;
+    model.node_count = 0;
+    model.line_entry_count = 0;
+}
+
+// Checks the counts of the parts; on refusal reports and returns false.
+bool counts_accepted(const PartTables& tables, int part_count, const std::string& file,
+                     const ReaderContext& context) {
+    auto refuse = [&](const std::string& text) {
+        report(context.sink, text);
+        return false;
+    };
+    long long nodes = 0;
+    long long lines = 0;
+    for (int k = 0; k < part_count; ++k) {
+        if (tables.node_count[k] < 0)
+            return refuse(negative_count_text(context.english_ui, file, CountKind::nodes, tables.node_count[k]));
+        if (tables.line_count[k] < 0)
+            return refuse(
+                negative_count_text(context.english_ui, file, CountKind::line_entries, tables.line_count[k]));
+        nodes += tables.node_count[k];
+        lines += tables.line_count[k];
+    }
+    const int extra = tables.line_count[part_count];
+    if (extra < 0) return refuse(negative_count_text(context.english_ui, file, CountKind::line_entries, extra));
+    if (part_count >= 2) lines += extra;  // the extra line file is read only then
+    if (nodes > max_node_count)
+        return refuse(count_limit_text(context.english_ui, file, CountKind::nodes, nodes, max_node_count));
+    if (lines > max_line_entries)
+        return refuse(
+            count_limit_text(context.english_ui, file, CountKind::line_entries, lines, max_line_entries));
+    return true;
+}
+
+void commit(AnimationModel& model, const PartTables& tables) {
+    model.part_coord_type = tables.coord_type;
+    model.part_node_count = tables.node_count;
+    model.part_line_count = tables.line_count;
+    model.part_origin_x = tables.origin_x;
+    model.part_origin_y = tables.origin_y;
+    model.part_origin_z = tables.origin_z;
+    model.part_matrix = tables.matrix;
+}
+
+// Reads count line entries into line_table from line_entry_count on; the
+// first starts a polyline whatever its sign, and part-local numbers move by
+// offset into global numbering. Entries the file does not hold stay as they
+// were.
+void read_line_entries(AnimationModel& model, NumberScanner& in, int count, int offset) {
+    const int first = model.line_entry_count;
+    for (int i = 0; i < count && first + i < max_line_entries; ++i) {
+        int v = model.line_table[first + i];
+        if (!in.read_int(v)) break;
+        long long entry = v;
+        if (i == 0) entry = -std::llabs(entry);
+        if (entry < 0) entry -= offset;
+        if (entry > 0) entry += offset;
+        if (entry < INT_MIN) entry = INT_MIN;
+        if (entry > INT_MAX) entry = INT_MAX;
+        model.line_table[first + i] = static_cast<int>(entry);
+    }
+}
+
+}  // namespace
+
+int read_structure(AnimationModel& model, const ReaderContext& context) {
+    const std::string file = structure_file_path(model.base_path);
+    MappedFile mapped;
+    if (!mapped.open(file)) {
+        report(context.sink, text_structure_missing, context.english_ui);
+        return 0;
+    }
+    NumberScanner in(mapped.begin(), mapped.end());
+    int part_count = model.part_count;
+    in.read_int(part_count);
+    if (part_count < 0) {
+        report(context.sink, negative_count_text(context.english_ui, file, CountKind::parts, part_count));
+        clear_counts(model);
+        return 0;
+    }
+    if (part_count > max_parts) {
+        report(context.sink, count_limit_text(context.english_ui, file, CountKind::parts, part_count, max_parts));
+        clear_counts(model);
+        return 0;
+    }
+
+    PartTables t{model.part_coord_type, model.part_node_count, model.part_line_count, model.part_origin_x,
+                 model.part_origin_y,   model.part_origin_z,   model.part_matrix};
+    for (int k = 0; k < part_count; ++k) {
+        in.read_int(t.coord_type[k]);
+        in.read_int(t.node_count[k]);
+        in.read_int(t.line_count[k]);
+    }
+    in.read_int(t.line_count[part_count]);
+    for (int k = 0; k < part_count; ++k) {
+        in.read_float(t.origin_x[k]);
+        in.read_float(t.origin_y[k]);
+        in.read_float(t.origin_z[k]);
+    }
+    for (int k = 0; k < part_count; ++k)
+        for (int column = 0; column < 3; ++column)
+            for (int row = 0; row < 3; ++row) in.read_float(t.matrix[row][column][k]);
+    mapped.close();
+
+    if (!counts_accepted(t, part_count, file, context)) {
+        clear_counts(model);
+        return 0;
+    }
+    commit(model, t);
+    model.part_count = part_count;
+    int nodes = 0;
+    for (int k = 0; k < part_count; ++k) nodes += model.part_node_count[k];
+    model.node_count = nodes;
+
+    release_plane_arrays(model);
+    read_plane_file(model, plane_file_path(model.base_path), context);
+    return 1;
+}
+
+int read_parts(AnimationModel& model, const ReaderContext& context) {
+    model.node_count = 0;
+    model.line_entry_count = 0;
+    module_scales().scene_scale = 0.0f;
+
+    for (int k = 1; k <= model.part_count; ++k) {
+        const int part = k - 1;
+        const int offset = model.node_count;
+        const int count = model.part_node_count[part];
+        const std::string coordinates = part_coordinate_path(model.base_path, k);
+        if (!has_node_arrays(model) || count < 0 || count > model.allocated_node_count - offset) {
+            report(context.sink, count_limit_text(context.english_ui, coordinates, CountKind::nodes,
+                                                  static_cast<long long>(offset) + count,
+                                                  model.allocated_node_count));
+            return 0;
+        }
+        MappedFile mapped;
+        if (!mapped.open(coordinates)) {
+            report(context.sink, text_local_coordinates_missing, context.english_ui);
+            return 0;
+        }
+        NumberScanner in(mapped.begin(), mapped.end());
+        for (int i = offset; i < offset + count; ++i) {
+            float& x = model.node_x[i];
+            float& y = model.node_y[i];
+            float& z = model.node_z[i];
+            if (!in.read_float(x) || !in.read_float(y) || !in.read_float(z)) break;
+            model.local_c1[i] = x;
+            model.local_c2[i] = y;
+            model.local_c3[i] = z;
+        }
+        mapped.close();
+        const int type = model.part_coord_type[part];
+        if (type >= coord_cartesian && type <= coord_spherical) {
+            for (int i = offset; i < offset + count; ++i) {
+                part_local_to_cartesian(type, model.node_x[i], model.node_y[i], model.node_z[i]);
+                part_local_to_global(model, part, model.node_x[i], model.node_y[i], model.node_z[i]);
+            }
+        }
+
+        if (!mapped.open(part_line_path(model.base_path, k))) {
+            report(context.sink, text_local_lines_missing, context.english_ui);
+            return 0;
+        }
+        const int lines = model.part_line_count[part];
+        if (lines < 0 || lines > max_line_entries - model.line_entry_count) {
+            report(context.sink, count_limit_text(context.english_ui, part_line_path(model.base_path, k),
+                                                  CountKind::line_entries,
+                                                  static_cast<long long>(model.line_entry_count) + lines,
+                                                  max_line_entries));
+            return 0;
+        }
+        NumberScanner line_in(mapped.begin(), mapped.end());
+        read_line_entries(model, line_in, lines, offset);
+        model.line_entry_count += lines;
+        model.node_count += count;
+    }
+
+    const int parts = model.part_count;
+    MappedFile extra;
+    if (parts >= 2 && extra.open(part_line_path(model.base_path, parts + 1))) {
+        const int lines = model.part_line_count[parts];
+        if (lines >= 0 && lines <= max_line_entries - model.line_entry_count) {
+            NumberScanner in(extra.begin(), extra.end());
+            read_line_entries(model, in, lines, 0);
+            model.line_entry_count += lines;
+        }
+    }
+    return 1;
+}
+
+}  // namespace kinor

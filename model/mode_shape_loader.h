@@ -1,0 +1,33 @@
+// The mode load: fits the node cloud into the view volume and, when the view
+// shows shapes, reads the selected mode-shape file into the four shape slots,
+// scales every slot to a largest displacement of 5 and works out the sign of
+// each node's dominant displacement.
+#pragma once
+
+#include "model/animation_model.h"
+#include "model/geometry_reader.h"
+
+namespace kinor {
+
+inline constexpr float target_shape_amplitude = 5.0f;
+
+// Centres the node cloud on its true extent and scales it to the view
+// volume. A cloud without extent (one node, or all at one point) is only
+// centred: it keeps the scale factor 1.
+void normalise_scene(AnimationModel& model);
+
+// The whole load for the combo entry selected_source (-1 when nothing is
+// selected). Always returns 1. Returns at once when no geometry is loaded;
+// stops after the normalisation when view_mode <= 2, when the selection is
+// invalid (after a message) or when the file does not open (view_mode = 2).
+// A file whose mode or node count cannot fit is refused with a message and
+// also leaves view_mode = 2.
+int load_mode_shapes(AnimationModel& model, int selected_source, const ReaderContext& context);
+
+// Scales each slot to a largest displacement of 5 (an all-zero slot stays).
+void scale_shape_slots(AnimationModel& model);
+
+// Fills shape_sign from the slots and each part's local coordinate system.
+void assign_shape_signs(AnimationModel& model);
+
+}  // namespace kinor

@@ -1,0 +1,22 @@
+// The plane file: how many planes, how many points in all, then per plane its
+// point count, its colour in hexadecimal and its global node numbers.
+#pragma once
+
+#include <string>
+
+#include "model/animation_model.h"
+#include "model/geometry_reader.h"
+
+namespace kinor {
+
+// Reads path into freshly allocated plane arrays sized for node_count. On
+// success planes_loaded = 1 and display_style = 7. A file that does not open,
+// whose counts are refused (after a message) or whose arrays cannot be
+// allocated leaves the plane set unloaded and display_style unchanged.
+void read_plane_file(AnimationModel& model, const std::string& path, const ReaderContext& context);
+
+// Writes base_path + ".pcl" from the plane set; nothing happens when the file
+// cannot be written.
+void write_plane_file(const AnimationModel& model);
+
+}  // namespace kinor

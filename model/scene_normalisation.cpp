@@ -1,0 +1,61 @@
+#include <cmath>
+
+#include "model/mode_shape_loader.h"
+
+namespace kinor {
+
+namespace {
+
+struct Extent {
+    float smallest = 0.0f;
+    float largest = 0.0f;
+};
+
+// The true extent of the values: the search starts from the first node, so
+// a model anywhere in space, at any size, is measured correctly.
+Extent extent_of(const float* values, int count) {
+    Extent e;
+    if (count <= 0) return e;
+    e.smallest = e.largest = values[0];
+    for (int i = 1; i < count; ++i) {
+        if (e.largest < values[i]) e.largest = values[i];
+        if (e.smallest > values[i]) e.smallest = values[i];
+    }
+    return e;
+}
+
+}  // namespace
+
+void normalise_scene(AnimationModel& model) {
+    if (!has_node_arrays(model)) return;
+    const int n = model.node_count < model.allocated_node_count ? model.node_count : model.allocated_node_count;
+    const float target = model.layout <= layout_single ? 2.0f * model.ortho_half_width : model.ortho_half_width;
+    model.target_size = target;
+
+    float* axes[3] = {model.node_x.get(), model.node_y.get(), model.node_z.get()};
+    float span[3];
+    ModuleScales& scales = module_scales();
+    for (int a = 0; a < 3; ++a) {
+        const Extent e = extent_of(axes[a], n);
+        model.scene_center[a] = static_cast<float>(e.largest * 0.5 + e.smallest * 0.5);
+        span[a] = e.largest - e.smallest;
+        if (scales.scene_scale == 0.0f) model.first_center[a] = model.scene_center[a];
+    }
+    // The depth weighs by the window's aspect; a window of no height yet
+    // weighs it as a square one.
+    const float aspect =
+        model.ortho_half_height != 0.0f ? model.ortho_half_width / model.ortho_half_height : 1.0f;
+    const float diagonal = static_cast<float>(
+        std::sqrt(span[0] * span[0] + span[1] * span[1] + aspect * aspect * span[2] * span[2]));
+    model.scene_diagonal = diagonal;
+    const float factor = diagonal > 0.0f && std::isfinite(diagonal) ? target / diagonal : 1.0f;
+    if (scales.scene_scale == 0.0f) scales.scene_scale = factor;
+    for (int a = 0; a < 3; ++a) {
+        const float centre = model.scene_center[a];
+        float* values = axes[a];
+        for (int i = 0; i < n; ++i) values[i] = (values[i] - centre) * factor;
+    }
+    model.target_size = target_shape_amplitude;
+}
+
+}  // namespace kinor

@@ -1,0 +1,146 @@
+// Shape scaling and the dominant-direction signs of the mode load.
+#include <cmath>
+#include <vector>
+
+#include "model/mapped_file.h"
+#include "model/mode_shape_loader.h"
+#include "model/model_files.h"
+#include "model/number_scanner.h"
+
+namespace kinor {
+
+namespace {
+
+const double pi = 4.0 * std::atan(1.0);
+constexpr double negligible_change = 1e-6;
+
+struct Components {
+    double c[3];
+};
+
+// Change of (r, theta, phi) when a spherical point (angles in radians) moves
+// by the local displacement l; changes below 1e-6 count as none.
+Components spherical_change(double r, double theta, double phi, double l1, double l2, double l3) {
+    const double px = r * std::sin(theta) * std::cos(phi) + l1;
+    const double py = r * std::sin(theta) * std::sin(phi) + l2;
+    const double pz = r * std::cos(theta) + l3;
+    const double r2 = std::sqrt(px * px + py * py + pz * pz);
+    const double theta2 = std::atan2(std::sqrt(px * px + py * py), pz);
+    double phi2 = std::atan2(py, px);
+    if (phi2 < 0.0) phi2 += 2.0 * pi;
+    Components d{{r2 - r, theta2 - theta, phi2 - phi}};
+    for (double& v : d.c)
+        if (std::fabs(v) < negligible_change) v = 0.0;
+    return d;
+}
+
+// Signed displacement components of one node in its part's own directions:
+// global x, y, z (Cartesian), radial, tangential, axial (cylindrical), or the
+// changes of r, theta, phi (spherical). a holds the node's numbers from its
+// part file (angles in degrees).
+Components directional(const AnimationModel& model, int part, int type, const double a[3], double sx, double sy,
+                       double sz) {
+    if (type == coord_cartesian) return {{sx, sy, sz}};
+    const auto& m = model.part_matrix;
+    const double l1 = m[0][0][part] * sx + m[1][0][part] * sy + m[2][0][part] * sz;
+    const double l2 = m[0][1][part] * sx + m[1][1][part] * sy + m[2][1][part] * sz;
+    const double l3 = m[0][2][part] * sx + m[1][2][part] * sy + m[2][2][part] * sz;
+    if (type == coord_cylindrical) {
+        const double theta = a[1] * pi / 180.0;
+        const double ct = std::cos(theta), st = std::sin(theta);
+        return {{ct * l1 + st * l2, ct * l2 - st * l1, l3}};
+    }
+    return spherical_change(a[0], a[1] * pi / 180.0, a[2] * pi / 180.0, l1, l2, l3);
+}
+
+// The numbers of a part's nodes as doubles, read again from its coordinate
+// file; where that file no longer opens or ends early, the numbers kept from
+// the geometry load stand in.
+std::vector<double> part_numbers(const AnimationModel& model, int part, int first, int count) {
+    std::vector<double> values(static_cast<std::size_t>(count) * 3);
+    for (int i = 0; i < count; ++i) {
+        values[3 * i] = model.local_c1[first + i];
+        values[3 * i + 1] = model.local_c2[first + i];
+        values[3 * i + 2] = model.local_c3[first + i];
+    }
+    MappedFile file;
+    if (!file.open(part_coordinate_path(model.base_path, part + 1))) return values;
+    NumberScanner in(file.begin(), file.end());
+    for (double& v : values)
+        if (!in.read_double(v)) break;
+    return values;
+}
+
+}  // namespace
+
+void scale_shape_slots(AnimationModel& model) {
+    const std::size_t n = static_cast<std::size_t>(model.node_count);
+    for (int s = 0; s < shape_slot_count; ++s) {
+        float* x = model.shape_x.get() + s * n;
+        float* y = model.shape_y.get() + s * n;
+        float* z = model.shape_z.get() + s * n;
+        float largest = 0.0f;
+        for (std::size_t i = 0; i < n; ++i) {
+            const float length = std::sqrt(x[i] * x[i] + y[i] * y[i] + z[i] * z[i]);
+            if (largest < length) largest = length;
+        }
+        model.slot_max_amplitude = largest;
+        if (largest == 0.0f) continue;
+        const float factor = target_shape_amplitude / largest;
+        module_scales().shape_scale = factor;
+        for (std::size_t i = 0; i < n; ++i) {
+            x[i] *= factor;
+            y[i] *= factor;
+            z[i] *= factor;
+        }
+    }
+}
+
+void assign_shape_signs(AnimationModel& model) {
+    const int n = model.node_count;
+    const int capacity = model.allocated_node_count;
+    // Part file numbers of the curved parts, read once for all four slots.
+    std::vector<std::vector<double>> numbers(static_cast<std::size_t>(model.part_count));
+    int direction = 1;  // carried from part to part and from slot to slot
+    for (int s = 0; s < shape_slot_count; ++s) {
+        const std::size_t slot = static_cast<std::size_t>(s) * static_cast<std::size_t>(n);
+        int first = 0;
+        for (int p = 0; p < model.part_count; ++p) {
+            const int type = model.part_coord_type[p];
+            const int count = std::min(model.part_node_count[p], capacity - first);
+            if (count <= 0) break;
+            if (type < coord_cartesian || type > coord_spherical) {
+                first += count;
+                continue;
+            }
+            if (type != coord_cartesian && numbers[p].empty()) numbers[p] = part_numbers(model, p, first, count);
+
+            double largest = 0.0;
+            const double zero[3] = {0.0, 0.0, 0.0};
+            for (int i = 0; i < count; ++i) {
+                const std::size_t g = slot + static_cast<std::size_t>(first + i);
+                const double* a = type == coord_cartesian ? zero : &numbers[p][3 * i];
+                const Components d =
+                    directional(model, p, type, a, model.shape_x[g], model.shape_y[g], model.shape_z[g]);
+                for (int k = 0; k < 3; ++k) {
+                    const double candidate = std::fabs(d.c[k]);
+                    if (largest < candidate) {
+                        largest = candidate;
+                        direction = k + 1;
+                    }
+                }
+            }
+            for (int i = 0; i < count; ++i) {
+                const int node = first + i;
+                const std::size_t g = slot + static_cast<std::size_t>(node);
+                const double a[3] = {model.local_c1[node], model.local_c2[node], model.local_c3[node]};
+                const Components d =
+                    directional(model, p, type, a, model.shape_x[g], model.shape_y[g], model.shape_z[g]);
+                model.shape_sign[g] = d.c[direction - 1] > 0.0 ? 1.0f : -1.0f;
+            }
+            first += count;
+        }
+    }
+}
+
+}  // namespace kinor
