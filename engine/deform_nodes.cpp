@@ -71,20 +71,14 @@ inline void store(const PartFrame& p, double g, double l1, double l2, double l3,
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
 __attribute__((target_clones("arch=x86-64-v3", "default")))
 #endif
-void deform_cartesian(const PartFrame& part, const FrameScales& s, const NodeArrays& a, int begin,
-                      int end) {
-    const float* __restrict c1 = a.c1;
-    const float* __restrict c2 = a.c2;
-    const float* __restrict c3 = a.c3;
-    const float* __restrict sx = a.sx;
-    const float* __restrict sy = a.sy;
-    const float* __restrict sz = a.sz;
-    float* __restrict ox = a.out_x;
-    float* __restrict oy = a.out_y;
-    float* __restrict oz = a.out_z;
+void deform_cartesian(const PartFrame& part, const FrameScales& scales, int count,
+                      const float* __restrict c1, const float* __restrict c2,
+                      const float* __restrict c3, const float* __restrict sx,
+                      const float* __restrict sy, const float* __restrict sz,
+                      float* __restrict ox, float* __restrict oy, float* __restrict oz) {
     const PartFrame p = part;
-    const double zoom = s.zoom, k = s.k, g = s.g;
-    for (int n = begin; n < end; ++n) {
+    const double zoom = scales.zoom, k = scales.k, g = scales.g;
+    for (int n = 0; n < count; ++n) {
         const double shx = sx[n], shy = sy[n], shz = sz[n];
         const double dx = p.r[0][0] * shx + p.r[1][0] * shy + p.r[2][0] * shz;
         const double dy = p.r[0][1] * shx + p.r[1][1] * shy + p.r[2][1] * shz;
@@ -237,7 +231,11 @@ void deform_nodes(const AnimationModel& model, const ModuleScales& scales, doubl
         switch (model.part_coord_type[part]) {
         case coord_cylindrical: deform_cylindrical(frame, s, arrays, begin, end); break;
         case coord_spherical: deform_spherical(frame, s, phase, arrays, begin, end); break;
-        default: deform_cartesian(frame, s, arrays, begin, end); break;
+        default:
+            deform_cartesian(frame, s, end - begin, arrays.c1 + begin, arrays.c2 + begin,
+                             arrays.c3 + begin, arrays.sx + begin, arrays.sy + begin,
+                             arrays.sz + begin, out_x + begin, out_y + begin, out_z + begin);
+            break;
         }
         begin = end;
     }
