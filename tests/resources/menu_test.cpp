@@ -1,0 +1,288 @@
+// The template menus: every item in order in both languages, the nesting,
+// the language differences, and the places the module's code relies on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "menu_walk.h"
+#include "resources/command_ids.h"
+#include "resources/menus.h"
+
+namespace kinor::test {
+namespace {
+
+// One row per menu item, in menu order: its popup path and text in English
+// and in Chinese; a null text means the item is missing from that menu.
+struct ExpectedItem {
+    const char* path_en;
+    const char* path_zh;
+    unsigned command;
+    const char* text_en;
+    const char* text_zh;
+};
+
+constexpr const char* kFile = "File(&F)";
+constexpr const char* kFileZh = "文件(&F)";
+
+const ExpectedItem kExpected[] = {
+    {kFile, kFileZh, 57600, "New File(&N)\tCtrl+N", "新建(&N)\tCtrl+N"},
+    {kFile, kFileZh, 32816, "Open Animation File(&O)...\tCtrl+O", "打开动画文件(&O)...\tCtrl+O"},
+    {kFile, kFileZh, 32837, "Open Demo File(&E)", "打开演示文件(&E)"},
+    {kFile, kFileZh, 32771, "Set Parameter(&P)", "参数设置(&S)"},
+    {kFile, kFileZh, 32836, "Output AVI File(&A)", "输出AVI文件(&A)"},
+    {kFile, kFileZh, 57607, "Print(&P)...\tCtrl+P", "打印(&P)...\tCtrl+P"},
+    {kFile, kFileZh, 57609, "Print Preview(&V)", "打印预览(&V)"},
+    {kFile, kFileZh, 57606, "Print Set(&R)...", "打印设置(&R)..."},
+    {kFile, kFileZh, 33994, "Save Bitmap(&B)\tCtrl+B", "位图存盘(&B)\tCtrl+B"},
+    {kFile, kFileZh, 33993, "Copy Graph(&C)\tCtrl+C", "图形复制(&C)\tCtrl+C"},
+    {kFile, kFileZh, 32801, "Report Output(&G)", "输出报告(&G)"},
+    {kFile, kFileZh, 40000, "Edit result(&E)\tCtrl+E", "整理结果(&E)\tCtrl+E"},
+    {kFile, kFileZh, 32838, "Output UFF Format File", "输出UFF文件"},
+    {kFile, kFileZh, 33997, "Import UFF Format File", "导入UFF格式文件"},
+    {"File(&F)/Simulating/Beam", "文件(&F)/仿真分析/梁", 32970, "Producing Data(&P)", "生成数据(&P)"},
+    {"File(&F)/Simulating/Beam", "文件(&F)/仿真分析/梁", 32971, "Compare Outcome(&C)", "比较结果(&C)"},
+    {"File(&F)/Simulating/Plate", "文件(&F)/仿真分析/板", 32972, "Producing Data(&P)", "生成数据(&P)"},
+    {"File(&F)/Simulating/Plate", "文件(&F)/仿真分析/板", 32973, "Compare Outcome(&C)", "比较结果(&C)"},
+    {kFile, kFileZh, 32792, "Load Menu(&L)\tCtrl+L", "调入主菜单(&L)\tCtrl+L"},
+    {kFile, kFileZh, 32791, "Exit Menu(&M)\tCtrl+M", "返回主菜单(&M)\tCtrl+M"},
+    {kFile, kFileZh, 57665, "Exit(&X)", "退出(&X)"},
+
+    {"FRF Calculation(&C)", "FRF计算(&C)", 32980, "Random Sampling(&R)", "随机采样(&R)"},
+    {"FRF Calculation(&C)", "FRF计算(&C)", 32981, "VTB Sampling(&V)", "变时基采样(&V)"},
+    {"FRF Calculation(&C)", "FRF计算(&C)", 32979, "FRF Calculation(&F)", "频响函数计算(&F)"},
+    {"FRF Calculation(&C)", "FRF计算(&C)", 32982, "Real Time FRF Analysis(&T)", "频响函数实时分析(&T)"},
+    {"FRF Calculation(&C)", "FRF计算(&C)", 32983, "Display FRF(&D)", "显示频响函数(&D)"},
+
+    {"Construct Structure(&S)", "结构生成(&S)", 32773, "Construct Structure(&S)", "结构生成(&S)"},
+
+    {"Modal Fit(&N)/Frequency Method(&F)/Set Order(&S)", "模态拟合(&N)/频域法(&F)/定阶(&S)", 32776, "Average(&A)", "集总平均(&A)"},
+    {"Modal Fit(&N)/Frequency Method(&F)/Set Order(&S)", "模态拟合(&N)/频域法(&F)/定阶(&S)", 32777, "Choose One FRF(&O)", "一点频响函数(&O)"},
+    {"Modal Fit(&N)/Frequency Method(&F)/Set Order(&S)", "模态拟合(&N)/频域法(&F)/定阶(&S)", 32778, "Total Display(&T)", "集总显示(&T)"},
+    {"Modal Fit(&N)/Frequency Method(&F)/Fit(&H)", "模态拟合(&N)/频域法(&F)/拟合(&H)", 32780, "Complex Single Freedom(&1)", "复模态单自由度(&1)"},
+    {"Modal Fit(&N)/Frequency Method(&F)/Fit(&H)", "模态拟合(&N)/频域法(&F)/拟合(&H)", 32781, "Complex Multi Freedom(&2)", "复模态多自由度(&2)"},
+    {"Modal Fit(&N)/Frequency Method(&F)/Fit(&H)", "模态拟合(&N)/频域法(&F)/拟合(&H)", 32784, "Complex GLOBAL(&3)", "复模态GLOBAL法(&3)"},
+    {"Modal Fit(&N)/Frequency Method(&F)/Fit(&H)", "模态拟合(&N)/频域法(&F)/拟合(&H)", 32782, "Real Single Freedom(&4)", "实模态单自由度(&4)"},
+    {"Modal Fit(&N)/Frequency Method(&F)/Fit(&H)", "模态拟合(&N)/频域法(&F)/拟合(&H)", 32783, "Real Multi Freedom(&5)", "实模态多自由度(&5)"},
+    {"Modal Fit(&N)/Frequency Method(&F)/Fit(&H)", "模态拟合(&N)/频域法(&F)/拟合(&H)", 32786, "Real Mobile Circle(&6)", "实模态导纳圆法(&6)"},
+    {"Modal Fit(&N)/Frequency Method(&F)/Fit(&H)", "模态拟合(&N)/频域法(&F)/拟合(&H)", 32986, "PolyLSCF*     (&7)", "PolyLSCF*     (&7)"},
+    {"Modal Fit(&N)/Time Method(&T)", "模态拟合(&N)/时域法(&T)", 32921, "Impulse Response Function(&I)", "求脉冲响应函数(&I)"},
+    {"Modal Fit(&N)/Time Method(&T)", "模态拟合(&N)/时域法(&T)", 32922, "Random Decrease Method(&R)", "随机减量法求自由衰减响应(&R)"},
+    {"Modal Fit(&N)/Time Method(&T)", "模态拟合(&N)/时域法(&T)", 32924, "&ERA", "特征系统实现算法(&ERA)"},
+    {"Modal Fit(&N)/Time Method(&T)", "模态拟合(&N)/时域法(&T)", 32923, "&SSI", "随机子空间法(&SSI)"},
+    {"Modal Fit(&N)/Time Method(&T)", "模态拟合(&N)/时域法(&T)", 32926, "&Prony", "复指数法(&Prony)"},
+    {"Modal Fit(&N)", "模态拟合(&N)", 32976, "EFDD(&E)", "EFDD(&E)"},
+    {"Modal Fit(&N)", "模态拟合(&N)", 32978, "PPM(&P)", "PPM(&P)"},
+    {"Modal Fit(&N)", "模态拟合(&N)", 32985, "PZM(&Z)", "PZM(&Z)"},
+    {"Modal Fit(&N)", "模态拟合(&N)", 33991, "IIR(&I)", "IIR(&I)"},
+    {"Modal Fit(&N)", "模态拟合(&N)", 32991, "Auto and Opt.(&Y)", nullptr},
+    {"Modal Fit(&N)", "模态拟合(&N)", 39999, nullptr, "自动分析和优化(&Y)"},
+    {"Modal Fit(&N)", "模态拟合(&N)", 33996, "Thermo Auto Analysis(&W)", "温度自动化模态分析(&W)"},
+
+    {"Vector Scaling(&E)", "振型编辑(&E)", 32788, "Mass Normalization(&M)", "质量归一(&M)"},
+    {"Vector Scaling(&E)", "振型编辑(&E)", 32789, "Shape Normalization(&S)", "振型归一(&S)"},
+    {"Vector Scaling(&E)", "振型编辑(&E)", 32919, "Strain Modal(&Y)", "应变模态(&Y)"},
+
+    {"Verify(&X)", "结果校验(&X)", 32800, "MAC Matrix Verify(&V)", "振型相关矩阵校验(&V)"},
+    {"Verify(&X)", "结果校验(&X)", 32785, "Compare Fit Outcome(&C)", "比较拟合结果(&C)"},
+
+    {"MIMO(&M)", "MIMO(&M)", 32958, "Set Parameter(&S)", "参数设置(&S)"},
+    {"MIMO(&M)/FRF", "MIMO(&M)/频响函数分析", 32960, "FRF Analysis(&T)", "频响函数分析(&T)"},
+    {"MIMO(&M)/FRF", "MIMO(&M)/频响函数分析", 32963, "Multi Trigger FRF(&M)", "多次触发频响函数分析(&M)"},
+    {"MIMO(&M)/FRF", "MIMO(&M)/频响函数分析", 32984, "Real Time FRF(&F)", nullptr},
+    {"MIMO(&M)/FRF", "MIMO(&M)/频响函数分析", 32961, "Display FRF(&X)", "显示频响函数(&X)"},
+    {"MIMO(&M)/FRF", "MIMO(&M)/频响函数分析", 32962, "Multi Coherence Function(&C)", "重相干函数校验(&C)"},
+    {"MIMO(&M)/Modal Fit", "MIMO(&M)/模态拟合", 32964, "Frequency Domain(&F)", "频域法(&F)"},
+    {"MIMO(&M)/Modal Fit", "MIMO(&M)/模态拟合", 32965, "Impulse Response Function(&I)", "求脉冲响应函数(&I)"},
+    {"MIMO(&M)/Modal Fit", "MIMO(&M)/模态拟合", 32975, "Random Decrease Method(&R)", "随机减量法(&R)"},
+    {"MIMO(&M)/Modal Fit", "MIMO(&M)/模态拟合", 32967, "ERA(&E)", "特征系统实现算法ERA(&E)"},
+    {"MIMO(&M)/Modal Fit", "MIMO(&M)/模态拟合", 32974, "SSI(&S)", "随机子空间法SSI(&S)"},
+    {"MIMO(&M)/Modal Fit", "MIMO(&M)/模态拟合", 33992, "Poly_IIR(&I)", "Poly_IIR(&I)"},
+    {"MIMO(&M)/Simulating", "MIMO(&M)/仿真分析", 32968, "Producing Data(&P)", "生成数据(&P)"},
+    {"MIMO(&M)/Simulating", "MIMO(&M)/仿真分析", 32969, "Compare Outcome(&C)", "比较结果(&C)"},
+
+    {"Animation(&A)", "振型动画(&A)", 32790, "Animation(&A))", "振型动画(&A)"},
+
+    {"Structure Display(&X)", "结构显示(&X)", 32772, "Display Node(&N)", "显示结点(&N)"},
+    {"Structure Display(&X)", "结构显示(&X)", 32775, "Display Whole(&W)", "显示整体(&W)"},
+    {"Structure Display(&X)", "结构显示(&X)", 32794, "Display Part(&P)", "显示部件(&P)"},
+    {"Structure Display(&X)", "结构显示(&X)", 32795, "Projection(&T)", "三视图(&T)"},
+    {"Structure Display(&X)/Shape Position", "结构显示(&X)/振型位置", 32796, "Tract Display(&T)", "轨迹显示(&T)"},
+    {"Structure Display(&X)/Shape Position", "结构显示(&X)/振型位置", 32798, "2 Direction Shape(&D)", "双向振型(&D)"},
+    {"Structure Display(&X)/Shape Position", "结构显示(&X)/振型位置", 32797, "Positive Shape(&P)", "正向振型(&P)"},
+    {"Structure Display(&X)/Shape Position", "结构显示(&X)/振型位置", 32799, "Negative Shape(&M)", "反向振型(&M)"},
+    {"Structure Display(&X)", "结构显示(&X)", 32834, "Input Plane(&C)", "输入面定义(&C)"},
+
+    {"Animation Display(&D)", "动画显示(&D)", 32843, "Display Mode(&X)", "显示方式(&X)"},
+    {"Animation Display(&D)", "动画显示(&D)", 32830, "Single View(&S)", "单视图(&S)"},
+    {"Animation Display(&D)", "动画显示(&D)", 32918, "Project View(&T)", "三视图(&T)"},
+    {"Animation Display(&D)", "动画显示(&D)", 32802, "Multi Mode(&M)", "多模态(&M)"},
+    {"Animation Display(&D)", "动画显示(&D)", 32804, "Next Mode(&N)\tCtrl+N", "下一阶(&N)\tCtrl+N"},
+    {"Animation Display(&D)", "动画显示(&D)", 32819, "Previous Mode(&P)\tCtrl+P", "上一阶(&P)\tCtrl+P"},
+    {"Animation Display(&D)/Animation Parameter", "动画显示(&D)/动画参数", 32805, "Increase Amplitude(&I)\tCtrl+I", "增加振幅(&I)\tCtrl+I"},
+    {"Animation Display(&D)/Animation Parameter", "动画显示(&D)/动画参数", 32806, "Decrease Amplitude(&D)\tCtrl+D", "减小振幅(&D)\tCtrl+D"},
+    {"Animation Display(&D)/Animation Parameter", "动画显示(&D)/动画参数", 32807, "Increase Speed(A)\tCtrl+A", "加快速度(A)\tCtrl+A"},
+    {"Animation Display(&D)/Animation Parameter", "动画显示(&D)/动画参数", 32808, "Decrease Speed(&J)\tCtrl+J", "降低速度(&J)\tCtrl+J"},
+    {"Animation Display(&D)/Animation Parameter", "动画显示(&D)/动画参数", 32809, "Amplify Graph", "图形放大"},
+    {"Animation Display(&D)/Animation Parameter", "动画显示(&D)/动画参数", 32810, "Reduce Graph", "图形缩小"},
+    {"Animation Display(&D)/Animation Parameter", "动画显示(&D)/动画参数", 32815, "Recover Graph Size", "图形复原"},
+    {"Animation Display(&D)/Animation Parameter", "动画显示(&D)/动画参数", 32811, "Move Left", "图形左移"},
+    {"Animation Display(&D)/Animation Parameter", "动画显示(&D)/动画参数", 32812, "Move Right", "图形右移"},
+    {"Animation Display(&D)/Animation Parameter", "动画显示(&D)/动画参数", 32813, "Move Up", "图形上移"},
+    {"Animation Display(&D)/Animation Parameter", "动画显示(&D)/动画参数", 32814, "Move Down", "图形下移"},
+
+    {"&ODS", "&ODS", 32987, "&ODS", "&ODS"},
+    {"Pure Modal(&P)", "纯模态(&P)", 42775, "Pure Modal(&P)", "纯模态(&P)"},
+
+    {"View(&V)", "查看(&V)", 59392, "Toolbar(&T)", "工具栏(&T)"},
+    {"View(&V)", "查看(&V)", 59393, "Statusbar(&S)", "状态栏(&S)"},
+    {"View(&V)", "查看(&V)", 32793, "Graph Color(&C)", "图形色彩(&C)"},
+
+    {"Window(&W)", "窗口(&W)", 57650, "Cascade(&C)", "层叠(&C)"},
+    {"Window(&W)", "窗口(&W)", 57651, "Tile(&T)", "平铺(&T)"},
+    {"Window(&W)", "窗口(&W)", 57649, "List Icon (&A)", "排列图标(&A)"},
+
+    {"Help(&H)", "帮助(&H)", 57667, "Help Topics(&H)", "帮助主题(&H)"},
+    {"Help(&H)", "帮助(&H)", 57664, "About(&A)...", "关于模态分析(&A)..."},
+};
+
+struct Language {
+    const char* name;
+    int menu_id;
+    bool english;
+    std::vector<std::string> top_popups;
+};
+
+const Language kLanguages[] = {
+    {"English", res::menu_english, true,
+     {"File(&F)", "FRF Calculation(&C)", "Construct Structure(&S)", "Modal Fit(&N)",
+      "Vector Scaling(&E)", "Verify(&X)", "MIMO(&M)", "Animation(&A)", "Structure Display(&X)",
+      "Animation Display(&D)", "&ODS", "Pure Modal(&P)", "View(&V)", "Window(&W)", "Help(&H)"}},
+    {"Chinese", res::menu_chinese, false,
+     {"文件(&F)", "FRF计算(&C)", "结构生成(&S)", "模态拟合(&N)", "振型编辑(&E)", "结果校验(&X)",
+      "MIMO(&M)", "振型动画(&A)", "结构显示(&X)", "动画显示(&D)", "&ODS", "纯模态(&P)", "查看(&V)",
+      "窗口(&W)", "帮助(&H)"}},
+};
+
+std::vector<FlatItem> expected_items(bool english) {
+    std::vector<FlatItem> items;
+    for (const auto& row : kExpected) {
+        const char* text = english ? row.text_en : row.text_zh;
+        if (text != nullptr) items.push_back({english ? row.path_en : row.path_zh, row.command, text});
+    }
+    return items;
+}
+
+const platform::MenuResource& menu_of(const Language& language) {
+    const platform::MenuResource* menu = resources::find_menu(language.menu_id);
+    if (menu == nullptr) throw std::runtime_error("menu missing");
+    return *menu;
+}
+
+std::multiset<unsigned> commands_of(const MenuWalk& walk) {
+    std::multiset<unsigned> commands;
+    for (const auto& item : walk.items) commands.insert(item.command);
+    return commands;
+}
+
+class MenuTest : public ::testing::TestWithParam<Language> {};
+
+INSTANTIATE_TEST_SUITE_P(BothLanguages, MenuTest, ::testing::ValuesIn(kLanguages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(MenuTest, IsWellNestedWithoutStraySeparators) {
+    const MenuWalk walk = walk_menu(menu_of(GetParam()));
+    EXPECT_EQ(walk.faults, std::vector<std::string>{});
+    EXPECT_EQ(menu_of(GetParam()).id, GetParam().menu_id);
+}
+
+TEST_P(MenuTest, HoldsEveryItemInOrderUnderItsPopup) {
+    const MenuWalk walk = walk_menu(menu_of(GetParam()));
+    const std::vector<FlatItem> expected = expected_items(GetParam().english);
+    ASSERT_EQ(walk.items.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(walk.items[i], expected[i]) << "item " << i << ": expected " << expected[i].path
+                                              << " / " << expected[i].command << " "
+                                              << expected[i].text;
+    }
+    EXPECT_EQ(walk.top_popups, GetParam().top_popups);
+}
+
+TEST_P(MenuTest, NoCommandAppearsTwice) {
+    const std::multiset<unsigned> commands = commands_of(walk_menu(menu_of(GetParam())));
+    for (unsigned command : commands) EXPECT_EQ(commands.count(command), 1u) << command;
+}
+
+// The module's handlers and update handlers act on these; the frame's menu
+// must offer each of them once.
+TEST_P(MenuTest, OffersEveryCommandTheModuleHandles) {
+    const unsigned handled[] = {
+        cmd::open_animation_file, cmd::open_demo_file,     cmd::output_avi_file,
+        cmd::print,               cmd::print_preview,      cmd::save_bitmap,
+        cmd::copy_graph,          cmd::display_node,       cmd::display_whole,
+        cmd::display_part,        cmd::projection,         cmd::trace_display,
+        cmd::positive_shape,      cmd::two_direction_shape, cmd::negative_shape,
+        cmd::input_plane,         cmd::display_mode_dialog, cmd::single_view,
+        cmd::project_view,        cmd::multi_mode,         cmd::next_mode,
+        cmd::previous_mode,       cmd::increase_amplitude, cmd::decrease_amplitude,
+        cmd::increase_speed,      cmd::decrease_speed,     cmd::amplify_graph,
+        cmd::reduce_graph,        cmd::move_left,          cmd::move_right,
+        cmd::move_up,             cmd::move_down,          cmd::recover_graph_size,
+        cmd::help_topics,         cmd::strain_modal,       cmd::efdd,
+    };
+    const std::multiset<unsigned> commands = commands_of(walk_menu(menu_of(GetParam())));
+    for (unsigned command : handled) EXPECT_EQ(commands.count(command), 1u) << command;
+}
+
+// The toolbar-only commands stay off the menu.
+TEST_P(MenuTest, LeavesToolbarCommandsOut) {
+    const std::multiset<unsigned> commands = commands_of(walk_menu(menu_of(GetParam())));
+    for (unsigned command = cmd::display_style_first; command <= cmd::display_style_last; ++command)
+        EXPECT_EQ(commands.count(command), 0u) << command;
+    EXPECT_EQ(commands.count(cmd::color_two_direction), 0u);
+    EXPECT_EQ(commands.count(cmd::color_one_direction), 0u);
+}
+
+// The check marks of Display Node and Projection are found as the popup at
+// bar position 8 whose first item is Display Node.
+TEST_P(MenuTest, StructureDisplayIsTheNinthPopupAndStartsWithDisplayNode) {
+    const auto& entries = menu_of(GetParam()).entries;
+    int depth = 0;
+    int top_index = -1;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].kind == platform::MenuEntryKind::popup_begin) {
+            if (depth == 0 && ++top_index == 8) {
+                ASSERT_LT(i + 1, entries.size());
+                EXPECT_EQ(entries[i + 1].kind, platform::MenuEntryKind::item);
+                EXPECT_EQ(entries[i + 1].command, cmd::display_node);
+                return;
+            }
+            ++depth;
+        } else if (entries[i].kind == platform::MenuEntryKind::popup_end) {
+            --depth;
+        }
+    }
+    FAIL() << "fewer than nine popups";
+}
+
+TEST(MenuLanguages, DifferOnlyInTheAutoAnalysisAndRealTimeFrfItems) {
+    const auto english = commands_of(walk_menu(*resources::find_menu(res::menu_english)));
+    const auto chinese = commands_of(walk_menu(*resources::find_menu(res::menu_chinese)));
+    std::vector<unsigned> only_english, only_chinese;
+    std::set_difference(english.begin(), english.end(), chinese.begin(), chinese.end(),
+                        std::back_inserter(only_english));
+    std::set_difference(chinese.begin(), chinese.end(), english.begin(), english.end(),
+                        std::back_inserter(only_chinese));
+    EXPECT_EQ(only_english, (std::vector<unsigned>{32984, 32991}));
+    EXPECT_EQ(only_chinese, (std::vector<unsigned>{39999}));
+}
+
+TEST(MenuLookup, UnknownIdsGiveNull) {
+    for (int id : {0, -1, 129, 132, 1001, 17000}) EXPECT_EQ(resources::find_menu(id), nullptr) << id;
+}
+
+}  // namespace
+}  // namespace kinor::test

@@ -1,0 +1,198 @@
+// The string tables: every text is usable in both languages, and where a
+// text is a printf format both halves take the same arguments, so that
+// switching the language cannot change what the formatting reads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "resources/command_ids.h"
+#include "resources/command_strings.h"
+#include "resources/text_capture.h"
+#include "resources/text_dialogs.h"
+#include "resources/text_model.h"
+#include "resources/text_panel.h"
+#include "resources/text_scene.h"
+#include "resources/text_surface.h"
+#include "resources/text_video.h"
+
+namespace kinor::test {
+namespace {
+
+struct NamedText {
+    const char* name;
+    BilingualText text;
+    bool english_only;
+};
+
+#define KINOR_TEXT(name) {#name, text::name, false}
+#define KINOR_ENGLISH_TEXT(name) {#name, text::name, true}
+
+const NamedText kTexts[] = {
+    KINOR_TEXT(structure_file_missing),
+    KINOR_TEXT(local_coordinates_file_missing),
+    KINOR_TEXT(local_lines_file_missing),
+    KINOR_TEXT(node_arrays_out_of_memory),
+    KINOR_TEXT(demo_node_arrays_out_of_memory),
+    KINOR_TEXT(animation_title),
+    KINOR_TEXT(open_animation_filter),
+    KINOR_TEXT(open_demo_filter),
+    KINOR_ENGLISH_TEXT(current_source_label),
+    KINOR_ENGLISH_TEXT(pixel_format_not_found),
+    KINOR_ENGLISH_TEXT(pixel_format_not_set),
+    KINOR_ENGLISH_TEXT(rendering_context_not_created),
+    KINOR_TEXT(nothing_loaded_hint),
+    KINOR_ENGLISH_TEXT(watermark),
+    KINOR_TEXT(read_bitmap_failure),
+    KINOR_TEXT(save_bitmap_failure),
+    KINOR_ENGLISH_TEXT(bitmap_read_error),
+    KINOR_ENGLISH_TEXT(print_bitmap_read_failure),
+    KINOR_ENGLISH_TEXT(save_bitmap_filter),
+    KINOR_TEXT(print_test_name),
+    KINOR_TEXT(print_mode_header),
+    KINOR_TEXT(print_display_structure),
+    KINOR_TEXT(print_display_node),
+    KINOR_TEXT(print_project),
+    KINOR_TEXT(print_part),
+    KINOR_TEXT(print_date),
+    KINOR_TEXT(print_time),
+    KINOR_TEXT(print_footer),
+    KINOR_TEXT(panel_test_name),
+    KINOR_TEXT(panel_method_label),
+    KINOR_TEXT(panel_temperature_label),
+    KINOR_TEXT(panel_multi_modes),
+    KINOR_TEXT(panel_display_structure),
+    KINOR_TEXT(panel_display_node),
+    KINOR_TEXT(panel_project_suffix),
+    KINOR_TEXT(panel_part_suffix),
+    KINOR_TEXT(panel_x_axis),
+    KINOR_TEXT(panel_y_axis),
+    KINOR_TEXT(panel_z_axis),
+    KINOR_TEXT(panel_restore_angle),
+    KINOR_TEXT(display_style_caption),
+    KINOR_TEXT(display_style_label),
+    KINOR_TEXT(display_static_graph),
+    KINOR_TEXT(two_direction_color),
+    KINOR_TEXT(one_direction_color),
+    KINOR_TEXT(display_style_ok),
+    KINOR_TEXT(display_style_cancel),
+    KINOR_TEXT(part_chooser_caption),
+    KINOR_TEXT(part_chooser_ok),
+    KINOR_TEXT(part_chooser_cancel),
+    KINOR_TEXT(plane_caption),
+    KINOR_TEXT(plane_number_label),
+    KINOR_TEXT(plane_color_button),
+    KINOR_TEXT(plane_offset_label),
+    KINOR_TEXT(plane_set_button),
+    KINOR_TEXT(plane_delete_button),
+    KINOR_TEXT(plane_ok),
+    KINOR_TEXT(plane_cancel),
+    KINOR_TEXT(plane_arrays_out_of_memory),
+    KINOR_TEXT(plane_too_few_points),
+    KINOR_ENGLISH_TEXT(video_save_filter),
+    KINOR_ENGLISH_TEXT(video_library_too_old),
+    KINOR_ENGLISH_TEXT(video_file_open_failed),
+    KINOR_ENGLISH_TEXT(video_stream_create_failed),
+    KINOR_ENGLISH_TEXT(video_options_failed),
+    KINOR_ENGLISH_TEXT(video_compressed_stream_failed),
+    KINOR_ENGLISH_TEXT(video_format_failed),
+    KINOR_ENGLISH_TEXT(video_text_stream_failed),
+    KINOR_ENGLISH_TEXT(video_text_format_failed),
+    KINOR_ENGLISH_TEXT(video_cursor_missing),
+    KINOR_ENGLISH_TEXT(video_frame_write_failed),
+    KINOR_ENGLISH_TEXT(video_caption_write_failed),
+    KINOR_ENGLISH_TEXT(video_frame_caption),
+};
+
+#undef KINOR_TEXT
+#undef KINOR_ENGLISH_TEXT
+
+// The conversions of a printf format in order ("%d", "%s", "%.2f", ...);
+// "%%" is a literal and not listed. An unfinished "%" at the end is listed
+// as "%" so that it shows up as a fault.
+std::vector<std::string> conversions(std::string_view format) {
+    std::vector<std::string> found;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        if (format[i] != '%') continue;
+        if (i + 1 < format.size() && format[i + 1] == '%') {
+            ++i;
+            continue;
+        }
+        std::size_t end = i + 1;
+        while (end < format.size() && std::string_view("-+ #0123456789.lh").find(format[end]) !=
+                                          std::string_view::npos)
+            ++end;
+        found.emplace_back(format.substr(i, end < format.size() ? end - i + 1 : end - i));
+        i = end;
+    }
+    return found;
+}
+
+bool valid_utf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
+                                                 : (lead >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return false;
+        i += length;
+    }
+    return true;
+}
+
+TEST(Conversions, ListsEachArgumentAndSkipsLiteralPercents) {
+    EXPECT_EQ(conversions("%2d %9.3f %7.3f%%"), (std::vector<std::string>{"%2d", "%9.3f", "%7.3f"}));
+    EXPECT_EQ(conversions("Name: %s"), (std::vector<std::string>{"%s"}));
+    EXPECT_EQ(conversions("100%% done"), std::vector<std::string>{});
+    EXPECT_EQ(conversions("cut %"), (std::vector<std::string>{"%"}));
+}
+
+TEST(StringTables, EveryTextIsUsableInBothLanguages) {
+    for (const auto& entry : kTexts) {
+        SCOPED_TRACE(entry.name);
+        ASSERT_NE(entry.text.english, nullptr);
+        ASSERT_NE(entry.text.chinese, nullptr);
+        EXPECT_STRNE(entry.text.english, "");
+        EXPECT_STRNE(entry.text.chinese, "");
+        EXPECT_TRUE(valid_utf8(entry.text.english));
+        EXPECT_TRUE(valid_utf8(entry.text.chinese));
+        EXPECT_EQ(conversions(entry.text.english), conversions(entry.text.chinese));
+        if (entry.english_only) {
+            EXPECT_STREQ(entry.text.chinese, entry.text.english);
+        }
+        EXPECT_STREQ(entry.text.pick(true), entry.text.english);
+        EXPECT_STREQ(entry.text.pick(false), entry.text.chinese);
+    }
+}
+
+TEST(StringTables, DisplayStyleNamesAreDistinctInEachLanguage) {
+    for (std::size_t i = 0; i < std::size(text::display_style_names); ++i) {
+        for (std::size_t k = i + 1; k < std::size(text::display_style_names); ++k) {
+            EXPECT_STRNE(text::display_style_names[i].english, text::display_style_names[k].english);
+            EXPECT_STRNE(text::display_style_names[i].chinese, text::display_style_names[k].chinese);
+        }
+    }
+}
+
+TEST(CommandStrings, EachToolbarStyleCommandHasItsOwnText) {
+    std::vector<std::string> seen;
+    for (unsigned id = cmd::display_style_first; id <= cmd::display_style_last; ++id) {
+        const BilingualText* text = resources::command_string(id);
+        ASSERT_NE(text, nullptr) << id;
+        EXPECT_STREQ(text->english, text->chinese) << id;
+        EXPECT_TRUE(std::find(seen.begin(), seen.end(), text->english) == seen.end()) << id;
+        seen.emplace_back(text->english);
+    }
+}
+
+TEST(CommandStrings, OtherCommandsHaveNone) {
+    for (unsigned id : {0u, cmd::display_style_first - 1, cmd::display_style_last + 1,
+                        cmd::color_two_direction, cmd::color_one_direction, cmd::open_animation_file})
+        EXPECT_EQ(resources::command_string(id), nullptr) << id;
+}
+
+}  // namespace
+}  // namespace kinor::test
