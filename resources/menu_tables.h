@@ -15,10 +15,14 @@ namespace kinor::resources::menu_build {
 constexpr platform::MenuEntry popup(const char* text) {
     return {platform::MenuEntryKind::popup_begin, 0, text};
 }
-constexpr platform::MenuEntry end_popup() { return {platform::MenuEntryKind::popup_end, 0, nullptr}; }
+constexpr platform::MenuEntry end_popup() {
+    return {platform::MenuEntryKind::popup_end, 0, nullptr};
+}
 constexpr platform::MenuEntry item(unsigned command, const char* text) {
     return {platform::MenuEntryKind::item, command, text};
 }
-constexpr platform::MenuEntry separator() { return {platform::MenuEntryKind::separator, 0, nullptr}; }
+constexpr platform::MenuEntry separator() {
+    return {platform::MenuEntryKind::separator, 0, nullptr};
+}
 
 }  // namespace kinor::resources::menu_build

@@ -46,7 +46,7 @@ inline constexpr BilingualText plane_ok{"OK", "完成"};
 inline constexpr BilingualText plane_cancel{"Cancel", "撤消"};
 
 inline constexpr BilingualText plane_arrays_out_of_memory{"Out of memory!", "内存不够!"};
-inline constexpr BilingualText plane_too_few_points{"To construct a plane can't less than 3 points!",
-                                                    "构成一个面需要三点以上!"};
+inline constexpr BilingualText plane_too_few_points{
+    "To construct a plane can't less than 3 points!", "构成一个面需要三点以上!"};
 
 }  // namespace kinor::text

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <stdexcept>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -29,15 +29,24 @@ struct ExpectedDialog {
 
 const ExpectedDialog kDialogs[] = {
     {res::parameter_form,
-     {{1037, ControlKind::static_text},   {17047, ControlKind::static_text},
-      {17048, ControlKind::combo_box},    {1000, ControlKind::static_text},
-      {2002, ControlKind::list_box},      {1007, ControlKind::static_frame},
-      {17034, ControlKind::static_text},  {1008, ControlKind::edit},
-      {1004, ControlKind::spin},          {17031, ControlKind::trackbar},
-      {17035, ControlKind::static_text},  {1002, ControlKind::edit},
-      {1005, ControlKind::spin},          {17032, ControlKind::trackbar},
-      {17036, ControlKind::static_text},  {1003, ControlKind::edit},
-      {1006, ControlKind::spin},          {17033, ControlKind::trackbar},
+     {{1037, ControlKind::static_text},
+      {17047, ControlKind::static_text},
+      {17048, ControlKind::combo_box},
+      {1000, ControlKind::static_text},
+      {2002, ControlKind::list_box},
+      {1007, ControlKind::static_frame},
+      {17034, ControlKind::static_text},
+      {1008, ControlKind::edit},
+      {1004, ControlKind::spin},
+      {17031, ControlKind::trackbar},
+      {17035, ControlKind::static_text},
+      {1002, ControlKind::edit},
+      {1005, ControlKind::spin},
+      {17032, ControlKind::trackbar},
+      {17036, ControlKind::static_text},
+      {1003, ControlKind::edit},
+      {1006, ControlKind::spin},
+      {17033, ControlKind::trackbar},
       {17023, ControlKind::push_button}}},
     {res::display_style_dialog,
      {{1010, ControlKind::static_text},
@@ -52,18 +61,30 @@ const ExpectedDialog kDialogs[] = {
       {1, ControlKind::default_push_button},
       {2, ControlKind::push_button}}},
     {res::plane_dialog,
-     {{17037, ControlKind::static_text},  {17002, ControlKind::edit},
-      {17009, ControlKind::spin},         {17011, ControlKind::edit},
-      {17012, ControlKind::edit},         {17013, ControlKind::edit},
-      {17014, ControlKind::edit},         {17015, ControlKind::edit},
-      {17016, ControlKind::edit},         {17017, ControlKind::edit},
-      {17018, ControlKind::edit},         {17019, ControlKind::edit},
-      {17020, ControlKind::edit},         {17021, ControlKind::edit},
-      {17022, ControlKind::edit},         {17004, ControlKind::push_button},
-      {17005, ControlKind::static_frame}, {17038, ControlKind::static_text},
-      {17008, ControlKind::edit},         {17010, ControlKind::spin},
-      {1023, ControlKind::push_button},   {17007, ControlKind::push_button},
-      {1, ControlKind::default_push_button}, {2, ControlKind::push_button}}},
+     {{17037, ControlKind::static_text},
+      {17002, ControlKind::edit},
+      {17009, ControlKind::spin},
+      {17011, ControlKind::edit},
+      {17012, ControlKind::edit},
+      {17013, ControlKind::edit},
+      {17014, ControlKind::edit},
+      {17015, ControlKind::edit},
+      {17016, ControlKind::edit},
+      {17017, ControlKind::edit},
+      {17018, ControlKind::edit},
+      {17019, ControlKind::edit},
+      {17020, ControlKind::edit},
+      {17021, ControlKind::edit},
+      {17022, ControlKind::edit},
+      {17004, ControlKind::push_button},
+      {17005, ControlKind::static_frame},
+      {17038, ControlKind::static_text},
+      {17008, ControlKind::edit},
+      {17010, ControlKind::spin},
+      {1023, ControlKind::push_button},
+      {17007, ControlKind::push_button},
+      {1, ControlKind::default_push_button},
+      {2, ControlKind::push_button}}},
 };
 
 const DialogTemplate& dialog(int id) {
@@ -78,10 +99,14 @@ const DialogControl* control(const DialogTemplate& dlg, int id) {
     return nullptr;
 }
 
+void PrintTo(const ExpectedDialog& expected, std::ostream* out) {
+    *out << "dialog " << expected.id;
+}
+
 class DialogTest : public ::testing::TestWithParam<ExpectedDialog> {};
 
 INSTANTIATE_TEST_SUITE_P(AllTemplates, DialogTest, ::testing::ValuesIn(kDialogs),
-                         [](const auto& info) { return std::to_string(info.param.id); });
+                         [](const auto& test) { return std::to_string(test.param.id); });
 
 TEST_P(DialogTest, HoldsItsControlsOnceEachWithTheirKinds) {
     const DialogTemplate& dlg = dialog(GetParam().id);
@@ -206,7 +231,8 @@ TEST(PlaneDialog, EachPointEditHasItsNumberOnItsLeft) {
 }
 
 TEST(DialogLookup, UnknownIdsGiveNull) {
-    for (int id : {0, -1, 130, 131, 1000, 17000, 17004}) EXPECT_EQ(resources::find_dialog(id), nullptr) << id;
+    for (int id : {0, -1, 130, 131, 1000, 17000, 17004})
+        EXPECT_EQ(resources::find_dialog(id), nullptr) << id;
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ struct ExpectedItem {
 constexpr const char* kFile = "File(&F)";
 constexpr const char* kFileZh = "文件(&F)";
 
+// clang-format off
 const ExpectedItem kExpected[] = {
     {kFile, kFileZh, 57600, "New File(&N)\tCtrl+N", "新建(&N)\tCtrl+N"},
     {kFile, kFileZh, 32816, "Open Animation File(&O)...\tCtrl+O", "打开动画文件(&O)...\tCtrl+O"},
@@ -148,6 +149,7 @@ const ExpectedItem kExpected[] = {
     {"Help(&H)", "帮助(&H)", 57667, "Help Topics(&H)", "帮助主题(&H)"},
     {"Help(&H)", "帮助(&H)", 57664, "About(&A)...", "关于模态分析(&A)..."},
 };
+// clang-format on
 
 struct Language {
     const char* name;
@@ -157,11 +159,15 @@ struct Language {
 };
 
 const Language kLanguages[] = {
-    {"English", res::menu_english, true,
+    {"English",
+     res::menu_english,
+     true,
      {"File(&F)", "FRF Calculation(&C)", "Construct Structure(&S)", "Modal Fit(&N)",
       "Vector Scaling(&E)", "Verify(&X)", "MIMO(&M)", "Animation(&A)", "Structure Display(&X)",
       "Animation Display(&D)", "&ODS", "Pure Modal(&P)", "View(&V)", "Window(&W)", "Help(&H)"}},
-    {"Chinese", res::menu_chinese, false,
+    {"Chinese",
+     res::menu_chinese,
+     false,
      {"文件(&F)", "FRF计算(&C)", "结构生成(&S)", "模态拟合(&N)", "振型编辑(&E)", "结果校验(&X)",
       "MIMO(&M)", "振型动画(&A)", "结构显示(&X)", "动画显示(&D)", "&ODS", "纯模态(&P)", "查看(&V)",
       "窗口(&W)", "帮助(&H)"}},
@@ -171,7 +177,8 @@ std::vector<FlatItem> expected_items(bool english) {
     std::vector<FlatItem> items;
     for (const auto& row : kExpected) {
         const char* text = english ? row.text_en : row.text_zh;
-        if (text != nullptr) items.push_back({english ? row.path_en : row.path_zh, row.command, text});
+        if (text != nullptr)
+            items.push_back({english ? row.path_en : row.path_zh, row.command, text});
     }
     return items;
 }
@@ -188,10 +195,12 @@ std::multiset<unsigned> commands_of(const MenuWalk& walk) {
     return commands;
 }
 
+void PrintTo(const Language& language, std::ostream* out) { *out << language.name; }
+
 class MenuTest : public ::testing::TestWithParam<Language> {};
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, MenuTest, ::testing::ValuesIn(kLanguages),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST_P(MenuTest, IsWellNestedWithoutStraySeparators) {
     const MenuWalk walk = walk_menu(menu_of(GetParam()));
@@ -202,12 +211,9 @@ TEST_P(MenuTest, IsWellNestedWithoutStraySeparators) {
 TEST_P(MenuTest, HoldsEveryItemInOrderUnderItsPopup) {
     const MenuWalk walk = walk_menu(menu_of(GetParam()));
     const std::vector<FlatItem> expected = expected_items(GetParam().english);
-    ASSERT_EQ(walk.items.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(walk.items[i], expected[i]) << "item " << i << ": expected " << expected[i].path
-                                              << " / " << expected[i].command << " "
-                                              << expected[i].text;
-    }
+    EXPECT_EQ(walk.items.size(), expected.size());
+    for (std::size_t i = 0; i < std::min(walk.items.size(), expected.size()); ++i)
+        ASSERT_EQ(walk.items[i], expected[i]) << "item " << i;
     EXPECT_EQ(walk.top_popups, GetParam().top_popups);
 }
 
@@ -220,18 +226,42 @@ TEST_P(MenuTest, NoCommandAppearsTwice) {
 // must offer each of them once.
 TEST_P(MenuTest, OffersEveryCommandTheModuleHandles) {
     const unsigned handled[] = {
-        cmd::open_animation_file, cmd::open_demo_file,     cmd::output_avi_file,
-        cmd::print,               cmd::print_preview,      cmd::save_bitmap,
-        cmd::copy_graph,          cmd::display_node,       cmd::display_whole,
-        cmd::display_part,        cmd::projection,         cmd::trace_display,
-        cmd::positive_shape,      cmd::two_direction_shape, cmd::negative_shape,
-        cmd::input_plane,         cmd::display_mode_dialog, cmd::single_view,
-        cmd::project_view,        cmd::multi_mode,         cmd::next_mode,
-        cmd::previous_mode,       cmd::increase_amplitude, cmd::decrease_amplitude,
-        cmd::increase_speed,      cmd::decrease_speed,     cmd::amplify_graph,
-        cmd::reduce_graph,        cmd::move_left,          cmd::move_right,
-        cmd::move_up,             cmd::move_down,          cmd::recover_graph_size,
-        cmd::help_topics,         cmd::strain_modal,       cmd::efdd,
+        cmd::open_animation_file,
+        cmd::open_demo_file,
+        cmd::output_avi_file,
+        cmd::print,
+        cmd::print_preview,
+        cmd::save_bitmap,
+        cmd::copy_graph,
+        cmd::display_node,
+        cmd::display_whole,
+        cmd::display_part,
+        cmd::projection,
+        cmd::trace_display,
+        cmd::positive_shape,
+        cmd::two_direction_shape,
+        cmd::negative_shape,
+        cmd::input_plane,
+        cmd::display_mode_dialog,
+        cmd::single_view,
+        cmd::project_view,
+        cmd::multi_mode,
+        cmd::next_mode,
+        cmd::previous_mode,
+        cmd::increase_amplitude,
+        cmd::decrease_amplitude,
+        cmd::increase_speed,
+        cmd::decrease_speed,
+        cmd::amplify_graph,
+        cmd::reduce_graph,
+        cmd::move_left,
+        cmd::move_right,
+        cmd::move_up,
+        cmd::move_down,
+        cmd::recover_graph_size,
+        cmd::help_topics,
+        cmd::strain_modal,
+        cmd::efdd,
     };
     const std::multiset<unsigned> commands = commands_of(walk_menu(menu_of(GetParam())));
     for (unsigned command : handled) EXPECT_EQ(commands.count(command), 1u) << command;
@@ -281,7 +311,8 @@ TEST(MenuLanguages, DifferOnlyInTheAutoAnalysisAndRealTimeFrfItems) {
 }
 
 TEST(MenuLookup, UnknownIdsGiveNull) {
-    for (int id : {0, -1, 129, 132, 1001, 17000}) EXPECT_EQ(resources::find_menu(id), nullptr) << id;
+    for (int id : {0, -1, 129, 132, 1001, 17000})
+        EXPECT_EQ(resources::find_menu(id), nullptr) << id;
 }
 
 }  // namespace

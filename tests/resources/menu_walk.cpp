@@ -26,7 +26,8 @@ MenuWalk walk_menu(const platform::MenuResource& menu) {
         switch (entry.kind) {
             case MenuEntryKind::popup_begin:
                 note_entry(false);
-                if (entry.text == nullptr || *entry.text == '\0') walk.faults.push_back("popup without text");
+                if (entry.text == nullptr || *entry.text == '\0')
+                    walk.faults.push_back("popup without text");
                 if (stack.empty()) walk.top_popups.emplace_back(entry.text ? entry.text : "");
                 stack.emplace_back(entry.text ? entry.text : "");
                 state.emplace_back(false, false);

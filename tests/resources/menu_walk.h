@@ -2,6 +2,7 @@
 // nesting on the way.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct FlatItem {
 
     bool operator==(const FlatItem&) const = default;
 };
+
+inline void PrintTo(const FlatItem& item, std::ostream* out) {
+    *out << item.path << " | " << item.command << " | " << item.text;
+}
 
 struct MenuWalk {
     std::vector<FlatItem> items;

@@ -27,8 +27,10 @@ struct NamedText {
     bool english_only;
 };
 
-#define KINOR_TEXT(name) {#name, text::name, false}
-#define KINOR_ENGLISH_TEXT(name) {#name, text::name, true}
+#define KINOR_TEXT(name) \
+    { #name, text::name, false }
+#define KINOR_ENGLISH_TEXT(name) \
+    { #name, text::name, true }
 
 const NamedText kTexts[] = {
     KINOR_TEXT(structure_file_missing),
@@ -121,8 +123,8 @@ std::vector<std::string> conversions(std::string_view format) {
             continue;
         }
         std::size_t end = i + 1;
-        while (end < format.size() && std::string_view("-+ #0123456789.lh").find(format[end]) !=
-                                          std::string_view::npos)
+        while (end < format.size() &&
+               std::string_view("-+ #0123456789.lh").find(format[end]) != std::string_view::npos)
             ++end;
         found.emplace_back(format.substr(i, end < format.size() ? end - i + 1 : end - i));
         i = end;
@@ -133,8 +135,11 @@ std::vector<std::string> conversions(std::string_view format) {
 bool valid_utf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3
-                                                 : (lead >> 3) == 0x1E ? 4 : 0;
+        const std::size_t length = lead < 0x80           ? 1
+                                   : (lead >> 5) == 0x6  ? 2
+                                   : (lead >> 4) == 0xE  ? 3
+                                   : (lead >> 3) == 0x1E ? 4
+                                                         : 0;
         if (length == 0 || i + length > text.size()) return false;
         for (std::size_t k = 1; k < length; ++k)
             if ((static_cast<unsigned char>(text[i + k]) >> 6) != 0x2) return false;
@@ -144,7 +149,8 @@ bool valid_utf8(std::string_view text) {
 }
 
 TEST(Conversions, ListsEachArgumentAndSkipsLiteralPercents) {
-    EXPECT_EQ(conversions("%2d %9.3f %7.3f%%"), (std::vector<std::string>{"%2d", "%9.3f", "%7.3f"}));
+    EXPECT_EQ(conversions("%2d %9.3f %7.3f%%"),
+              (std::vector<std::string>{"%2d", "%9.3f", "%7.3f"}));
     EXPECT_EQ(conversions("Name: %s"), (std::vector<std::string>{"%s"}));
     EXPECT_EQ(conversions("100%% done"), std::vector<std::string>{});
     EXPECT_EQ(conversions("cut %"), (std::vector<std::string>{"%"}));
@@ -171,8 +177,10 @@ TEST(StringTables, EveryTextIsUsableInBothLanguages) {
 TEST(StringTables, DisplayStyleNamesAreDistinctInEachLanguage) {
     for (std::size_t i = 0; i < std::size(text::display_style_names); ++i) {
         for (std::size_t k = i + 1; k < std::size(text::display_style_names); ++k) {
-            EXPECT_STRNE(text::display_style_names[i].english, text::display_style_names[k].english);
-            EXPECT_STRNE(text::display_style_names[i].chinese, text::display_style_names[k].chinese);
+            EXPECT_STRNE(text::display_style_names[i].english,
+                         text::display_style_names[k].english);
+            EXPECT_STRNE(text::display_style_names[i].chinese,
+                         text::display_style_names[k].chinese);
         }
     }
 }
@@ -189,8 +197,9 @@ TEST(CommandStrings, EachToolbarStyleCommandHasItsOwnText) {
 }
 
 TEST(CommandStrings, OtherCommandsHaveNone) {
-    for (unsigned id : {0u, cmd::display_style_first - 1, cmd::display_style_last + 1,
-                        cmd::color_two_direction, cmd::color_one_direction, cmd::open_animation_file})
+    for (unsigned id :
+         {0u, cmd::display_style_first - 1, cmd::display_style_last + 1, cmd::color_two_direction,
+          cmd::color_one_direction, cmd::open_animation_file})
         EXPECT_EQ(resources::command_string(id), nullptr) << id;
 }
 
