@@ -174,8 +174,10 @@ bool NumberScanner::read_hex(unsigned& value) {
         if (magnitude >> 60) saturated = true;
         magnitude = (magnitude << 4) | static_cast<unsigned>(hex_digit(*p));
     }
-    if (saturated) magnitude = UINT64_MAX;
-    if (negative) magnitude = 0 - magnitude;
+    if (saturated)
+        magnitude = UINT64_MAX;  // out of range: the largest value, whatever the sign
+    else if (negative)
+        magnitude = 0 - magnitude;
     value = static_cast<unsigned>(magnitude);
     position_ = p;
     return true;

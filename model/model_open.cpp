@@ -1,0 +1,157 @@
+#include "model/model_open.h"
+
+#include <array>
+
+#include "model/model_messages.h"
+
+namespace kinor {
+
+namespace {
+
+constexpr std::array<DemoPreset, 7> demo_presets = {{
+    {"hg8#", 5, 2, layout_single, view_animation},
+    {"randm", 9, 1, layout_single, view_animation},
+    {"yuxi", 7, 1, layout_projections, view_animation},
+    {"beam", 1, 7, layout_single, view_trace},
+    {"jcj5#", 7, 3, layout_multi_mode, view_positive_shape},
+    {"mod1#", 3, 1, layout_single, view_animation},
+    {"yjbem1#", 7, 1, layout_single, view_animation},
+}};
+
+void show_whole_structure(AnimationModel& model) {
+    model.selected_part = 0;
+    model.part_node_begin = 0;
+    model.part_node_end = model.node_count;
+}
+
+}  // namespace
+
+std::string window_title(const AnimationModel& model, bool english_ui) {
+    return std::string(text_window_title.pick(english_ui)) + model.base_path;
+}
+
+void take_host_names(AnimationModel& model, const HostNames& host) {
+    model.project_folder = host.project_folder;
+    model.test_name = host.test_name;
+    model.test_number = host.test_number;
+    model.base_name = host.test_name + host.test_number + "#";
+    model.base_path = model.project_folder + "/" + model.base_name;
+}
+
+void take_chosen_file(AnimationModel& model, std::string_view chosen_path) {
+    const std::size_t slash = chosen_path.rfind('/');
+    // A bare file name lies in the current folder; "/x.mdp" in the root.
+    model.project_folder = slash == std::string_view::npos ? "." : std::string(chosen_path.substr(0, slash));
+    std::string_view name = slash == std::string_view::npos ? chosen_path : chosen_path.substr(slash + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string_view::npos) name = name.substr(0, dot);
+    model.base_name = std::string(name);
+    model.base_path = model.project_folder + "/" + model.base_name;
+}
+
+int load_geometry(AnimationModel& model, const ReaderContext& context, const BilingualText& memory_message,
+                  bool keep_display) {
+    release_node_arrays(model);
+    if (!read_structure(model, context)) {
+        model.view_mode = view_nothing;
+        return 0;
+    }
+    int nodes = 0;
+    for (int k = 0; k < model.part_count; ++k) nodes += model.part_node_count[k];
+    model.node_count = nodes;
+    if (!allocate_node_arrays(model)) {
+        report(context.sink, memory_message.pick(context.english_ui));
+        model.view_mode = view_nothing;
+        return 0;
+    }
+    if (!read_parts(model, context)) {
+        model.view_mode = view_nothing;
+        return 0;
+    }
+    if (!keep_display) {
+        model.view_mode = view_structure;
+        model.layout = layout_single;
+    }
+    show_whole_structure(model);
+    return 1;
+}
+
+void create_view_model(AnimationModel& model, const HostNames& host, MessageSink* sink, ViewHooks& view) {
+    take_host_names(model, host);
+    view.set_frame_title(window_title(model, host.english_ui));
+    load_geometry(model, {sink, host.english_ui}, text_out_of_memory, false);
+}
+
+OpenAction open_animation_file_action(const AnimationModel& model, const HostNames& host) {
+    if (model.host_open_request != 0) return OpenAction::host_preset;
+    if (host.demo_mode != 0) return OpenAction::nothing;
+    return OpenAction::show_dialog;
+}
+
+OpenDialogRequest open_dialog_for_animation_file(const AnimationModel& model, bool english_ui) {
+    return {"mdp", model.base_path + ".mdp", text_animation_filter.pick(english_ui),
+            dialog_hide_read_only | dialog_overwrite_prompt};
+}
+
+std::string demo_file_path(std::string_view program_folder) {
+    return std::string(program_folder) + "/" + demo_file_relative;
+}
+
+OpenDialogRequest open_dialog_for_demo_file(std::string_view program_folder) {
+    return {"mdp", demo_file_path(program_folder), text_animation_filter.chinese,
+            dialog_hide_read_only | dialog_overwrite_prompt};
+}
+
+void open_chosen_file(AnimationModel& model, std::string_view chosen_path, const HostNames& host,
+                      HostTemperatures* temperatures, MessageSink* sink, ViewHooks& view,
+                      const BilingualText& memory_message) {
+    model.display_style = 0;
+    take_chosen_file(model, chosen_path);
+    model.current_mode = 1;
+    reload_model(model, host, temperatures, sink, view, memory_message, true);
+}
+
+bool find_demo_preset(std::string_view base_name, DemoPreset& preset) {
+    for (const DemoPreset& p : demo_presets) {
+        if (base_name == p.base_name) {
+            preset = p;
+            return true;
+        }
+    }
+    return false;
+}
+
+void open_host_preset(AnimationModel& model, const HostNames& host, HostTemperatures* temperatures,
+                      MessageSink* sink, ViewHooks& view) {
+    model.base_name = host.preset_base_name;
+    model.project_folder = host.preset_folder;
+    if (host.demo_mode != 0) {
+        model.amplitude_exponent = 10.0;
+        DemoPreset preset{};
+        if (find_demo_preset(model.base_name, preset)) {
+            model.display_style = preset.display_style;
+            model.current_mode = preset.current_mode;
+            model.layout = preset.layout;
+            model.view_mode = preset.view_mode;
+        }
+    }
+    model.base_path = model.project_folder + "/" + model.base_name;
+    reload_model(model, host, temperatures, sink, view, text_out_of_memory, false);
+}
+
+void reload_model(AnimationModel& model, const HostNames& host, HostTemperatures* temperatures,
+                  MessageSink* sink, ViewHooks& view, const BilingualText& memory_message, bool invalidate) {
+    const ReaderContext context{sink, host.english_ui};
+    scan_result_sources(model, temperatures, context);
+    view.fill_method_combo();
+    view.set_frame_title(window_title(model, host.english_ui));
+    if (model.timer_running == 1) {
+        view.stop_animation_timer();
+        model.timer_running = 0;
+    }
+    show_whole_structure(model);
+    load_geometry(model, context, memory_message, host.demo_mode != 0);
+    if (invalidate) view.invalidate();
+}
+
+}  // namespace kinor

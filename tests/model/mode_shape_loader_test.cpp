@@ -1,0 +1,394 @@
+#include "model/mode_shape_loader.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+
+#include "model/model_messages.h"
+#include "model/model_open.h"
+#include "tests/model/model_test_support.h"
+
+namespace kinor {
+namespace {
+
+using test::RecordingSink;
+using test::ScratchFolder;
+
+struct Vec {
+    double x, y, z;
+};
+using ShapeFunction = std::function<Vec(int mode, int node)>;
+
+std::string number(double v) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.9g", v);
+    return text;
+}
+
+// A mode-shape file: header, frequencies (mode q: 10 q Hz), damping ratios
+// (q / 100), then one record per node and mode.
+std::string mode_file(int modes, int header_nodes, const ShapeFunction& shape) {
+    const int nodes = header_nodes < 0 ? -header_nodes : header_nodes;
+    std::string text = std::to_string(modes) + " " + std::to_string(header_nodes) + "\n";
+    for (int q = 1; q <= modes; ++q) text += number(10.0 * q) + " ";
+    text += "\n";
+    for (int q = 1; q <= modes; ++q) text += number(q / 100.0) + " ";
+    text += "\n";
+    for (int q = 1; q <= modes; ++q)
+        for (int i = 0; i < nodes; ++i) {
+            const Vec v = shape(q, i);
+            if (header_nodes < 0)
+                text += number(v.x) + " 91 " + number(v.y) + " 92 " + number(v.z) + " 93\n";
+            else
+                text += number(v.x) + " " + number(v.y) + " " + number(v.z) + "\n";
+        }
+    return text;
+}
+
+// A one-part Cartesian model of n nodes along x (0, 1, 2, ...) in a square
+// window, showing the animation.
+struct LineModel {
+    ScratchFolder folder;
+    AnimationModel model;
+    RecordingSink sink;
+
+    explicit LineModel(int nodes) {
+        test::reset_module_scales();
+        model.base_path = folder.file("m");
+        model.part_count = 1;
+        model.part_coord_type[0] = coord_cartesian;
+        model.part_node_count[0] = nodes;
+        for (int k = 0; k < 3; ++k) model.part_matrix[k][k][0] = 1.0f;
+        model.node_count = nodes;
+        EXPECT_EQ(allocate_node_arrays(model), 1);
+        for (int i = 0; i < nodes; ++i) model.node_x[i] = static_cast<float>(i);
+        model.ortho_half_width = 100.0f;
+        model.ortho_half_height = 100.0f;
+        model.view_mode = view_animation;
+    }
+    void write(const std::string& text) { folder.write("m.mdp", text); }
+    void load(int selected_source = -1) { load_mode_shapes(model, selected_source, {&sink, true}); }
+    Vec shape(int slot, int node) const {
+        const int i = slot * model.node_count + node;
+        return {model.shape_x[i], model.shape_y[i], model.shape_z[i]};
+    }
+};
+
+// Mode q moves every node by (1, q, 0): the ratio y / x survives the scaling
+// and tells which mode a slot holds.
+Vec tagged(int mode, int) { return {1.0, static_cast<double>(mode), 0.0}; }
+int mode_in_slot(const LineModel& m, int slot) {
+    const Vec v = m.shape(slot, 0);
+    return static_cast<int>(std::lround(v.y / v.x));
+}
+
+TEST(ModeShapeLoader, FillsTheFourSlotsCyclically) {
+    struct Case {
+        int modes, current, current_after;
+        std::array<int, 4> slots;
+    };
+    const Case cases[] = {
+        {5, 4, 4, {4, 5, 1, 2}},       // mode 3 is read and discarded
+        {1, 1, 1, {1, 1, 1, 1}},
+        {2, 2, 2, {2, 1, 2, 1}},
+        {3, 1, 1, {1, 2, 3, 1}},
+        {5, 7, 5, {5, 1, 2, 3}},       // the current mode is clamped to the file
+        {8, 1, 1, {1, 2, 3, 4}},
+        {200, 197, 197, {197, 198, 199, 200}},
+        {200, 199, 199, {199, 200, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        LineModel m(3);
+        m.write(mode_file(c.modes, 3, tagged));
+        m.model.current_mode = c.current;
+        m.load();
+        EXPECT_TRUE(m.sink.texts.empty());
+        EXPECT_EQ(m.model.mode_count, c.modes);
+        EXPECT_EQ(m.model.current_mode, c.current_after);
+        for (int s = 0; s < 4; ++s)
+            EXPECT_EQ(mode_in_slot(m, s), c.slots[s]) << c.modes << " modes, current " << c.current << ", slot " << s;
+        EXPECT_DOUBLE_EQ(m.model.mode_frequency[c.modes - 1], 10.0 * c.modes);
+        EXPECT_DOUBLE_EQ(m.model.mode_damping[0], 0.01);
+    }
+}
+
+TEST(ModeShapeLoader, ModesAfterTheLastKeptOneAreNeverRead) {
+    LineModel m(3);
+    std::string text = mode_file(6, 3, tagged);
+    // Spoil mode 5 onwards: a loader that reads past mode 4 stops there.
+    const std::size_t mode5 = text.find("\n1 5 0");
+    ASSERT_NE(mode5, std::string::npos);
+    text = text.substr(0, mode5) + "\nbroken";
+    m.write(text);
+    m.load();
+    EXPECT_EQ(mode_in_slot(m, 3), 4);
+    EXPECT_EQ(m.shape(3, 2).x, 5.0f / std::sqrt(17.0f));
+}
+
+TEST(ModeShapeLoader, SixNumberRecordsUseTheFirstThirdAndFifth) {
+    LineModel m(12);
+    m.write(mode_file(1, -12, [](int, int i) { return Vec{0.0, 0.0, i == 11 ? 2.0 : 1.0}; }));
+    m.load();
+    EXPECT_EQ(m.model.node_count, 12);
+    EXPECT_EQ(m.shape(0, 11).z, 5.0f);
+    EXPECT_EQ(m.shape(0, 0).z, 2.5f);
+    EXPECT_EQ(m.shape(0, 0).x, 0.0f);
+    EXPECT_EQ(m.shape(0, 0).y, 0.0f);
+}
+
+TEST(ModeShapeLoader, ScalesEachSlotToTheTargetAmplitude) {
+    LineModel m(4);
+    m.write(mode_file(4, 4, [](int q, int i) { return Vec{0.0, 3.0 * q * (i + 1), 4.0 * q * (i + 1)}; }));
+    m.load();
+    for (int s = 0; s < 4; ++s) {
+        EXPECT_FLOAT_EQ(m.shape(s, 3).y, 3.0f);
+        EXPECT_FLOAT_EQ(m.shape(s, 3).z, 4.0f);
+    }
+    // slot 3 holds mode 4, largest displacement 5 x 4 x 4 = 80
+    EXPECT_FLOAT_EQ(m.model.slot_max_amplitude, 80.0f);
+    EXPECT_FLOAT_EQ(module_scales().shape_scale, 5.0f / 80.0f);
+}
+
+TEST(ModeShapeLoader, ZeroShapeStaysZeroWithNegativeSigns) {
+    LineModel m(3);
+    m.write(mode_file(1, 3, [](int, int) { return Vec{0.0, 0.0, 0.0}; }));
+    m.load();
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(m.model.shape_x[i], 0.0f);
+        EXPECT_EQ(m.model.shape_sign[i], -1.0f);
+    }
+}
+
+TEST(ModeShapeLoader, CartesianSignsFollowTheDominantGlobalComponent) {
+    LineModel m(4);
+    // z dominates the part (largest |z| = 3); signs follow z.
+    m.write(mode_file(1, 4, [](int, int i) {
+        const double z[] = {1.0, -3.0, 0.0, 2.0};
+        return Vec{0.5, -1.0, z[i]};
+    }));
+    m.load();
+    const float expected[] = {1.0f, -1.0f, -1.0f, 1.0f};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(m.model.shape_sign[i], expected[i]) << i;
+}
+
+// A ring of 8 nodes of radius 1 in a cylindrical part, or a cap of 3 nodes in
+// a spherical part, loaded through the readers.
+AnimationModel load_curved(ScratchFolder& folder, int type, const std::string& nodes, int count) {
+    folder.write("c.xyz", "1\n" + std::to_string(type) + " " + std::to_string(count) +
+                              " 0\n0\n0 0 0\n1 0 0 0 1 0 0 0 1\n");
+    folder.write("c1.xyz", nodes);
+    folder.write("c1.lin", "");
+    AnimationModel model;
+    model.base_path = folder.file("c");
+    EXPECT_EQ(load_geometry(model, {}, text_out_of_memory, false), 1);
+    model.ortho_half_width = model.ortho_half_height = 100.0f;
+    model.view_mode = view_animation;
+    return model;
+}
+
+TEST(ModeShapeLoader, CylindricalSignsFollowTheRadialMotion) {
+    test::reset_module_scales();
+    ScratchFolder folder;
+    std::string ring;
+    for (int k = 0; k < 8; ++k) ring += "1 " + std::to_string(45 * k) + " 0\n";
+    AnimationModel model = load_curved(folder, coord_cylindrical, ring, 8);
+    // Ring mode cos 2 theta, purely radial in global coordinates.
+    std::string text = "1 8\n12\n0.02\n";
+    for (int k = 0; k < 8; ++k) {
+        const double t = 45.0 * k * M_PI / 180.0, w = std::cos(2.0 * t);
+        text += number(w * std::cos(t)) + " " + number(w * std::sin(t)) + " 0\n";
+    }
+    folder.write("c.mdp", text);
+    load_mode_shapes(model, -1, {});
+    // At 0, 90, 180 and 270 degrees cos 2 theta is 1, -1, 1, -1.
+    EXPECT_EQ(model.shape_sign[0], 1.0f);
+    EXPECT_EQ(model.shape_sign[2], -1.0f);
+    EXPECT_EQ(model.shape_sign[4], 1.0f);
+    EXPECT_EQ(model.shape_sign[6], -1.0f);
+}
+
+TEST(ModeShapeLoader, SphericalSignsFollowTheChangeOfRadius) {
+    test::reset_module_scales();
+    ScratchFolder folder;
+    AnimationModel model = load_curved(folder, coord_spherical, "100 30 0\n100 60 90\n100 90 180\n", 3);
+    // Nodes 1 and 3 move outwards, node 2 inwards, all along the radius.
+    std::string text = "1 3\n12\n0.02\n";
+    const double factor[] = {0.1, -0.2, 0.3};
+    const double theta[] = {30, 60, 90}, phi[] = {0, 90, 180};
+    for (int k = 0; k < 3; ++k) {
+        const double t = theta[k] * M_PI / 180, f = phi[k] * M_PI / 180, a = factor[k];
+        text += number(a * std::sin(t) * std::cos(f)) + " " + number(a * std::sin(t) * std::sin(f)) + " " +
+                number(a * std::cos(t)) + "\n";
+    }
+    folder.write("c.mdp", text);
+    load_mode_shapes(model, -1, {});
+    EXPECT_EQ(model.shape_sign[0], 1.0f);
+    EXPECT_EQ(model.shape_sign[1], -1.0f);
+    EXPECT_EQ(model.shape_sign[2], 1.0f);
+}
+
+TEST(ModeShapeLoader, RefusesHeadersBeyondTheArrays) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* in_message;
+    };
+    const Case cases[] = {
+        {"too many modes", "201 3\n", "201 lies outside 1 to 200"},
+        {"no modes", "0 3\n", "0 lies outside 1 to 200"},
+        {"negative modes", "-4 3\n", "-4 lies outside 1 to 200"},
+        {"more nodes than the geometry", "1 4\n", "4 lies outside 1 to 3"},
+        {"more six-number nodes than the geometry", "1 -5\n", "5 lies outside 1 to 3"},
+        {"no nodes", "1 0\n", "0 lies outside 1 to 3"},
+    };
+    for (const Case& c : cases) {
+        LineModel m(3);
+        m.model.mode_count = 9;
+        m.write(c.text + "1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1");
+        m.load();
+        EXPECT_EQ(m.model.view_mode, view_node_numbers) << c.name;
+        EXPECT_EQ(m.model.mode_count, 9) << c.name;
+        EXPECT_EQ(m.model.node_count, 3) << c.name;
+        ASSERT_EQ(m.sink.texts.size(), 1u) << c.name;
+        EXPECT_NE(m.sink.texts[0].find(m.folder.file("m.mdp")), std::string::npos) << c.name;
+        EXPECT_NE(m.sink.texts[0].find(c.in_message), std::string::npos) << c.name << ": " << m.sink.texts[0];
+    }
+}
+
+TEST(ModeShapeLoader, TruncatedFileLeavesTheMissingEntriesAsTheyWere) {
+    LineModel m(2);
+    m.model.mode_damping[1] = 0.5;
+    m.model.shape_x[1] = 7.0f;
+    m.write("2 2\n11 22\n0.01");  // ends inside the damping ratios
+    m.load();
+    EXPECT_EQ(m.model.mode_count, 2);
+    EXPECT_DOUBLE_EQ(m.model.mode_frequency[1], 22.0);
+    EXPECT_DOUBLE_EQ(m.model.mode_damping[0], 0.01);
+    EXPECT_DOUBLE_EQ(m.model.mode_damping[1], 0.5);
+    EXPECT_FLOAT_EQ(m.model.shape_x[1], 5.0f);  // scaled, not replaced
+    EXPECT_TRUE(m.sink.texts.empty());
+}
+
+TEST(ModeShapeLoader, StopsBeforeReadingWhenNoShapeIsShown) {
+    LineModel m(2);
+    m.model.view_mode = view_node_numbers;
+    m.write(mode_file(1, 2, tagged));
+    m.load();
+    EXPECT_EQ(m.model.mode_count, 0);
+    EXPECT_EQ(m.model.node_x[1], 100.0f);  // normalised all the same
+}
+
+TEST(ModeShapeLoader, MissingFileShowsTheStructureWithNodeNumbers) {
+    LineModel m(2);
+    m.load();
+    EXPECT_EQ(m.model.view_mode, view_node_numbers);
+    EXPECT_TRUE(m.sink.texts.empty());
+}
+
+TEST(ModeShapeLoader, InvalidSourceSelectionIsReportedBeforeAnyFileIsOpened) {
+    LineModel m(2);
+    m.model.has_method_sources = 1;
+    m.model.source_folders = {"", "FIT2"};
+    m.model.source_labels = {"Current", "FIT2"};
+    m.write(mode_file(1, 2, tagged));
+    m.load(-1);
+    ASSERT_EQ(m.sink.texts.size(), 1u);
+    EXPECT_EQ(m.sink.texts[0], text_invalid_source.english);
+    EXPECT_EQ(m.model.mode_count, 0);
+    EXPECT_EQ(m.model.view_mode, view_animation);
+}
+
+TEST(ModeShapeLoader, WithoutNodeArraysReturnsAtOnce) {
+    AnimationModel model;
+    model.view_mode = view_animation;
+    EXPECT_EQ(load_mode_shapes(model, -1, {}), 1);
+    EXPECT_EQ(model.view_mode, view_animation);
+}
+
+// --- scene normalisation ---
+
+TEST(SceneNormalisation, CentresOnTheTrueExtentAndFitsTheView) {
+    struct Case {
+        const char* name;
+        std::vector<float> x;
+        int layout;
+        float half_width, half_height;
+        float center_x, factor;
+    };
+    const Case cases[] = {
+        // target 200 in the single layout, 100 in the others
+        {"small model, single layout", {-1, 3}, layout_single, 100, 100, 1, 50},
+        {"small model, multi-mode layout", {-1, 3}, layout_multi_mode, 100, 100, 1, 25},
+        // beyond the old search bounds of -10000 / +10000
+        {"model lying between 20000 and 30000", {20000, 30000, 25000}, layout_single, 100, 100, 25000, 0.02f},
+        {"model lying below -10000", {-30000, -20000}, layout_single, 100, 100, -25000, 0.02f},
+        {"millimetre model of 30 m", {-15000, 15000}, layout_single, 100, 100, 0, 200.0f / 30000},
+    };
+    for (const Case& c : cases) {
+        test::reset_module_scales();
+        AnimationModel model;
+        model.node_count = static_cast<int>(c.x.size());
+        ASSERT_EQ(allocate_node_arrays(model), 1);
+        for (std::size_t i = 0; i < c.x.size(); ++i) model.node_x[i] = c.x[i];
+        model.layout = c.layout;
+        model.ortho_half_width = c.half_width;
+        model.ortho_half_height = c.half_height;
+        normalise_scene(model);
+        EXPECT_FLOAT_EQ(model.scene_center[0], c.center_x) << c.name;
+        EXPECT_FLOAT_EQ(model.first_center[0], c.center_x) << c.name;
+        EXPECT_FLOAT_EQ(module_scales().scene_scale, c.factor) << c.name;
+        EXPECT_FLOAT_EQ(model.node_x[0], (c.x[0] - c.center_x) * c.factor) << c.name;
+        EXPECT_EQ(model.target_size, 5.0f) << c.name;
+    }
+}
+
+TEST(SceneNormalisation, DepthWeighsByTheWindowAspect) {
+    test::reset_module_scales();
+    AnimationModel model;
+    model.node_count = 2;
+    ASSERT_EQ(allocate_node_arrays(model), 1);
+    model.node_x[1] = 3.0f;
+    model.node_z[1] = 2.0f;
+    model.ortho_half_width = 200.0f;
+    model.ortho_half_height = 100.0f;
+    normalise_scene(model);
+    EXPECT_FLOAT_EQ(model.scene_diagonal, 5.0f);  // sqrt(3^2 + (2 x 2)^2)
+    EXPECT_FLOAT_EQ(module_scales().scene_scale, 400.0f / 5.0f);
+}
+
+TEST(SceneNormalisation, SinglePointIsCentredWithScaleOne) {
+    test::reset_module_scales();
+    AnimationModel model;
+    model.node_count = 1;
+    ASSERT_EQ(allocate_node_arrays(model), 1);
+    model.node_x[0] = 7.0f;
+    model.node_y[0] = -2.0f;
+    model.ortho_half_width = model.ortho_half_height = 100.0f;
+    normalise_scene(model);
+    EXPECT_EQ(model.scene_diagonal, 0.0f);
+    EXPECT_EQ(module_scales().scene_scale, 1.0f);
+    EXPECT_EQ(model.node_x[0], 0.0f);
+    EXPECT_EQ(model.node_y[0], 0.0f);
+}
+
+TEST(SceneNormalisation, FirstCentreKeptUntilTheNextGeometryLoad) {
+    test::reset_module_scales();
+    AnimationModel model;
+    model.node_count = 2;
+    ASSERT_EQ(allocate_node_arrays(model), 1);
+    model.node_x[0] = 10.0f;
+    model.node_x[1] = 20.0f;
+    model.ortho_half_width = model.ortho_half_height = 100.0f;
+    normalise_scene(model);
+    ASSERT_FLOAT_EQ(model.first_center[0], 15.0f);
+    model.node_x[0] = 100.0f;  // a second load sees other positions
+    normalise_scene(model);
+    EXPECT_NE(model.scene_center[0], 15.0f);
+    EXPECT_FLOAT_EQ(model.first_center[0], 15.0f);
+    EXPECT_FLOAT_EQ(module_scales().scene_scale, 20.0f);
+}
+
+}  // namespace
+}  // namespace kinor

@@ -1,0 +1,146 @@
+// The scanner must read exactly what the C library's formatted input reads:
+// same success, same value to the bit, same stopping place.
+#include "model/number_scanner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace kinor {
+namespace {
+
+// One conversion's outcome: whether it succeeded, the value's bits, and how
+// far into the text the reading had got.
+struct Outcome {
+    bool ok;
+    unsigned long long bits;
+    long position;
+    bool operator==(const Outcome&) const = default;
+};
+
+void PrintTo(const Outcome& o, std::ostream* out) {
+    *out << (o.ok ? "read " : "failed ") << std::hex << o.bits << std::dec << " at " << o.position;
+}
+
+template <typename T>
+unsigned long long bits_of(T v) {
+    unsigned long long b = 0;
+    std::memcpy(&b, &v, sizeof v);
+    return b;
+}
+
+// Reads up to 8 conversions of kind ('d', 'x', 'f' or 'l') with fscanf,
+// stopping at the first failure.
+std::vector<Outcome> with_fscanf(const std::string& text, char kind) {
+    std::vector<Outcome> out;
+    std::string copy = text;
+    FILE* f = fmemopen(copy.empty() ? nullptr : copy.data(), copy.size(), "r");
+    if (!f) f = fmemopen(nullptr, 1, "w+");  // an empty stream
+    for (int k = 0; k < 8; ++k) {
+        int r = 0;
+        unsigned long long b = 0;
+        if (kind == 'd') { int v = 0; r = std::fscanf(f, "%d", &v); b = bits_of(v); }
+        if (kind == 'x') { unsigned v = 0; r = std::fscanf(f, "%x", &v); b = bits_of(v); }
+        if (kind == 'f') { float v = 0; r = std::fscanf(f, "%f", &v); b = bits_of(v); }
+        if (kind == 'l') { double v = 0; r = std::fscanf(f, "%lf", &v); b = bits_of(v); }
+        if (r != 1) { out.push_back({false, 0, 0}); break; }
+        out.push_back({true, b, std::ftell(f)});
+    }
+    std::fclose(f);
+    return out;
+}
+
+std::vector<Outcome> with_scanner(const std::string& text, char kind) {
+    std::vector<Outcome> out;
+    NumberScanner in(text.data(), text.data() + text.size());
+    for (int k = 0; k < 8; ++k) {
+        bool ok = false;
+        unsigned long long b = 0;
+        if (kind == 'd') { int v = 0; ok = in.read_int(v); b = bits_of(v); }
+        if (kind == 'x') { unsigned v = 0; ok = in.read_hex(v); b = bits_of(v); }
+        if (kind == 'f') { float v = 0; ok = in.read_float(v); b = bits_of(v); }
+        if (kind == 'l') { double v = 0; ok = in.read_double(v); b = bits_of(v); }
+        if (!ok) { out.push_back({false, 0, 0}); break; }
+        out.push_back({true, b, static_cast<long>(in.position() - text.data())});
+    }
+    return out;
+}
+
+const char* const awkward_texts[] = {
+    "", "   ", "1", "-17 +4 0 -0", "1e", "1e+", "1e-", "1E5", "1e5.3", "1.e3", "5.", ".5", "+.5", "-.5",
+    "-.", ".", "+", "-", "+-5", "..5", "e5", "0x", "0xg", "0x1p3", "0x1.8", "0X1P-2", "-0x.8p1", "0x1p",
+    "0xffffffff", "0xFFFFFFFFF", "ff", "FFFFFFFFFF", "+1a", "-5", "inf", "INF", "infx", "infin", "infinity",
+    "-Infinity", "nan", "NaN", "-nan", "nanq", "nan(123)", "1.5x", "12abc", "00012", "  \n\t12 \v\f\r 13",
+    "1e-400", "1e40", "-1e40", "3.4028235e38", "3.4028236e38", "1.17549435e-38", "1e-45", "7e-46",
+    "0.1 0.2 0.3 0.7", "1.0000000596046447 1.00000005960464477539062499 1.000000059604644775390625",
+    "2.2250738585072011e-308 4.9e-324 1.7976931348623157e308 1.8e308",
+    "3.14159265358979323846264338327950288419716939937510582097494459230781640628620899",
+    "0.000000000000000000000000000000000000000000001401298464324817070923729583289916131280",
+    "99999999999", "-99999999999", "4294967297", "99999999999999999999999", "-9223372036854775809",
+    "2147483647 2147483648 -2147483648 -2147483649", "1,5", "1;2", "\xef\xbb\xbf" "1",
+};
+
+TEST(NumberScanner, MatchesFormattedInputOnAwkwardText) {
+    for (const char* raw : awkward_texts) {
+        const std::string text(raw);
+        for (char kind : {'d', 'x', 'f', 'l'}) {
+            EXPECT_EQ(with_scanner(text, kind), with_fscanf(text, kind))
+                << "text \"" << text << "\" read as %" << kind;
+        }
+    }
+}
+
+TEST(NumberScanner, MatchesFormattedInputOnRandomDecimals) {
+    std::mt19937_64 random(20240611);
+    std::uniform_int_distribution<int> digit(0, 9), length(1, 20), exponent(-50, 50), coin(0, 3);
+    for (int k = 0; k < 20000; ++k) {
+        std::string text;
+        if (coin(random) == 0) text += '-';
+        const int digits = length(random);
+        const int point = std::uniform_int_distribution<int>(0, digits)(random);
+        for (int i = 0; i < digits; ++i) {
+            if (i == point) text += '.';
+            text += static_cast<char>('0' + digit(random));
+        }
+        if (coin(random) != 0) text += "e" + std::to_string(exponent(random));
+        for (char kind : {'f', 'l'}) {
+            ASSERT_EQ(with_scanner(text, kind), with_fscanf(text, kind)) << text << " as %" << kind;
+        }
+    }
+}
+
+TEST(NumberScanner, SkipPassesOverExactlyWhatAReadConverts) {
+    for (const char* raw : awkward_texts) {
+        const std::string text(raw);
+        NumberScanner reader(text.data(), text.data() + text.size());
+        NumberScanner skipper(text.data(), text.data() + text.size());
+        for (int k = 0; k < 8; ++k) {
+            float ignored;
+            const bool read = reader.read_float(ignored);
+            ASSERT_EQ(skipper.skip_float(), read) << text;
+            if (!read) break;
+            ASSERT_EQ(skipper.position(), reader.position()) << text;
+        }
+    }
+}
+
+TEST(NumberScanner, StopsAtTheFirstFailureAndLeavesDestinationsAlone) {
+    const std::string text = "1 2 x 4";
+    NumberScanner in(text.data(), text.data() + text.size());
+    int a = 0, b = 0, c = -7, d = -7;
+    EXPECT_TRUE(in.read_int(a));
+    EXPECT_TRUE(in.read_int(b));
+    EXPECT_FALSE(in.read_int(c));
+    EXPECT_FALSE(in.read_int(d));  // "4" is never reached
+    EXPECT_TRUE(in.failed());
+    EXPECT_EQ(c, -7);
+    EXPECT_EQ(d, -7);
+}
+
+}  // namespace
+}  // namespace kinor

@@ -1,0 +1,126 @@
+#include "model/plane_file.h"
+
+#include <gtest/gtest.h>
+
+#include "model/geometry_reader.h"
+#include "tests/model/model_test_support.h"
+
+namespace kinor {
+namespace {
+
+using test::RecordingSink;
+using test::ScratchFolder;
+
+// A model of n nodes whose plane file is text.
+struct PlaneCase {
+    ScratchFolder folder;
+    AnimationModel model;
+    RecordingSink sink;
+
+    PlaneCase(int nodes, const std::string& text) {
+        model.base_path = folder.file("p");
+        model.node_count = nodes;
+        model.display_style = 2;
+        folder.write("p.pcl", text);
+    }
+    void read() { read_plane_file(model, folder.file("p.pcl"), {&sink, true}); }
+};
+
+TEST(PlaneFile, ReadsPlanesWithColoursAndFirstPoints) {
+    PlaneCase c(10, "2\n7\n3 ff00 1 2 3 \n4 12abcd 4 5 6 7 ");
+    c.read();
+    EXPECT_TRUE(c.sink.texts.empty());
+    ASSERT_EQ(c.model.planes_loaded, 1);
+    EXPECT_EQ(c.model.display_style, 7);
+    EXPECT_EQ(c.model.plane_count, 2);
+    EXPECT_EQ(c.model.plane_point_total, 7);
+    EXPECT_EQ(c.model.plane_point_count[1], 4);
+    EXPECT_EQ(c.model.plane_color[0], 0xff00);
+    EXPECT_EQ(c.model.plane_color[1], 0x12abcd);
+    EXPECT_EQ(c.model.plane_first[1], 3);
+    EXPECT_EQ(c.model.plane_points[6], 7);
+    EXPECT_EQ(c.model.plane_points_capacity, 240);
+    EXPECT_EQ(c.model.plane_capacity, 60);
+}
+
+TEST(PlaneFile, WrittenFileReadsBackIntoTheSamePlaneSet) {
+    PlaneCase c(10, "3\n9\n3 ff 1 2 3 \n4 ffffff 4 5 6 7 \n2 0 9 10 ");
+    c.read();
+    ASSERT_EQ(c.model.planes_loaded, 1);
+    const std::string first = test::read_text(c.folder.file("p.pcl"));
+    write_plane_file(c.model);
+    const std::string written = test::read_text(c.folder.file("p.pcl"));
+    EXPECT_EQ(written, "3\n9\n3 ff 1 2 3 \n4 ffffff 4 5 6 7 \n2 0 9 10 ");  // no final line break
+
+    AnimationModel again;
+    again.node_count = 10;
+    read_plane_file(again, c.folder.file("p.pcl"), {});
+    ASSERT_EQ(again.planes_loaded, 1);
+    EXPECT_EQ(again.plane_count, 3);
+    for (int j = 0; j < 3; ++j) {
+        EXPECT_EQ(again.plane_point_count[j], c.model.plane_point_count[j]);
+        EXPECT_EQ(again.plane_color[j], c.model.plane_color[j]);
+        EXPECT_EQ(again.plane_first[j], c.model.plane_first[j]);
+    }
+    for (int p = 0; p < 9; ++p) EXPECT_EQ(again.plane_points[p], c.model.plane_points[p]);
+}
+
+TEST(PlaneFile, WriterToAnUnwritablePathDoesNothing) {
+    PlaneCase c(10, "1\n1\n1 ff 1 ");
+    c.read();
+    c.model.base_path = c.folder.file("no-such-folder/p");
+    write_plane_file(c.model);  // no crash, no message, nothing created
+    EXPECT_FALSE(std::filesystem::exists(c.folder.file("no-such-folder")));
+}
+
+TEST(PlaneFile, RefusedPlaneSetsStayUnloaded) {
+    struct Case {
+        const char* name;
+        int nodes;
+        const char* text;
+        const char* in_message;
+    };
+    const Case cases[] = {
+        {"negative plane count", 10, "-1 0", "-1 is negative"},
+        {"negative point total", 10, "1 -5", "-5 is negative"},
+        {"more planes than the arrays hold", 10, "61 3", "61 exceeds the limit of 60"},
+        {"more points than the arrays hold", 10, "1 241", "241 exceeds the limit of 240"},
+        {"negative points in a plane", 10, "2 4\n2 ff 1 2\n-2 ff", "-2 is negative"},
+        {"plane points beyond the array", 1, "2 20\n20 ff 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n5 ff",
+         "25 exceeds the limit of 24"},
+    };
+    for (const Case& c : cases) {
+        PlaneCase p(c.nodes, c.text);
+        p.read();
+        EXPECT_EQ(p.model.planes_loaded, 0) << c.name;
+        EXPECT_FALSE(p.model.plane_points) << c.name;
+        EXPECT_EQ(p.model.plane_count, 0) << c.name;
+        EXPECT_EQ(p.model.display_style, 2) << c.name;
+        ASSERT_EQ(p.sink.texts.size(), 1u) << c.name;
+        EXPECT_NE(p.sink.texts[0].find(p.folder.file("p.pcl")), std::string::npos) << c.name;
+        EXPECT_NE(p.sink.texts[0].find(c.in_message), std::string::npos) << c.name << ": " << p.sink.texts[0];
+    }
+}
+
+TEST(PlaneFile, MissingFileLeavesPlanesUnloadedAndStyleAlone) {
+    AnimationModel model;
+    model.node_count = 5;
+    model.display_style = 3;
+    ScratchFolder folder;
+    read_plane_file(model, folder.file("absent.pcl"), {});
+    EXPECT_EQ(model.planes_loaded, 0);
+    EXPECT_EQ(model.display_style, 3);
+}
+
+TEST(PlaneFile, TruncatedFileKeepsThePlanesReadSoFar) {
+    PlaneCase c(10, "3\n9\n3 ff 1 2 3 \n4 ee 4 5");
+    c.read();
+    ASSERT_EQ(c.model.planes_loaded, 1);
+    EXPECT_EQ(c.model.plane_point_count[1], 4);
+    EXPECT_EQ(c.model.plane_points[4], 5);
+    EXPECT_EQ(c.model.plane_points[5], 0);   // never in the file
+    EXPECT_EQ(c.model.plane_point_count[2], 0);
+}
+
+}  // namespace
+}  // namespace kinor
