@@ -112,4 +112,10 @@ struct DialogTemplate {
     std::span<const DialogControl> controls;
 };
 
+// A toolbar: its buttons' command numbers in order, 0 for a separator.
+struct ToolbarResource {
+    int id;
+    std::span<const unsigned> buttons;
+};
+
 }  // namespace platform

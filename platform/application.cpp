@@ -1,0 +1,41 @@
+#include "platform/application.h"
+
+#include "platform/deferred_delete.h"
+#include "platform/doc_template.h"
+
+namespace platform {
+
+PLATFORM_IMPLEMENT_ABSTRACT_CLASS(Application, CommandTarget);
+
+namespace {
+Application*& current() {
+    static Application* app = nullptr;
+    return app;
+}
+}  // namespace
+
+Application* current_application() { return current(); }
+
+Application::Application() {
+    if (current() == nullptr) current() = this;
+}
+
+Application::~Application() {
+    close_all_documents();
+    templates_.clear();
+    collect_destroyed_objects();
+    if (current() == this) current() = nullptr;
+}
+
+DocTemplate* Application::add_doc_template(std::unique_ptr<DocTemplate> doc_template) {
+    if (!doc_template) return nullptr;
+    templates_.push_back(std::move(doc_template));
+    return templates_.back().get();
+}
+
+void Application::close_all_documents() {
+    for (auto& t : templates_) t->close_all_documents();
+    collect_destroyed_objects();
+}
+
+}  // namespace platform

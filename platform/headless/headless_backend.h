@@ -1,0 +1,132 @@
+// The headless backend: no window system. Time is a virtual clock that only
+// advances when the program says so; timers fire as it passes their due
+// times; posted messages and paints wait in a queue that the program pumps.
+// Message boxes, help requests and cursor changes are recorded, message
+// boxes answered OK; file dialogs are answered from a queue of scripted
+// answers; the clipboard lives in memory.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace platform::headless {
+
+struct RecordedMessageBox {
+    std::string caption;
+    std::string text;
+    MessageIcon icon = MessageIcon::none;
+    MessageButtons buttons = MessageButtons::ok;
+};
+
+struct RecordedFileDialog {
+    FileDialogRequest request;  // owner is cleared: it may be gone by the time this is read
+    std::optional<std::string> answer;
+    bool answered_from_script = false;  // false: no answer was queued, so it was cancelled
+};
+
+class HeadlessBackend final : public Backend {
+public:
+    // Average character size the headless layout uses for any face at 8
+    // points (other sizes scale with the points): that of an 8-point
+    // sans-serif face at 96 dots per inch, so dialog units map as on a
+    // typical desktop (4 units = 6 px across, 8 units = 13 px down).
+    static constexpr Size char_size{6, 13};
+
+    HeadlessBackend();
+    ~HeadlessBackend() override;
+    const char* name() const override { return "headless"; }
+
+    // ---- the virtual clock ----
+    std::uint32_t tick_count() override { return static_cast<std::uint32_t>(now_); }
+    std::uint64_t now() const { return now_; }
+    // Lets `ms` milliseconds pass: every timer due on the way fires at its
+    // time, and queued messages and paints are delivered before each tick
+    // and at the end. Paint cost may carry the clock past the target.
+    void advance(std::uint64_t ms);
+    // Delivers queued messages, then pending paints, until both are empty;
+    // the clock moves only by paint cost.
+    void pump();
+    // Every paint from now on takes this many virtual milliseconds.
+    void set_paint_cost(std::uint32_t ms) { paint_cost_ = ms; }
+    std::uint32_t paint_cost() const { return paint_cost_; }
+    int paints_delivered() const { return paints_delivered_; }
+    bool has_timer(WindowId window, unsigned id) const;
+    std::optional<unsigned> timer_period(WindowId window, unsigned id) const;
+
+    // ---- messages ----
+    void post_message(WindowId window, const Message& message) override;
+    void request_paint(WindowId window) override;
+    void paint_delivered(WindowId window) override;
+    void set_timer(WindowId window, unsigned id, unsigned period_ms) override;
+    void kill_timer(WindowId window, unsigned id) override;
+    void window_destroyed(WindowId window) override;
+    std::size_t queued_messages() const { return queue_.size(); }
+
+    // ---- services ----
+    MessageResult message_box(const MessageBoxRequest& request) override;
+    std::optional<std::string> file_dialog(const FileDialogRequest& request) override;
+    Clipboard& clipboard() override;
+    bool show_help(const HelpRequest& request) override;
+    void set_cursor(const Cursor& cursor) override;
+    Size average_char_size(const char* face, int points) override;
+
+    const std::vector<RecordedMessageBox>& message_boxes() const { return message_boxes_; }
+    // Called for every message box as it is shown (after recording it).
+    void on_message_box(std::function<void(const RecordedMessageBox&)> listener) {
+        message_box_listener_ = std::move(listener);
+    }
+    // The next file dialog gets this answer (a path, or nullopt to cancel).
+    void queue_file_dialog_answer(std::optional<std::string> answer);
+    std::size_t queued_file_dialog_answers() const { return file_answers_.size(); }
+    const std::vector<RecordedFileDialog>& file_dialogs() const { return file_dialogs_; }
+    const std::vector<HelpRequest>& help_requests() const { return help_requests_; }
+    const Cursor& cursor() const { return cursor_; }
+    const std::vector<Cursor>& cursor_history() const { return cursor_history_; }
+
+private:
+    struct Timer {
+        unsigned period = 0;
+        std::uint64_t due = 0;
+        std::uint64_t order = 0;  // ties at the same due time fire in the order set
+    };
+    struct Posted {
+        WindowId window;
+        Message message;
+    };
+    using TimerKey = std::pair<WindowId, unsigned>;
+
+    // The timer due first at or before `limit`, if any.
+    std::optional<TimerKey> next_timer(std::uint64_t limit) const;
+    bool deliver_one_posted();
+    bool deliver_one_paint();
+
+    std::uint64_t now_ = 0;
+    std::uint32_t paint_cost_ = 0;
+    int paints_delivered_ = 0;
+    std::uint64_t timer_order_ = 0;
+    std::deque<Posted> queue_;
+    std::vector<WindowId> paint_requests_;  // in request order, no duplicates
+    std::map<TimerKey, Timer> timers_;
+
+    std::vector<RecordedMessageBox> message_boxes_;
+    std::function<void(const RecordedMessageBox&)> message_box_listener_;
+    std::deque<std::optional<std::string>> file_answers_;
+    std::vector<RecordedFileDialog> file_dialogs_;
+    std::vector<HelpRequest> help_requests_;
+    Cursor cursor_{};
+    std::vector<Cursor> cursor_history_;
+    class MemoryClipboard;
+    std::unique_ptr<MemoryClipboard> clipboard_;
+};
+
+// Installs a new headless backend and returns it (owned by the platform).
+HeadlessBackend& install_headless_backend();
+
+}  // namespace platform::headless

@@ -1,0 +1,47 @@
+#include "platform/view.h"
+
+#include "platform/document.h"
+#include "platform/frame_window.h"
+#include "platform/gl_surface.h"
+
+namespace platform {
+
+PLATFORM_IMPLEMENT_RUNTIME_CLASS(View, Window);
+
+View::View() = default;
+View::~View() = default;
+
+void View::OnInitialUpdate() { OnUpdate(nullptr); }
+
+void View::OnUpdate(View* sender) {
+    (void)sender;
+    invalidate();
+}
+
+void View::attach_gl_surface(std::unique_ptr<GlSurface> surface) {
+    gl_surface_ = std::move(surface);
+    if (gl_surface_) gl_surface_->resize(client_rect().width(), client_rect().height());
+}
+
+std::intptr_t View::window_proc(const Message& m) {
+    // The surface follows the client size whatever a subclass does with OnSize.
+    if (m.id == msg::size && gl_surface_) gl_surface_->resize(point_x(m.l), point_y(m.l));
+    const std::intptr_t result = Window::window_proc(m);
+    // Framework bookkeeping after the subclass's handler, so no override can skip it.
+    if (m.id == msg::set_focus) {
+        if (FrameWindow* frame = parent_frame()) frame->set_active_view(this, false);
+    } else if (m.id == msg::destroy) {
+        if (FrameWindow* frame = parent_frame())
+            if (frame->active_view() == this) frame->forget_active_view();
+        gl_surface_.reset();
+        if (document_ != nullptr) document_->remove_view(this);
+    }
+    return result;
+}
+
+void View::OnPaint() {
+    DrawContext context;
+    OnDraw(context);
+}
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+// Views: windows that show a document, inside a frame (or a splitter pane
+// of one). A view can carry a GL surface that follows its client size.
+#pragma once
+
+#include <memory>
+
+#include "platform/window.h"
+
+namespace platform {
+
+class Document;
+class DocTemplate;
+class FrameWindow;
+class GlSurface;
+
+// Identifier of a frame's first pane (and of a static splitter in that
+// place); pane (row, column) of a splitter is first_pane_id + 16 * row + column.
+inline constexpr int first_pane_id = 59648;
+
+// What a frame needs to make its views: the document, the class of the view
+// to make and the template and frame involved.
+struct CreateContext {
+    const RuntimeClass* new_view_class = nullptr;
+    Document* current_document = nullptr;
+    DocTemplate* doc_template = nullptr;
+    FrameWindow* current_frame = nullptr;
+};
+
+// Where a paint goes.
+struct DrawContext {
+    bool printing = false;
+};
+
+class View : public Window {
+public:
+    PLATFORM_DECLARE_RUNTIME_CLASS()
+    View();
+    ~View() override;
+
+    View* as_view() override { return this; }
+    Document* document() const { return document_; }
+    void set_document(Document* document) { document_ = document; }
+
+    // Called once when the frame is first shown; the default repaints.
+    virtual void OnInitialUpdate();
+    // The document changed; the default repaints.
+    virtual void OnUpdate(View* sender);
+    // Draws the view; called by every paint.
+    virtual void OnDraw(DrawContext& context) { (void)context; }
+    // The frame made this view active (or another one).
+    virtual void OnActivateView(bool activate, View* activated, View* deactivated) {
+        (void)activate; (void)activated; (void)deactivated;
+    }
+
+    // The GL surface slot: once attached, it is resized with the client area.
+    void attach_gl_surface(std::unique_ptr<GlSurface> surface);
+    GlSurface* gl_surface() const { return gl_surface_.get(); }
+
+    std::intptr_t window_proc(const Message& m) override;
+
+protected:
+    void OnPaint() override;
+
+private:
+    Document* document_ = nullptr;
+    std::unique_ptr<GlSurface> gl_surface_;
+};
+
+}  // namespace platform
