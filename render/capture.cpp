@@ -7,6 +7,7 @@
 
 #include "render/bitmap_header.h"
 #include "render/bmp_file.h"
+#include "resources/text_capture.h"
 
 namespace kinor {
 
@@ -74,12 +75,12 @@ bool serve_bitmap_request(const std::string& save_path, bool english_ui,
                           const std::function<void(std::vector<std::uint8_t>)>& put_on_clipboard) {
     const std::optional<CapturedBitmap> bitmap = capture_view();
     if (!bitmap) {
-        report(read_bitmap_failure_text.pick(english_ui));
+        report(text::read_bitmap_failure.pick(english_ui));
         return false;
     }
     if (!save_path.empty()) {
         if (write_bmp_file(save_path, bitmap->header_block(), bitmap->pixel_block()) != 0) {
-            report(save_bitmap_failure_text.pick(english_ui));
+            report(text::save_bitmap_failure.pick(english_ui));
             return false;
         }
         return true;
@@ -87,7 +88,7 @@ bool serve_bitmap_request(const std::string& save_path, bool english_ui,
     try {
         put_on_clipboard(packed_dib(*bitmap));
     } catch (const std::bad_alloc&) {
-        report(read_bitmap_failure_text.pick(english_ui));
+        report(text::read_bitmap_failure.pick(english_ui));
         return false;
     }
     return true;

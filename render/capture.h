@@ -12,15 +12,11 @@
 #include <string_view>
 #include <vector>
 
-#include "resources/text.h"
 
 namespace kinor {
 
 inline constexpr std::size_t capture_header_block_size = 44;  // 40-byte header, 4 zero bytes
 inline constexpr std::int32_t capture_pixels_per_metre = 2952;  // 75 dots per inch
-
-inline constexpr BilingualText read_bitmap_failure_text{"Read Bitmap Failure!", "读位图失败!"};
-inline constexpr BilingualText save_bitmap_failure_text{"Save Bitmap Failure!", "存位图失败!"};
 
 // A captured picture: the header block and W x H x 3 bytes of rows, bottom
 // row first, each pixel blue, green, red. W is a multiple of 8, so rows need

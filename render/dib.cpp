@@ -6,6 +6,7 @@
 
 #include "render/bitmap_header.h"
 #include "render/bmp_file.h"
+#include "resources/text_capture.h"
 
 namespace kinor {
 namespace {
@@ -68,7 +69,7 @@ int CDib::read_bmp(std::istream& file, const std::function<void(const char*)>& r
     empty();
     const auto fail = [&] {
         empty();
-        report(dib_read_error_text);
+        report(text::bitmap_read_error.english);
         return 0;
     };
     std::uint8_t file_header[bmp_file_header_size];

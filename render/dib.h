@@ -13,13 +13,11 @@
 
 namespace kinor {
 
-inline constexpr const char* dib_read_error_text = "Read error";
-
 class CDib {
 public:
     // Reads a BMP file: "BM" file header, a 40-byte information header with
     // its colour table, then the pixels. On any failure reports
-    // dib_read_error_text, leaves the object empty and returns 0; 1 on success.
+    // the string table's bitmap read error, leaves the object empty and returns 0; 1 on success.
     int read_bmp(std::istream& file, const std::function<void(const char*)>& report);
 
     // (width, height) of the image; (0, 0) without one.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/glyph_font.h"
+#include "resources/text_surface.h"
 #include "render/bitmap_text.h"
 #include "render/structure_drawing.h"
 
@@ -64,14 +65,14 @@ SurfaceSetup setup_surface(platform::GlSurface& surface, AnimationModel& model, 
     surface.resize(width, height);
 
     setup.chosen_format = surface.choose_pixel_format(platform::PixelFormatRequest{});
-    if (!setup.chosen_format) report_error(no_compatible_pixel_format_text);
+    if (!setup.chosen_format) report_error(text::pixel_format_not_found.english);
     setup.format_set = setup.chosen_format && surface.set_pixel_format(*setup.chosen_format);
-    if (!setup.format_set) report_error(pixel_format_not_set_text);
+    if (!setup.format_set) report_error(text::pixel_format_not_set.english);
     if (const auto current = surface.pixel_format()) setup.palette = build_palette(*current);
 
     setup.context_created = surface.create_context();
     if (!setup.context_created) {
-        report_error(no_rendering_context_text);
+        report_error(text::rendering_context_not_created.english);
         return setup;
     }
     surface.make_current();

@@ -13,13 +13,6 @@
 
 namespace kinor {
 
-// The surface set-up's messages; they exist in English only and are shown
-// with the error icon.
-inline constexpr const char* no_compatible_pixel_format_text =
-    "Could not select a compatible pixel format!";
-inline constexpr const char* pixel_format_not_set_text = "Could not set a valid pixel format!";
-inline constexpr const char* no_rendering_context_text = "Could not create rendering context!";
-
 // Viewport and orthographic projection for a client area.
 struct ViewVolume {
     int viewport_width = 1, viewport_height = 1;
@@ -61,8 +54,9 @@ struct SurfaceSetup {
 // previous context goes, a new one is made and left current, the clear colour
 // is the background (colors entry 1), the projection is view_volume_for and
 // model.ortho_half_width/height are set, and the module-wide glyph font is
-// rebuilt. Each failure is handed to `report_error` (one of the texts above)
-// and the steps that do not need a context go on.
+// rebuilt. Each failure is handed to `report_error` as one of the surface
+// texts of the string table (English only; the view shows it with the error
+// icon), and the steps that do not need a context go on.
 SurfaceSetup setup_surface(platform::GlSurface& surface, AnimationModel& model, int width,
                            int height, const std::function<void(const char*)>& report_error);
 

@@ -55,12 +55,13 @@ struct FramebufferFunctions {
 };
 
 // One EGL display for all surfaces of the process, initialised by the first
-// surface and terminated with the last.
+// surface and kept until the process ends: terminating it would unload the
+// driver, and making the next surface would load it again.
 class SharedDisplay {
 public:
     static EGLDisplay acquire(std::string* error) {
         std::lock_guard lock(mutex_);
-        if (users_ == 0) {
+        if (display_ == EGL_NO_DISPLAY) {
             const char* client = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
             if (!client || !has_extension(client, "EGL_MESA_platform_surfaceless")) {
                 set(error, "EGL has no surfaceless platform (EGL_MESA_platform_surfaceless)");
@@ -93,11 +94,7 @@ public:
 
     static void release() {
         std::lock_guard lock(mutex_);
-        if (users_ > 0 && --users_ == 0) {
-            eglTerminate(display_);
-            eglReleaseThread();
-            display_ = EGL_NO_DISPLAY;
-        }
+        if (users_ > 0 && --users_ == 0) eglReleaseThread();
     }
 
 private:
@@ -182,7 +179,9 @@ public:
 
     std::optional<PixelFormatDescription> choose_pixel_format(
         const PixelFormatRequest& request) override {
-        const EGLint attributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_NONE};
+        // No surface type: the surface draws into its own framebuffers.
+        const EGLint attributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_SURFACE_TYPE, 0,
+                                     EGL_NONE};
         EGLint count = 0;
         if (!eglGetConfigs(display_, nullptr, 0, &count) || count <= 0) return std::nullopt;
         std::vector<EGLConfig> configs(static_cast<std::size_t>(count));

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "render/bmp_file.h"
+#include "render/capture.h"
+#include "render/dib.h"
+
+namespace kinor {
+namespace {
+
+struct HeaderSizeCase {
+    const char* name;
+    std::uint32_t compression;
+    std::uint16_t bits;
+    std::uint32_t colors_used;
+    long long expected;
+};
+
+class BmpHeaderSize : public ::testing::TestWithParam<HeaderSizeCase> {};
+
+TEST_P(BmpHeaderSize, FollowsTheCompressionTable) {
+    BitmapInfoHeader header;
+    header.compression = GetParam().compression;
+    header.bits_per_pixel = GetParam().bits;
+    header.colors_used = GetParam().colors_used;
+    EXPECT_EQ(bmp_header_size(header), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BmpHeaderSize,
+    ::testing::Values(HeaderSizeCase{"none_24_bits", 0, 24, 0, 40},
+                      HeaderSizeCase{"none_8_bits_full_table", 0, 8, 0, 40 + 4 * 256},
+                      HeaderSizeCase{"none_1_bit", 0, 1, 0, 48},
+                      HeaderSizeCase{"none_24_bits_with_colours_used", 0, 24, 2, 48},
+                      HeaderSizeCase{"rle8", 1, 8, 0, 40 + 4 * 256},
+                      HeaderSizeCase{"rle4_colours_used", 2, 4, 5, 60},
+                      HeaderSizeCase{"bit_fields", 3, 16, 0, 52},
+                      HeaderSizeCase{"bit_fields_colours_used", 3, 16, 3, 64},
+                      HeaderSizeCase{"unknown_compression", 7, 8, 0, 40}),
+    [](const auto& test_case) { return std::string(test_case.param.name); });
+
+std::vector<std::uint8_t> header_block(int width, int height, int bits, std::uint32_t image_size,
+                                       std::size_t block_size) {
+    std::vector<std::uint8_t> block(block_size, 0);
+    BitmapInfoHeader header;
+    header.width = width;
+    header.height = height;
+    header.bits_per_pixel = static_cast<std::uint16_t>(bits);
+    header.image_size = image_size;
+    write_bitmap_info_header(header, block);
+    return block;
+}
+
+std::vector<std::uint8_t> read_file(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+class BmpFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = std::filesystem::temp_directory_path() /
+                  ("kinor_bmp_" + std::to_string(::getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(folder_);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder_); }
+    std::filesystem::path folder_;
+};
+
+TEST_F(BmpFileTest, WritesFileHeaderInformationHeaderAndPixels) {
+    const auto header = header_block(8, 2, 24, 48, 44);
+    std::vector<std::uint8_t> pixels(48);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i);
+    const auto path = folder_ / "a.bmp";
+    ASSERT_EQ(write_bmp_file(path.string(), header, pixels), 0);
+    const auto bytes = read_file(path);
+    ASSERT_EQ(bytes.size(), 54u + 48u);
+    EXPECT_EQ(bytes[0], 'B');
+    EXPECT_EQ(bytes[1], 'M');
+    EXPECT_EQ(read_u32le(&bytes[2]), 102u);
+    EXPECT_EQ(read_u16le(&bytes[6]), 0u);
+    EXPECT_EQ(read_u16le(&bytes[8]), 0u);
+    EXPECT_EQ(read_u32le(&bytes[10]), 54u);
+    EXPECT_TRUE(std::equal(header.begin(), header.begin() + 40, bytes.begin() + 14));
+    EXPECT_TRUE(std::equal(pixels.begin(), pixels.end(), bytes.begin() + 54));
+}
+
+TEST_F(BmpFileTest, ComputesPixelBytesWhenImageSizeIsZero) {
+    // 3 pixels of 24 bits = 9 bytes a row, 2 rows.
+    const auto header = header_block(3, -2, 24, 0, 40);
+    const std::vector<std::uint8_t> pixels(18, 7);
+    const auto path = folder_ / "b.bmp";
+    ASSERT_EQ(write_bmp_file(path.string(), header, pixels), 0);
+    EXPECT_EQ(std::filesystem::file_size(path), 54u + 18u);
+}
+
+TEST_F(BmpFileTest, FailsWithoutReadingPastShortBlocks) {
+    const std::vector<std::uint8_t> pixels(48);
+    // An 8-bit header announces a 1024-byte colour table that the block lacks.
+    EXPECT_EQ(write_bmp_file((folder_ / "c.bmp").string(), header_block(8, 2, 8, 16, 40), pixels),
+              -1);
+    // Fewer pixel bytes than the header's image size.
+    EXPECT_EQ(write_bmp_file((folder_ / "d.bmp").string(), header_block(8, 2, 24, 96, 44), pixels),
+              -1);
+    // A header block shorter than an information header.
+    EXPECT_EQ(write_bmp_file((folder_ / "e.bmp").string(), std::vector<std::uint8_t>(20), pixels),
+              -1);
+}
+
+TEST_F(BmpFileTest, FailsForAPathThatCannotBeWritten) {
+    const auto header = header_block(8, 2, 24, 48, 44);
+    const std::vector<std::uint8_t> pixels(48);
+    EXPECT_EQ(write_bmp_file((folder_ / "missing" / "f.bmp").string(), header, pixels), -1);
+    EXPECT_EQ(write_bmp_file(folder_.string(), header, pixels), -1);  // a folder
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_EQ(write_bmp_file("/dev/full", header, pixels), -1);  // every write is short
+    }
+}
+
+TEST(BitmapSavePath, LastCharacterBecomesP) {
+    EXPECT_EQ(bitmap_save_path_for("/data/pic.bmp"), "/data/pic.bmp");
+    EXPECT_EQ(bitmap_save_path_for("/data/pic.bmx"), "/data/pic.bmp");
+    EXPECT_EQ(bitmap_save_path_for("/data/pic.txt"), "/data/pic.txp");
+    // A last character of several bytes is replaced as a whole.
+    EXPECT_EQ(bitmap_save_path_for("/data/\xE5\x9B\xBE.bm\xE5\x9B\xBE"), "/data/\xE5\x9B\xBE.bmp");
+    EXPECT_EQ(bitmap_save_path_for("x"), "p");
+    EXPECT_EQ(bitmap_save_path_for(""), std::nullopt);
+}
+
+// A BMP file in memory: file header, information header, colour table, pixels.
+std::string bmp_bytes(int width, int height, int bits, std::uint32_t colors_used,
+                      const std::vector<std::uint8_t>& table, std::size_t pixel_bytes,
+                      std::uint32_t image_size) {
+    std::vector<std::uint8_t> header = header_block(width, height, bits, image_size, 40);
+    write_u32le(header.data() + 32, colors_used);
+    header.insert(header.end(), table.begin(), table.end());
+    std::vector<std::uint8_t> file(14, 0);
+    file[0] = 'B';
+    file[1] = 'M';
+    write_u32le(file.data() + 10, static_cast<std::uint32_t>(14 + header.size()));
+    file.insert(file.end(), header.begin(), header.end());
+    file.insert(file.end(), pixel_bytes, 0x5A);
+    write_u32le(file.data() + 2, static_cast<std::uint32_t>(file.size()));
+    return std::string(file.begin(), file.end());
+}
+
+TEST(CDibReadBmp, ReadsATrueColourImage) {
+    std::istringstream file(bmp_bytes(8, 3, 24, 0, {}, 72, 72));
+    CDib dib;
+    std::vector<std::string> messages;
+    ASSERT_EQ(dib.read_bmp(file, [&](const char* m) { messages.push_back(m); }), 1);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(dib.dimensions(), std::make_pair(8, 3));
+    EXPECT_EQ(dib.image_size(), 72u);
+    EXPECT_EQ(dib.color_table_entries(), 0);
+    EXPECT_EQ(dib.bits()[71], 0x5A);
+    EXPECT_EQ(dib.make_halftone_palette(), 1);
+    EXPECT_TRUE(dib.has_halftone_palette());
+    dib.empty();
+    EXPECT_EQ(dib.dimensions(), std::make_pair(0, 0));
+}
+
+TEST(CDibReadBmp, MakesThePaletteOfAColourTable) {
+    // Two colours: entry 0 blue-green-red bytes (1, 2, 3), entry 1 (4, 5, 6).
+    // Without an image size, rows are rounded up to 4 bytes: 4 x 2 = 8 bytes.
+    std::istringstream file(bmp_bytes(4, 2, 8, 2, {1, 2, 3, 0, 4, 5, 6, 0}, 8, 0));
+    CDib dib;
+    ASSERT_EQ(dib.read_bmp(file, [](const char*) {}), 1);
+    EXPECT_EQ(dib.color_table_entries(), 2);
+    EXPECT_EQ(dib.image_size(), 8u);
+    ASSERT_TRUE(dib.image_palette());
+    EXPECT_EQ(dib.image_palette()->entries,
+              (std::vector<PaletteEntry>{{3, 2, 1, 0}, {6, 5, 4, 0}}));
+    EXPECT_EQ(dib.make_halftone_palette(), 0);
+}
+
+TEST(CDibReadBmp, RejectsGarbledFiles) {
+    std::string not_bm = bmp_bytes(8, 1, 24, 0, {}, 24, 24);
+    not_bm[0] = 'X';
+    std::string small_header = bmp_bytes(8, 1, 24, 0, {}, 24, 24);
+    small_header[14] = 12;  // a 12-byte core header
+    std::string bad_offset = bmp_bytes(8, 1, 24, 0, {}, 24, 24);
+    write_u32le(reinterpret_cast<std::uint8_t*>(bad_offset.data()) + 10, 20);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty", ""},
+        {"short_file_header", "BM\x10"},
+        {"not_bm", not_bm},
+        {"header_size_12", small_header},
+        {"pixel_offset_inside_header", bad_offset},
+        {"pixels_truncated", bmp_bytes(8, 4, 24, 0, {}, 24, 96)},
+        {"image_size_beyond_file", bmp_bytes(8, 1, 24, 0, {}, 24, 0xFFFFFFF0u)},
+        {"colour_table_beyond_header", bmp_bytes(4, 1, 8, 0, {1, 2, 3, 0}, 4, 4)},
+    };
+    for (const auto& c : cases) {
+        std::istringstream file(c.bytes);
+        CDib dib;
+        std::vector<std::string> messages;
+        EXPECT_EQ(dib.read_bmp(file, [&](const char* m) { messages.push_back(m); }), 0) << c.name;
+        EXPECT_EQ(messages, std::vector<std::string>{"Read error"}) << c.name;
+        EXPECT_EQ(dib.dimensions(), std::make_pair(0, 0)) << c.name;
+        EXPECT_EQ(dib.bits(), nullptr) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace kinor
