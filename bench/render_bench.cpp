@@ -59,7 +59,10 @@ void BM_draw_line_entries(benchmark::State& state) {
     Scene& scene = scene_of_size(800, 600);
     const Grid grid = grid_with_segments(static_cast<int>(state.range(0)));
     const int nodes = static_cast<int>(grid.xs.size());
-    if (state.range(1)) glEnable(GL_LINE_SMOOTH); else glDisable(GL_LINE_SMOOTH);
+    if (state.range(1))
+        glEnable(GL_LINE_SMOOTH);
+    else
+        glDisable(GL_LINE_SMOOTH);
     for (auto _ : state) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glColor3f(1.0f, 1.0f, 0.0f);
@@ -68,7 +71,8 @@ void BM_draw_line_entries(benchmark::State& state) {
         glFinish();
     }
     glDisable(GL_LINE_SMOOTH);
-    state.counters["segments"] = static_cast<double>(grid.entries.size() - grid.entries.size() / 101);
+    state.counters["segments"] =
+        static_cast<double>(grid.entries.size() - grid.entries.size() / 101);
     (void)scene;
 }
 BENCHMARK(BM_draw_line_entries)

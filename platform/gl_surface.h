@@ -38,7 +38,7 @@ struct PixelFormatDescription {
 };
 
 class GlSurface {
-public:
+  public:
     virtual ~GlSurface() = default;
 
     // The closest format the system has to the request; nullopt when it has none.

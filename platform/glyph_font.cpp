@@ -39,9 +39,9 @@ GlyphBitmap glyph_from_slot(FT_GlyphSlot slot) {
     glyph.rows.assign(static_cast<std::size_t>(row_bytes) * glyph.height, 0);
     const int pitch = bitmap.pitch;
     for (int row = 0; row < glyph.height; ++row) {
-        const unsigned char* source =
-            pitch >= 0 ? bitmap.buffer + row * pitch
-                       : bitmap.buffer + (glyph.height - 1 - row) * -pitch;
+        const unsigned char* source = pitch >= 0
+                                          ? bitmap.buffer + row * pitch
+                                          : bitmap.buffer + (glyph.height - 1 - row) * -pitch;
         std::uint8_t* target = glyph.rows.data() + (glyph.height - 1 - row) * row_bytes;
         std::copy(source, source + row_bytes, target);
     }
@@ -52,7 +52,7 @@ GlyphBitmap glyph_from_slot(FT_GlyphSlot slot) {
 
 std::string find_ui_font_file() {
     static const char* const candidates[] = {
-        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",  // Debian, Ubuntu
+        "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",    // Debian, Ubuntu
         "/usr/share/fonts/dejavu-sans-fonts/DejaVuSans.ttf",  // Fedora
         "/usr/share/fonts/dejavu/DejaVuSans.ttf",
         "/usr/share/fonts/TTF/DejaVuSans.ttf",  // Arch

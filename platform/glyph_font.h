@@ -13,11 +13,11 @@
 namespace platform {
 
 struct GlyphBitmap {
-    int width = 0;    // pixels
-    int height = 0;   // pixels
-    int origin_x = 0; // pixels from the bitmap's left edge to the pen position
-    int origin_y = 0; // pixels from the bitmap's bottom row to the baseline
-    int advance = 0;  // pen move in pixels after the glyph
+    int width = 0;     // pixels
+    int height = 0;    // pixels
+    int origin_x = 0;  // pixels from the bitmap's left edge to the pen position
+    int origin_y = 0;  // pixels from the bitmap's bottom row to the baseline
+    int advance = 0;   // pen move in pixels after the glyph
     // Rows bottom row first, each (width + 7) / 8 bytes, leftmost pixel in
     // the most significant bit.
     std::vector<std::uint8_t> rows;

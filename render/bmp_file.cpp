@@ -19,8 +19,9 @@ bool write_all(std::FILE* file, const void* data, std::size_t size) {
 
 long long bmp_header_size(const BitmapInfoHeader& header) {
     const long long used = header.colors_used;
-    const long long table =
-        used != 0 ? used : header.bits_per_pixel < 32 ? 1LL << header.bits_per_pixel : 1LL << 32;
+    const long long table = used != 0                    ? used
+                            : header.bits_per_pixel < 32 ? 1LL << header.bits_per_pixel
+                                                         : 1LL << 32;
     switch (header.compression) {
         case 0:
             return header.bits_per_pixel <= 8 || used != 0 ? 40 + 4 * table : 40;

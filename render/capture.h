@@ -12,10 +12,9 @@
 #include <string_view>
 #include <vector>
 
-
 namespace kinor {
 
-inline constexpr std::size_t capture_header_block_size = 44;  // 40-byte header, 4 zero bytes
+inline constexpr std::size_t capture_header_block_size = 44;    // 40-byte header, 4 zero bytes
 inline constexpr std::int32_t capture_pixels_per_metre = 2952;  // 75 dots per inch
 
 // A captured picture: the header block and W x H x 3 bytes of rows, bottom

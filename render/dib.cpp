@@ -25,12 +25,17 @@ long long bytes_left(std::istream& file) {
 }
 
 int color_table_entries_for(const BitmapInfoHeader& header) {
-    if (header.colors_used != 0) return static_cast<int>(std::min<std::uint32_t>(header.colors_used, 1u << 16));
+    if (header.colors_used != 0)
+        return static_cast<int>(std::min<std::uint32_t>(header.colors_used, 1u << 16));
     switch (header.bits_per_pixel) {
-        case 1: return 2;
-        case 4: return 16;
-        case 8: return 256;
-        default: return 0;
+        case 1:
+            return 2;
+        case 4:
+            return 16;
+        case 8:
+            return 256;
+        default:
+            return 0;
     }
 }
 
@@ -52,7 +57,8 @@ const std::uint8_t* CDib::color_table() const {
 
 std::pair<int, int> CDib::dimensions() const {
     BitmapInfoHeader header;
-    if (!header_block_ || !read_bitmap_info_header({header_block_.get(), header_block_size_}, header)) {
+    if (!header_block_ ||
+        !read_bitmap_info_header({header_block_.get(), header_block_size_}, header)) {
         return {0, 0};
     }
     return {header.width, header.height};
@@ -77,7 +83,8 @@ int CDib::read_bmp(std::istream& file, const std::function<void(const char*)>& r
         file_header[0] != 'B' || file_header[1] != 'M') {
         return fail();
     }
-    const long long block_size = static_cast<long long>(read_u32le(file_header + 10)) - bmp_file_header_size;
+    const long long block_size =
+        static_cast<long long>(read_u32le(file_header + 10)) - bmp_file_header_size;
     if (block_size < bitmap_info_header_size || block_size > largest_header_block) return fail();
 
     header_block_.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(block_size)]);
@@ -90,7 +97,8 @@ int CDib::read_bmp(std::istream& file, const std::function<void(const char*)>& r
 
     long long size = header.image_size;
     if (size == 0) {
-        const long long row_words = (static_cast<long long>(header.bits_per_pixel) * header.width + 31) / 32;
+        const long long row_words =
+            (static_cast<long long>(header.bits_per_pixel) * header.width + 31) / 32;
         size = std::llabs(static_cast<long long>(header.height)) * 4 * row_words;
     }
     // Counts from the file are checked before they size anything.

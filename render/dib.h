@@ -14,7 +14,7 @@
 namespace kinor {
 
 class CDib {
-public:
+  public:
     // Reads a BMP file: "BM" file header, a 40-byte information header with
     // its colour table, then the pixels. On any failure reports
     // the string table's bitmap read error, leaves the object empty and returns 0; 1 on success.
@@ -40,7 +40,7 @@ public:
     const std::optional<LogicalPalette>& image_palette() const { return image_palette_; }
     bool has_halftone_palette() const { return halftone_; }
 
-private:
+  private:
     std::unique_ptr<std::uint8_t[]> header_block_;
     std::size_t header_block_size_ = 0;
     std::unique_ptr<std::uint8_t[]> bits_;

@@ -50,7 +50,7 @@ int plane_count_in_arrays(const AnimationModel& model) {
 
 // Colour-map input of node i; 0 when the slot lies outside the shape arrays.
 class VertexColors {
-public:
+  public:
     VertexColors(const AnimationModel& model, int slot_offset, double phase, int node_limit)
         : model_(model),
           slot_offset_(slot_offset),
@@ -65,7 +65,7 @@ public:
         value_to_color(x, model_.display_style, model_.color_direction);
     }
 
-private:
+  private:
     const AnimationModel& model_;
     int slot_offset_;
     double phase_;
@@ -74,9 +74,8 @@ private:
 
 // One pass over the planes: outlines or polygons at xs/ys/zs; `rest_colors`
 // colours map-coloured planes with value 0 (the static copy).
-void draw_plane_primitives(const AnimationModel& model, const VertexColors& colors,
-                           const float* xs, const float* ys, const float* zs, int node_limit,
-                           bool rest_colors) {
+void draw_plane_primitives(const AnimationModel& model, const VertexColors& colors, const float* xs,
+                           const float* ys, const float* zs, int node_limit, bool rest_colors) {
     const int style = model.display_style;
     const GLenum primitive = draws_outlines(style) ? GL_LINE_LOOP : GL_POLYGON;
     const int planes = plane_count_in_arrays(model);
@@ -112,15 +111,13 @@ int drawable_node_count(const AnimationModel& model) {
     return std::clamp(model.node_count, 0, model.allocated_node_count);
 }
 
-bool line_entry_drawable(std::span<const int> entries, int k, int begin, int end,
-                         int node_limit) {
+bool line_entry_drawable(std::span<const int> entries, int k, int begin, int end, int node_limit) {
     const int count = static_cast<int>(entries.size());
     if (k < 0 || k >= count) return false;
     const int e = entries[k];
     if (e == 0 || !in_range(e, begin, end, node_limit)) return false;
     // A line that continues to a node outside the range drops this entry ...
-    if (k < count - 1 && entries[k + 1] > 0 &&
-        !in_range(entries[k + 1], begin, end, node_limit)) {
+    if (k < count - 1 && entries[k + 1] > 0 && !in_range(entries[k + 1], begin, end, node_limit)) {
         return false;
     }
     // ... and so does a continuation that comes from outside it.
@@ -161,9 +158,8 @@ void draw_line_entries(std::span<const int> entries, int begin, int end, int nod
 void draw_line_table(const AnimationModel& model, const float* xs, const float* ys,
                      const float* zs) {
     const int count = std::clamp(model.line_entry_count, 0, max_line_entries);
-    draw_line_entries(std::span<const int>(model.line_table.data(), count),
-                      model.part_node_begin, model.part_node_end, drawable_node_count(model),
-                      xs, ys, zs);
+    draw_line_entries(std::span<const int>(model.line_table.data(), count), model.part_node_begin,
+                      model.part_node_end, drawable_node_count(model), xs, ys, zs);
 }
 
 void draw_trace_pairs(const AnimationModel& model) {
@@ -207,8 +203,8 @@ void draw_node_markers(const AnimationModel& model, const float* xs, const float
     }
 }
 
-void draw_planes(const AnimationModel& model, int slot_offset, double phase,
-                 int current_view_index, const GlyphFont* font) {
+void draw_planes(const AnimationModel& model, int slot_offset, double phase, int current_view_index,
+                 const GlyphFont* font) {
     const int node_limit = drawable_node_count(model);
     const float *fx = model.frame_x.get(), *fy = model.frame_y.get(), *fz = model.frame_z.get();
     if (!fx || !fy || !fz) return;

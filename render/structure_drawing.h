@@ -57,8 +57,8 @@ void draw_node_markers(const AnimationModel& model, const float* xs, const float
 // numbers when current_view_index is 0; show_static_graph adds a translucent
 // copy at the undeformed positions. Leaves blending at GL_ONE/GL_ZERO, line
 // width 1 and smooth shading.
-void draw_planes(const AnimationModel& model, int slot_offset, double phase,
-                 int current_view_index, const GlyphFont* font);
+void draw_planes(const AnimationModel& model, int slot_offset, double phase, int current_view_index,
+                 const GlyphFont* font);
 
 // Colour of the plain structure lines in view modes 1, 2, 11 and 12;
 // nullopt when the planes stand for the lines.

@@ -5,9 +5,9 @@
 #include <algorithm>
 
 #include "platform/glyph_font.h"
-#include "resources/text_surface.h"
 #include "render/bitmap_text.h"
 #include "render/structure_drawing.h"
+#include "resources/text_surface.h"
 
 namespace kinor {
 namespace {

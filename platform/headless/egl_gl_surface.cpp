@@ -30,22 +30,22 @@ struct FramebufferFunctions {
     PFNGLRENDERBUFFERSTORAGEPROC renderbuffer_storage = nullptr;
 
     bool load() {
-        gen_framebuffers = reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(
-            eglGetProcAddress("glGenFramebuffers"));
+        gen_framebuffers =
+            reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(eglGetProcAddress("glGenFramebuffers"));
         delete_framebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(
             eglGetProcAddress("glDeleteFramebuffers"));
-        bind_framebuffer = reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(
-            eglGetProcAddress("glBindFramebuffer"));
+        bind_framebuffer =
+            reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(eglGetProcAddress("glBindFramebuffer"));
         framebuffer_renderbuffer = reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(
             eglGetProcAddress("glFramebufferRenderbuffer"));
         check_framebuffer_status = reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(
             eglGetProcAddress("glCheckFramebufferStatus"));
-        gen_renderbuffers = reinterpret_cast<PFNGLGENRENDERBUFFERSPROC>(
-            eglGetProcAddress("glGenRenderbuffers"));
+        gen_renderbuffers =
+            reinterpret_cast<PFNGLGENRENDERBUFFERSPROC>(eglGetProcAddress("glGenRenderbuffers"));
         delete_renderbuffers = reinterpret_cast<PFNGLDELETERENDERBUFFERSPROC>(
             eglGetProcAddress("glDeleteRenderbuffers"));
-        bind_renderbuffer = reinterpret_cast<PFNGLBINDRENDERBUFFERPROC>(
-            eglGetProcAddress("glBindRenderbuffer"));
+        bind_renderbuffer =
+            reinterpret_cast<PFNGLBINDRENDERBUFFERPROC>(eglGetProcAddress("glBindRenderbuffer"));
         renderbuffer_storage = reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(
             eglGetProcAddress("glRenderbufferStorage"));
         return gen_framebuffers && delete_framebuffers && bind_framebuffer &&
@@ -58,7 +58,7 @@ struct FramebufferFunctions {
 // surface and kept until the process ends: terminating it would unload the
 // driver, and making the next surface would load it again.
 class SharedDisplay {
-public:
+  public:
     static EGLDisplay acquire(std::string* error) {
         std::lock_guard lock(mutex_);
         if (display_ == EGL_NO_DISPLAY) {
@@ -97,7 +97,7 @@ public:
         if (users_ > 0 && --users_ == 0) eglReleaseThread();
     }
 
-private:
+  private:
     static bool has_extension(const char* list, const std::string& name) {
         const std::string all = std::string(" ") + list + " ";
         return all.find(" " + name + " ") != std::string::npos;
@@ -167,7 +167,7 @@ GLenum depth_storage_for(const PixelFormatDescription& format) {
 }
 
 class EglGlSurface final : public GlSurface {
-public:
+  public:
     EglGlSurface(EGLDisplay display, int width, int height) : display_(display) {
         resize(width, height);
     }
@@ -223,8 +223,8 @@ public:
                                      EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
         context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, attributes);
         if (context_ == EGL_NO_CONTEXT) return false;
-        if (!eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) ||
-            !fbo_.load() || !allocate_buffers()) {
+        if (!eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) || !fbo_.load() ||
+            !allocate_buffers()) {
             delete_context();
             return false;
         }
@@ -296,7 +296,7 @@ public:
         return name ? name : "";
     }
 
-private:
+  private:
     struct Buffer {
         GLuint framebuffer = 0;
         GLuint color = 0;

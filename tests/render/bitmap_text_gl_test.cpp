@@ -28,7 +28,7 @@ Box lit_box(const Picture& picture) {
 }
 
 class BitmapTextTest : public GlPictureTest {
-protected:
+  protected:
     static constexpr int anchor_x = 32, anchor_y = 20;
     void draw_at_anchor(int alignment, std::string_view text) {
         glColor3f(1.0f, 1.0f, 1.0f);

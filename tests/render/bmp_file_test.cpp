@@ -1,3 +1,5 @@
+#include "render/bmp_file.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "render/bmp_file.h"
 #include "render/capture.h"
 #include "render/dib.h"
 
@@ -62,7 +63,7 @@ std::vector<std::uint8_t> read_file(const std::filesystem::path& path) {
 }
 
 class BmpFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         folder_ = std::filesystem::temp_directory_path() /
                   ("kinor_bmp_" + std::to_string(::getpid()) + "_" +

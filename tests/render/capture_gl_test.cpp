@@ -34,7 +34,7 @@ std::string run(const std::string& command) {
 }
 
 class CaptureTest : public GlPictureTest {
-protected:
+  protected:
     void SetUp() override {
         GlPictureTest::SetUp();
         folder_ = std::filesystem::temp_directory_path() /
@@ -132,11 +132,13 @@ TEST_F(CaptureTest, BmpOfAnOddWidthViewDecodesToTheSamePixels) {
     EXPECT_EQ(read_u32le(&bytes[10]), 54u);
 
     // An independent decoder: ffmpeg writes the picture top row first as RGB.
-    const std::string probe = run("ffprobe -v error -select_streams v:0 -show_entries "
-                                  "stream=width,height -of csv=p=0 '" + path.string() + "'");
+    const std::string probe =
+        run("ffprobe -v error -select_streams v:0 -show_entries "
+            "stream=width,height -of csv=p=0 '" +
+            path.string() + "'");
     EXPECT_EQ(probe, "800,6\n");
-    const std::string rgb = run("ffmpeg -v error -i '" + path.string() +
-                                "' -f rawvideo -pix_fmt rgb24 -");
+    const std::string rgb =
+        run("ffmpeg -v error -i '" + path.string() + "' -f rawvideo -pix_fmt rgb24 -");
     ASSERT_EQ(rgb.size(), 800u * 6u * 3u) << "ffmpeg could not decode the file";
     const Picture& picture = read_picture();
     for (int row = 0; row < 6; ++row) {

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "render/color_map.h"
+
+#include <gtest/gtest.h>
 
 namespace kinor {
 namespace {
@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test_case) { return std::string(test_case.param.name); });
 
 class VertexColorValue : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         model_.node_count = 2;
         ASSERT_EQ(allocate_node_arrays(model_), 1);

@@ -56,8 +56,8 @@ void GlPictureTest::set_up_view(std::uint32_t background, int width, int height)
     width_ = width;
     height_ = height;
     model_.colors[1] = background;
-    const SurfaceSetup setup = setup_surface(*surface_, model_, width, height,
-                                             [this](const char* text) { messages_.push_back(text); });
+    const SurfaceSetup setup = setup_surface(
+        *surface_, model_, width, height, [this](const char* text) { messages_.push_back(text); });
     ASSERT_TRUE(setup.context_created);
     ASSERT_TRUE(setup.font_built);
     ASSERT_TRUE(messages_.empty()) << messages_.front();

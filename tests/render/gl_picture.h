@@ -22,7 +22,7 @@ struct Pixel {
 
 // RGBA rows read from the current read buffer, bottom row first.
 class Picture {
-public:
+  public:
     static Picture read_back(int width, int height);
     Pixel at(int x, int y) const;  // y counts from the bottom row
     int width() const { return width_; }
@@ -30,7 +30,7 @@ public:
     // Writes a binary PPM (top row first) to `path`.
     bool save_ppm(const std::string& path) const;
 
-private:
+  private:
     int width_ = 0, height_ = 0;
     std::vector<std::uint8_t> rgba_;
 };
@@ -41,7 +41,7 @@ bool near(const Pixel& a, const Pixel& b, int tolerance);
 // Fixture: a surface set up like a view of kWidth x kHeight pixels on a black
 // background, with blending on as the paint has it.
 class GlPictureTest : public ::testing::Test {
-protected:
+  protected:
     static constexpr int kWidth = 64;
     static constexpr int kHeight = 64;
 

@@ -18,7 +18,7 @@ constexpr Pixel yellow{255, 255, 0};
 // away from the segment ends are checked, where rasterisation rules leave no
 // doubt which pixels a line covers.
 class StructureDrawingTest : public GlPictureTest {
-protected:
+  protected:
     // Node k at the centre of pixel pixels[k].
     void set_pixel_nodes(const std::vector<std::array<int, 2>>& pixels) {
         std::vector<std::array<float, 3>> positions;
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test_case) { return std::string(test_case.param.name); });
 
 class PlaneStyles : public StructureDrawingTest {
-protected:
+  protected:
     // A square plane whose rest position is on the left and whose frame
     // position is on the right.
     void SetUp() override {
@@ -164,9 +164,9 @@ TEST_F(PlaneStyles, StaticCopyIsTranslucentAtTheRestPosition) {
         int style;
         Pixel frame, rest;
     };
-    for (const Case& c : {Case{3, {0x40, 0x80, 0xFF}, {22, 45, 89}},
-                          Case{4, {0, 255, 0}, {0, 89, 0}},
-                          Case{5, {128, 128, 128}, {45, 45, 45}}}) {
+    for (const Case& c :
+         {Case{3, {0x40, 0x80, 0xFF}, {22, 45, 89}}, Case{4, {0, 255, 0}, {0, 89, 0}},
+          Case{5, {128, 128, 128}, {45, 45, 45}}}) {
         model_.display_style = c.style;
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         draw_planes(model_, 0, 0.0, 0, glyph_font());

@@ -1,9 +1,10 @@
+#include "render/surface_setup.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "render/surface_setup.h"
 #include "resources/text_surface.h"
 
 namespace kinor {
@@ -80,7 +81,7 @@ TEST(BuildPalette, NoneForTrueColourFormats) {
 // A surface whose every step can be made to fail; it never makes a context,
 // so the set-up must not reach a GL call after a failed context.
 class FailingSurface final : public platform::GlSurface {
-public:
+  public:
     bool fail_choose = false, fail_set = false, fail_context = false;
     int contexts_deleted_by_create = 0;
 
@@ -112,7 +113,7 @@ public:
     bool read_front_rgba(std::vector<std::uint8_t>&) override { return false; }
     std::string renderer_name() const override { return "fake"; }
 
-private:
+  private:
     std::optional<platform::PixelFormatDescription> format_;
     int width_ = 0, height_ = 0;
 };
@@ -123,10 +124,12 @@ TEST(SetupSurface, ReportsEachFailureAndGoesOnWithoutAContext) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {true, false,
+        {true,
+         false,
          {text::pixel_format_not_found.english, text::pixel_format_not_set.english,
           text::rendering_context_not_created.english}},
-        {false, true,
+        {false,
+         true,
          {text::pixel_format_not_set.english, text::rendering_context_not_created.english}},
         {false, false, {text::rendering_context_not_created.english}},
     };
