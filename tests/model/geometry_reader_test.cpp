@@ -93,6 +93,21 @@ TEST(GeometryReader, OnePartModelNeverReadsAnExtraLineFile) {
     EXPECT_EQ(model.line_table[0], -1);
 }
 
+TEST(GeometryReader, MissingExtraLineFileIsNoFailure) {
+    ScratchFolder folder;
+    folder.write("two.xyz", "2\n1 1 1\n1 1 1\n5\n0 0 0\n0 0 0\n1 0 0 0 1 0 0 0 1\n1 0 0 0 1 0 0 0 1\n");
+    for (const char* part : {"1", "2"}) {
+        folder.write(std::string("two") + part + ".xyz", "0 0 0");
+        folder.write(std::string("two") + part + ".lin", "1");
+    }
+    AnimationModel model;
+    RecordingSink sink;
+    ASSERT_EQ(load(model, folder.file("two"), &sink), 1);
+    EXPECT_TRUE(sink.texts.empty());
+    EXPECT_EQ(model.line_entry_count, 2);  // the five extra entries are not counted
+    EXPECT_EQ(model.line_table[1], -2);
+}
+
 TEST(GeometryReader, MissingFilesStopWithTheirMessage) {
     struct Case {
         const char* missing;
