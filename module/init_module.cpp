@@ -1,0 +1,27 @@
+// InitkinorDLL: the one exported function. It makes the animation document
+// template in the host's language and hands it to the host.
+#include <memory>
+
+#include "engine/aniview.h"
+#include "frame/anifrm.h"
+#include "module/host_application.h"
+#include "module/modal_doc.h"
+#include "platform/doc_template.h"
+#include "resources/command_ids.h"
+
+extern "C" __attribute__((visibility("default"))) void InitkinorDLL() noexcept {
+    try {
+        kinor::HostValues* host = kinor::host_values();
+        platform::Application* app = platform::current_application();
+        if (host == nullptr || app == nullptr) return;
+        const int resource_id = host->english_ui ? kinor::res::menu_english : kinor::res::menu_chinese;
+        host->animation_template = nullptr;
+        // The host keeps the template; its pointer is handed out only once the
+        // host's list holds it, so a failure never leaves a dangling pointer.
+        host->animation_template = app->add_doc_template(std::make_unique<platform::DocTemplate>(
+            resource_id, &kinor::CModalDoc::class_info, &kinor::CANIFRM::class_info,
+            &kinor::ANIVIEW::class_info));
+    } catch (...) {
+        // Out of memory: the template pointer stays null; nothing escapes into the host.
+    }
+}

@@ -1,0 +1,36 @@
+// Load and unload hooks of libkinor.so: they link the module's resources and
+// classes into the platform's registry, where the host and the framework
+// find them, and out again before the code goes away. Linking never
+// allocates, so loading cannot fail here.
+#include "engine/aniview.h"
+#include "frame/anifrm.h"
+#include "frame/lock_splitter.h"
+#include "module/modal_doc.h"
+#include "platform/resource_registry.h"
+#include "resources/accelerators.h"
+#include "resources/dialogs.h"
+#include "resources/menus.h"
+#include "ui/para_view.h"
+
+namespace kinor {
+namespace {
+
+const platform::RuntimeClass* const module_classes[] = {
+    &CModalDoc::class_info, &CANIFRM::class_info,   &CLockSplitter::class_info,
+    &ANIVIEW::class_info,   &CParaView::class_info,
+};
+
+platform::ModuleRegistration registration{
+    "kinor",
+    &resources::find_menu,
+    &resources::find_accelerators,
+    &resources::find_dialog,
+    nullptr,  // toolbar 17000 is the host's
+    module_classes,
+};
+
+__attribute__((constructor)) void attach_module() { platform::register_module(registration); }
+__attribute__((destructor)) void detach_module() { platform::unregister_module(registration); }
+
+}  // namespace
+}  // namespace kinor
