@@ -1,5 +1,7 @@
 #include "engine/deform_nodes.h"
 
+#include "engine/vector_math.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -92,58 +94,86 @@ void deform_cartesian(const PartFrame& part, const FrameScales& scales, int coun
     }
 }
 
-// Radial and angular step of a cylindrical node towards its displaced
-// position. The angle step is asin of the tangential displacement over the
-// scaled radius, a quarter turn at most.
-struct CylinderStep {
-    double radial = 0.0;
-    double angle = 0.0;
-};
+// The round systems run their trigonometry over blocks of nodes, so that
+// the vector routines do it a few lanes at a time. Blocks live on the stack.
+constexpr int block_size = 128;
 
-inline CylinderStep cylinder_step(double r0, double rho, double sin0, double cos0, double dx,
-                                  double dy) {
-    CylinderStep step;
-    double cos_angle = 1.0;  // cos(asin t) = sqrt(1 - t^2)
-    if (r0 != 0.0 && rho != 0.0) {
-        const double t = (dy * cos0 - dx * sin0) / rho;
-        if (std::fabs(t) >= 1.0) {
-            step.angle = t > 0.0 ? pi / 2.0 : -pi / 2.0;
-            cos_angle = 0.0;
-        } else {
-            cos_angle = std::sqrt(1.0 - t * t);
-            step.angle = std::atan2(t, cos_angle);
-        }
-    }
-    step.radial = rho + dx * cos0 + dy * sin0 - rho * cos_angle;
-    if (std::fabs(step.radial) < tolerance) step.radial = 0.0;
-    // A node without local y displacement keeps its angle, whatever t was.
-    if (std::fabs(dy) < tolerance) step.angle = 0.0;
-    return step;
+int padded_count(int count) {
+    return (count + vector_math_lanes - 1) / vector_math_lanes * vector_math_lanes;
+}
+
+// Clears the padding after count so the vector routines see finite values.
+void pad(double* values, int count) {
+    for (int i = count; i < padded_count(count); ++i) values[i] = 0.0;
 }
 
 // Cylindrical nodes (radius, angle in degrees, axial coordinate): radius and
 // angle are interpolated between rest and displaced position, so rings swing
-// along arcs. The angle step is weighted by the stored radius.
+// along arcs. The angle step is asin of the tangential displacement over the
+// scaled radius, a quarter turn at most, and is weighted by the stored radius.
 void deform_cylindrical(const PartFrame& p, const FrameScales& s, const NodeArrays& a, int begin,
                         int end) {
-    for (int n = begin; n < end; ++n) {
-        double dx, dy, dz;
-        local_displacement(p, a.sx[n], a.sy[n], a.sz[n], dx, dy, dz);
-        const double r0 = a.c1[n];
-        const double theta0 = a.c2[n] * degree;
-        const double sin0 = std::sin(theta0), cos0 = std::cos(theta0);
+    alignas(32) double theta0[block_size], sin0[block_size], cos0[block_size];
+    alignas(32) double ratio[block_size], step[block_size];
+    alignas(32) double radius[block_size], theta[block_size], axial[block_size];
+    alignas(32) double sin_t[block_size], cos_t[block_size];
 
-        // At phase 0 every step is multiplied away.
-        const CylinderStep step =
-            s.k != 0.0 ? cylinder_step(r0, r0 * s.f, sin0, cos0, dx, dy) : CylinderStep{};
-        const double r = s.zoom * r0 + s.k * step.radial;
-        const double theta = theta0 + s.k * r0 * step.angle;
-        double sin_t = sin0, cos_t = cos0;
-        if (theta != theta0) {
-            sin_t = std::sin(theta);
-            cos_t = std::cos(theta);
+    for (int first = begin; first < end; first += block_size) {
+        const int count = std::min(block_size, end - first);
+        const int padded = padded_count(count);
+        for (int i = 0; i < count; ++i) theta0[i] = a.c2[first + i] * degree;
+        pad(theta0, count);
+        sincos_array(theta0, sin0, cos0, padded);
+
+        if (s.k == 0.0) {  // phase 0: every step is multiplied away
+            for (int i = 0; i < count; ++i) {
+                const int n = first + i;
+                const double r = s.zoom * a.c1[n];
+                store(p, s.g, r * cos0[i], r * sin0[i], s.zoom * a.c3[n], a, n);
+            }
+            continue;
         }
-        store(p, s.g, r * cos_t, r * sin_t, s.zoom * a.c3[n] + s.k * dz, a, n);
+
+        // Tangential ratio t; asin is taken only where |t| < 1 and the radius is not 0.
+        for (int i = 0; i < count; ++i) {
+            const int n = first + i;
+            double dx, dy, dz;
+            local_displacement(p, a.sx[n], a.sy[n], a.sz[n], dx, dy, dz);
+            const double rho = a.c1[n] * s.f;
+            const bool has_radius = a.c1[n] != 0.0f && rho != 0.0;
+            ratio[i] = has_radius ? (dy * cos0[i] - dx * sin0[i]) / rho : 0.0;
+            step[i] = std::fabs(ratio[i]) < 1.0 ? ratio[i] : 0.0;
+            axial[i] = dz;
+        }
+        pad(step, count);
+        asin_array(step, step, padded);
+
+        for (int i = 0; i < count; ++i) {
+            const int n = first + i;
+            double dx, dy, dz;
+            local_displacement(p, a.sx[n], a.sy[n], a.sz[n], dx, dy, dz);
+            const double r0 = a.c1[n];
+            const double rho = r0 * s.f;
+            const double t = ratio[i];
+            double angle = step[i], cos_angle = 1.0;  // cos(asin t) = sqrt(1 - t^2)
+            if (std::fabs(t) >= 1.0) {
+                angle = t > 0.0 ? pi / 2.0 : -pi / 2.0;
+                cos_angle = 0.0;
+            } else if (t != 0.0) {
+                cos_angle = std::sqrt(1.0 - t * t);
+            }
+            double radial = rho + dx * cos0[i] + dy * sin0[i] - rho * cos_angle;
+            if (std::fabs(radial) < tolerance) radial = 0.0;
+            // A node without local y displacement keeps its angle, whatever t was.
+            if (std::fabs(dy) < tolerance) angle = 0.0;
+            radius[i] = s.zoom * r0 + s.k * radial;
+            theta[i] = theta0[i] + s.k * r0 * angle;
+            axial[i] = s.zoom * a.c3[n] + s.k * axial[i];
+        }
+        pad(theta, count);
+        sincos_array(theta, sin_t, cos_t, padded);
+        for (int i = 0; i < count; ++i)
+            store(p, s.g, radius[i] * cos_t[i], radius[i] * sin_t[i], axial[i], a, first + i);
     }
 }
 
@@ -152,43 +182,67 @@ void deform_cylindrical(const PartFrame& p, const FrameScales& s, const NodeArra
 // displaced azimuth is taken in 0..2 pi whatever range the stored one has.
 void deform_spherical(const PartFrame& p, const FrameScales& s, double phase, const NodeArrays& a,
                       int begin, int end) {
-    for (int n = begin; n < end; ++n) {
-        const double rho0 = a.c1[n];
-        const double theta0 = a.c2[n] * degree;
-        const double phi0 = a.c3[n] * degree;
-        const double sin_t0 = std::sin(theta0), cos_t0 = std::cos(theta0);
-        const double sin_p0 = std::sin(phi0), cos_p0 = std::cos(phi0);
+    alignas(32) double theta[block_size], phi[block_size];
+    alignas(32) double sin_t[block_size], cos_t[block_size], sin_p[block_size], cos_p[block_size];
+    alignas(32) double x1[block_size], y1[block_size], z1[block_size], across[block_size];
+    alignas(32) double theta1[block_size], phi1[block_size], radius[block_size];
 
-        double radial = 0.0, theta1 = theta0, phi1 = phi0;
-        if (phase != 0.0) {
-            double dx, dy, dz;
-            local_displacement(p, a.sx[n], a.sy[n], a.sz[n], dx, dy, dz);
-            const double rho_f = s.f * rho0;
-            const double x1 = rho_f * sin_t0 * cos_p0 + dx;
-            const double y1 = rho_f * sin_t0 * sin_p0 + dy;
-            const double z1 = rho_f * cos_t0 + dz;
-            radial = std::sqrt(x1 * x1 + y1 * y1 + z1 * z1) - rho_f;
-            if (std::fabs(radial) < tolerance) radial = 0.0;
-            theta1 = std::atan2(std::sqrt(x1 * x1 + y1 * y1), z1);
-            if (std::fabs(theta1 - theta0) < tolerance) theta1 = theta0;
-            phi1 = std::atan2(y1, x1);
-            if (phi1 < 0.0) phi1 += 2.0 * pi;
-            if (std::fabs(phi1 - phi0) < tolerance) phi1 = phi0;
+    // At phase 0 nothing moves; with k = 0 every step would be multiplied away.
+    const bool moving = phase != 0.0 && s.k != 0.0;
+    for (int first = begin; first < end; first += block_size) {
+        const int count = std::min(block_size, end - first);
+        const int padded = padded_count(count);
+        for (int i = 0; i < count; ++i) {
+            theta[i] = a.c2[first + i] * degree;
+            phi[i] = a.c3[first + i] * degree;
+            radius[i] = s.zoom * a.c1[first + i];
+        }
+        pad(theta, count);
+        pad(phi, count);
+        sincos_array(theta, sin_t, cos_t, padded);
+        sincos_array(phi, sin_p, cos_p, padded);
+
+        if (moving) {
+            for (int i = 0; i < count; ++i) {
+                const int n = first + i;
+                double dx, dy, dz;
+                local_displacement(p, a.sx[n], a.sy[n], a.sz[n], dx, dy, dz);
+                const double rho_f = s.f * a.c1[n];
+                x1[i] = rho_f * sin_t[i] * cos_p[i] + dx;
+                y1[i] = rho_f * sin_t[i] * sin_p[i] + dy;
+                z1[i] = rho_f * cos_t[i] + dz;
+                across[i] = std::sqrt(x1[i] * x1[i] + y1[i] * y1[i]);
+            }
+            pad(across, count);
+            pad(x1, count);
+            pad(y1, count);
+            pad(z1, count);
+            atan2_array(across, z1, theta1, padded);
+            atan2_array(y1, x1, phi1, padded);
+
+            for (int i = 0; i < count; ++i) {
+                const double rho0 = a.c1[first + i];
+                const double rho_f = s.f * rho0;
+                double radial = std::sqrt(across[i] * across[i] + z1[i] * z1[i]) - rho_f;
+                if (std::fabs(radial) < tolerance) radial = 0.0;
+                double polar = theta1[i];
+                if (std::fabs(polar - theta[i]) < tolerance) polar = theta[i];
+                double azimuth = phi1[i];
+                if (azimuth < 0.0) azimuth += 2.0 * pi;
+                if (std::fabs(azimuth - phi[i]) < tolerance) azimuth = phi[i];
+                radius[i] += s.k * radial;
+                theta[i] += s.k * (polar - theta[i]);
+                phi[i] += s.k * (azimuth - phi[i]);
+            }
+            sincos_array(theta, sin_t, cos_t, padded);
+            sincos_array(phi, sin_p, cos_p, padded);
         }
 
-        const double rho = s.zoom * rho0 + s.k * radial;
-        const double theta = theta0 + s.k * (theta1 - theta0);
-        const double phi = phi0 + s.k * (phi1 - phi0);
-        double sin_t = sin_t0, cos_t = cos_t0, sin_p = sin_p0, cos_p = cos_p0;
-        if (theta != theta0) {
-            sin_t = std::sin(theta);
-            cos_t = std::cos(theta);
+        for (int i = 0; i < count; ++i) {
+            const double rho = radius[i];
+            store(p, s.g, rho * sin_t[i] * cos_p[i], rho * sin_t[i] * sin_p[i], rho * cos_t[i], a,
+                  first + i);
         }
-        if (phi != phi0) {
-            sin_p = std::sin(phi);
-            cos_p = std::cos(phi);
-        }
-        store(p, s.g, rho * sin_t * cos_p, rho * sin_t * sin_p, rho * cos_t, a, n);
     }
 }
 
