@@ -339,3 +339,32 @@ TEST(DeformNodes, UnnormalisedSceneGivesZerosNotNaN) {
 
 }  // namespace
 }  // namespace kinor
+
+namespace kinor {
+namespace {
+
+// Round parts are worked in blocks of nodes; a node must come out the same
+// wherever it falls in a block, including the ragged last block.
+TEST(DeformNodes, LargePartsMatchNodeByNode) {
+    for (int type : {coord_cylindrical, coord_spherical}) {
+        SCOPED_TRACE(type);
+        std::vector<Node> nodes;
+        for (int i = 0; i < 301; ++i)
+            nodes.push_back({1.0f + (i % 7), static_cast<float>(i * 1.3 - 200),
+                             static_cast<float>(i * 0.7 - 30), 0.3f * ((i % 5) - 2),
+                             0.2f * ((i % 3) - 1), 0.1f * (i % 4)});
+        const AnimationModel model = make_model({{coord_cartesian, {nodes[0]}}, {type, nodes}});
+        const ModuleScales scales{1.5f, 0.7f};
+        const Output all = run(model, scales, 0.6);
+        for (int i = 0; i < 301; ++i) {
+            const AnimationModel single = make_model({{type, {nodes[i]}}});
+            const Output one = run(single, scales, 0.6);
+            EXPECT_FLOAT_EQ(all.x[i + 1], one.x[0]) << i;
+            EXPECT_FLOAT_EQ(all.y[i + 1], one.y[0]) << i;
+            EXPECT_FLOAT_EQ(all.z[i + 1], one.z[0]) << i;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kinor
