@@ -78,19 +78,31 @@ void deform_cartesian(const PartFrame& part, const FrameScales& scales, int coun
                       const float* __restrict c3, const float* __restrict sx,
                       const float* __restrict sy, const float* __restrict sz,
                       float* __restrict ox, float* __restrict oy, float* __restrict oz) {
-    const PartFrame p = part;
-    const double zoom = scales.zoom, k = scales.k, g = scales.g;
+    // The node's output is linear in its local position and its shape:
+    // out = g * (base + zoom * R * c + k * R * R^T * S). Folding the constant
+    // matrices once per part halves the work per node.
+    double position[3][3], shape[3][3], offset[3];
+    for (int row = 0; row < 3; ++row) {
+        offset[row] = scales.g * part.base[row];
+        for (int column = 0; column < 3; ++column) {
+            position[row][column] = scales.g * scales.zoom * part.r[row][column];
+            double rrt = 0.0;  // (R * R^T)[row][column]
+            for (int i = 0; i < 3; ++i) rrt += part.r[row][i] * part.r[column][i];
+            shape[row][column] = scales.g * scales.k * rrt;
+        }
+    }
     for (int n = 0; n < count; ++n) {
-        const double shx = sx[n], shy = sy[n], shz = sz[n];
-        const double dx = p.r[0][0] * shx + p.r[1][0] * shy + p.r[2][0] * shz;
-        const double dy = p.r[0][1] * shx + p.r[1][1] * shy + p.r[2][1] * shz;
-        const double dz = p.r[0][2] * shx + p.r[1][2] * shy + p.r[2][2] * shz;
-        const double l1 = zoom * c1[n] + k * dx;
-        const double l2 = zoom * c2[n] + k * dy;
-        const double l3 = zoom * c3[n] + k * dz;
-        ox[n] = static_cast<float>(g * (p.base[0] + p.r[0][0] * l1 + p.r[0][1] * l2 + p.r[0][2] * l3));
-        oy[n] = static_cast<float>(g * (p.base[1] + p.r[1][0] * l1 + p.r[1][1] * l2 + p.r[1][2] * l3));
-        oz[n] = static_cast<float>(g * (p.base[2] + p.r[2][0] * l1 + p.r[2][1] * l2 + p.r[2][2] * l3));
+        const double l1 = c1[n], l2 = c2[n], l3 = c3[n];
+        const double d1 = sx[n], d2 = sy[n], d3 = sz[n];
+        ox[n] = static_cast<float>(offset[0] + position[0][0] * l1 + position[0][1] * l2 +
+                                   position[0][2] * l3 + shape[0][0] * d1 + shape[0][1] * d2 +
+                                   shape[0][2] * d3);
+        oy[n] = static_cast<float>(offset[1] + position[1][0] * l1 + position[1][1] * l2 +
+                                   position[1][2] * l3 + shape[1][0] * d1 + shape[1][1] * d2 +
+                                   shape[1][2] * d3);
+        oz[n] = static_cast<float>(offset[2] + position[2][0] * l1 + position[2][1] * l2 +
+                                   position[2][2] * l3 + shape[2][0] * d1 + shape[2][1] * d2 +
+                                   shape[2][2] * d3);
     }
 }
 
