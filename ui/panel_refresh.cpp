@@ -1,0 +1,57 @@
+#include "ui/panel_refresh.h"
+
+#include <algorithm>
+
+#include "resources/text_panel.h"
+#include "ui/panel_format.h"
+#include "ui/panel_mode_selection.h"
+
+namespace kinor {
+namespace {
+
+// Modes after the current one beyond which the list scrolls it to the top.
+constexpr int modes_visible_below_current = 6;
+
+std::string mode_label(const AnimationModel& model, bool english_ui) {
+    std::string label;
+    if (model.layout == layout_multi_mode) {
+        label = text::panel_multi_modes.pick(english_ui);
+    } else {
+        if (model.view_mode == view_structure) label = text::panel_display_structure.pick(english_ui);
+        if (model.view_mode == view_node_numbers) label = text::panel_display_node.pick(english_ui);
+        if (model.layout == layout_projections) label += text::panel_project_suffix.pick(english_ui);
+    }
+    if (model.selected_part != 0)
+        label += panel_format(text::panel_part_suffix.pick(english_ui), model.selected_part);
+    return label;
+}
+
+}  // namespace
+
+std::string mode_list_item(int mode, double frequency, double damping_ratio) {
+    return panel_format("%2d %9.3f %7.3f%%", mode, frequency, damping_ratio * 100.0);
+}
+
+PanelRefresh panel_refresh(const AnimationModel& model, bool english_ui) {
+    PanelRefresh refresh;
+    refresh.caption = panel_format(text::panel_test_name.pick(english_ui), model.base_name.c_str());
+
+    // The count indexes the fixed mode tables; never read past them.
+    const int count = std::clamp(model.mode_count, 0, max_modes);
+    refresh.items.reserve(static_cast<std::size_t>(count));
+    for (int mode = 1; mode <= count; ++mode) {
+        const auto index = static_cast<std::size_t>(mode - 1);
+        refresh.items.push_back(
+            mode_list_item(mode, model.mode_frequency[index], model.mode_damping[index]));
+    }
+
+    refresh.current_mode = model.current_mode > count ? 1 : model.current_mode;
+    if (refresh.current_mode >= 1 && count - refresh.current_mode > modes_visible_below_current)
+        refresh.top_index = refresh.current_mode - 1;
+
+    refresh.selection = mode_list_selection(refresh.current_mode, count, model.layout, model.view_mode);
+    refresh.label = mode_label(model, english_ui);
+    return refresh;
+}
+
+}  // namespace kinor
