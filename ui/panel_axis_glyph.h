@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 namespace kinor {
 
@@ -15,6 +16,12 @@ inline constexpr double glyph_degree_factor = 0.017453294444444444;
 inline constexpr int glyph_logical_size = 100;  // side of the logical square
 inline constexpr int glyph_centre = 50;         // every axis starts at (50, 50)
 inline constexpr double glyph_axis_length = 42.0;
+
+// How the glyph is drawn: green lines, red bold letters in a fixed face.
+inline constexpr std::uint32_t glyph_line_color = 0x0000C000;  // 0x00BBGGRR
+inline constexpr std::uint32_t glyph_text_color = 0x000000FF;
+inline constexpr int glyph_font_weight = 600;
+inline constexpr const char* glyph_font_face = "Courier New";
 
 struct GlyphPoint {
     int x = 0;
