@@ -20,6 +20,12 @@ public:
     static const platform::CommandTable<ANIVIEW> commands;
     PLATFORM_COMMAND_OVERRIDES(ANIVIEW, platform::View, commands)
 
+    // The host's messages (module/host_application.h).
+    std::intptr_t OnHostReport(std::uintptr_t kind, std::intptr_t out);
+    std::intptr_t OnHostRequest(std::uintptr_t flag, std::intptr_t value);
+    static const platform::MessageTable<ANIVIEW> messages;
+    PLATFORM_MESSAGE_OVERRIDE(ANIVIEW, platform::View, messages)
+
 protected:
     int OnCreate() override;
     void OnDraw(platform::DrawContext& context) override;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/message.h"
 
 namespace platform {
 class DocTemplate;
@@ -49,6 +50,22 @@ struct HostValues {
     int published_x_angle = 0, published_y_angle = 0, published_z_angle = 0;  // degrees
     int saved_x_angle = 0, saved_y_angle = 0, saved_z_angle = 0;              // degrees
 };
+
+// Messages a host sends to the animation view (the frame's active view, or
+// pane (0, 1) of the frame's splitter).
+//
+// view_report_message: w = a ViewReport, l = address of a std::string the
+// view replaces with the report. Returns 1 when it wrote the report, 0 when
+// it could not.
+inline constexpr unsigned view_report_message = platform::msg::user + 0x300;
+enum class ViewReport : std::uintptr_t {
+    info = 1,        // a summary for people: parts, nodes, lines, planes, modes, result sources
+    model_json = 2,  // the animation model as JSON, keys named as the members
+};
+// view_request_message: w = a ViewRequest, l = the flag's new value. Sets
+// one of the two request flags only the host sets. Returns 1.
+inline constexpr unsigned view_request_message = platform::msg::user + 0x301;
+enum class ViewRequest : std::uintptr_t { tile = 1, host_open = 2 };
 
 // The running host's values, or null when no application runs or it
 // offers none.

@@ -1,0 +1,184 @@
+#include "engine/aniview_report.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <span>
+
+#include "engine/json_writer.h"
+
+namespace kinor {
+
+namespace {
+
+// A count from the model, kept inside the table it counts.
+int clamp_count(int count, std::size_t capacity) {
+    return std::clamp(count, 0, static_cast<int>(capacity));
+}
+
+template <class T, std::size_t N>
+std::span<const T> first(const std::array<T, N>& table, int count) {
+    return std::span<const T>(table.data(), static_cast<std::size_t>(clamp_count(count, N)));
+}
+
+void per_node(JsonWriter& json, const char* name, const FloatArray& array, int elements) {
+    json.key(name);
+    if (!array) {
+        json.null();
+        return;
+    }
+    json.array(std::span<const float>(array.get(), static_cast<std::size_t>(elements)));
+}
+
+}  // namespace
+
+std::string model_info_text(const AnimationModel& model) {
+    std::string out;
+    char line[160];
+    const auto add = [&](const char* label, int value) {
+        std::snprintf(line, sizeof line, "%s: %d\n", label, value);
+        out += line;
+    };
+    add("parts", model.part_count);
+    add("nodes", model.node_count);
+    add("lines", model.line_entry_count);
+    add("planes", model.plane_count);
+    add("modes", model.mode_count);
+    const int modes = clamp_count(model.mode_count, max_modes);
+    for (int k = 0; k < modes; ++k) {
+        std::snprintf(line, sizeof line, "mode %d: %.6g Hz, %.4g %%\n", k + 1,
+                      model.mode_frequency[static_cast<std::size_t>(k)],
+                      model.mode_damping[static_cast<std::size_t>(k)] * 100.0);
+        out += line;
+    }
+    out += "result sources:";
+    if (model.source_labels.empty()) out += " none";
+    for (std::size_t i = 0; i < model.source_labels.size(); ++i) {
+        out += i == 0 ? " " : ", ";
+        out += model.source_labels[i];
+    }
+    out += '\n';
+    return out;
+}
+
+std::string model_json(const AnimationModel& m) {
+    JsonWriter json;
+    json.begin_object();
+    json.field("has_temperature_sources", m.has_temperature_sources);
+    json.field("has_method_sources", m.has_method_sources);
+    json.key("source_folders");
+    json.begin_array();
+    for (const std::string& s : m.source_folders) json.value(s);
+    json.end_array();
+    json.key("source_labels");
+    json.begin_array();
+    for (const std::string& s : m.source_labels) json.value(s);
+    json.end_array();
+    json.field("show_node_numbers", m.show_node_numbers);
+    json.field("color_direction", m.color_direction);
+    json.field("tile_request", m.tile_request);
+    json.field("host_open_request", m.host_open_request);
+    json.field("frames_per_half_swing", m.frames_per_half_swing);
+    json.field("part_node_begin", m.part_node_begin);
+    json.field("part_node_end", m.part_node_end);
+    json.key("colors");
+    json.array(std::span<const std::uint32_t>(m.colors));
+    json.field("test_name", m.test_name);
+    json.field("test_number", m.test_number);
+    json.field("project_folder", m.project_folder);
+    json.field("base_path", m.base_path);
+    json.field("ortho_half_width", m.ortho_half_width);
+    json.field("ortho_half_height", m.ortho_half_height);
+    json.field("base_name", m.base_name);
+    json.key("mode_damping");
+    json.array(first(m.mode_damping, m.mode_count));
+    json.key("mode_frequency");
+    json.array(first(m.mode_frequency, m.mode_count));
+    json.field("amplitude_exponent", m.amplitude_exponent);
+    json.field("rotation_x", m.rotation_x);
+    json.field("rotation_y", m.rotation_y);
+    json.field("rotation_z", m.rotation_z);
+    json.field("zoom_exponent", m.zoom_exponent);
+    json.field("pan_x", m.pan_x);
+    json.field("pan_y", m.pan_y);
+    json.field("node_count", m.node_count);
+    json.field("line_entry_count", m.line_entry_count);
+    json.field("mode_count", m.mode_count);
+    json.field("current_mode", m.current_mode);
+    json.field("part_count", m.part_count);
+    json.field("selected_part", m.selected_part);
+    json.field("layout", m.layout);
+    json.key("part_coord_type");
+    json.array(first(m.part_coord_type, m.part_count));
+    json.key("part_node_count");
+    json.array(first(m.part_node_count, m.part_count));
+    json.key("part_line_count");  // entry part_count: the extra line file
+    json.array(first(m.part_line_count, m.part_count + 1));
+    json.key("part_origin_x");
+    json.array(first(m.part_origin_x, m.part_count));
+    json.key("part_origin_y");
+    json.array(first(m.part_origin_y, m.part_count));
+    json.key("part_origin_z");
+    json.array(first(m.part_origin_z, m.part_count));
+    json.key("part_matrix");  // [row][column][part]
+    json.begin_array();
+    for (const auto& row : m.part_matrix) {
+        json.begin_array();
+        for (const auto& column : row) json.array(first(column, m.part_count));
+        json.end_array();
+    }
+    json.end_array();
+
+    const int n = std::max(0, m.allocated_node_count);
+    per_node(json, "local_c1", m.local_c1, n);
+    per_node(json, "local_c2", m.local_c2, n);
+    per_node(json, "local_c3", m.local_c3, n);
+    per_node(json, "node_x", m.node_x, n);
+    per_node(json, "node_y", m.node_y, n);
+    per_node(json, "node_z", m.node_z, n);
+    per_node(json, "shape_x", m.shape_x, shape_slot_count * n);
+    per_node(json, "shape_y", m.shape_y, shape_slot_count * n);
+    per_node(json, "shape_z", m.shape_z, shape_slot_count * n);
+    per_node(json, "frame_x", m.frame_x, n);
+    per_node(json, "frame_y", m.frame_y, n);
+    per_node(json, "frame_z", m.frame_z, n);
+    per_node(json, "extreme_x", m.extreme_x, n);
+    per_node(json, "extreme_y", m.extreme_y, n);
+    per_node(json, "extreme_z", m.extreme_z, n);
+    per_node(json, "shape_sign", m.shape_sign, shape_slot_count * n);
+
+    json.key("scene_center");
+    json.array(std::span<const float>(m.scene_center));
+    json.field("target_size", m.target_size);
+    json.field("scene_diagonal", m.scene_diagonal);
+    json.field("slot_max_amplitude", m.slot_max_amplitude);
+    json.key("first_center");
+    json.array(std::span<const float>(m.first_center));
+
+    json.field("plane_count", m.plane_count);
+    json.field("plane_point_total", m.plane_point_total);
+    json.field("planes_loaded", m.planes_loaded);
+    const int planes = m.plane_point_count ? std::clamp(m.plane_count, 0, m.plane_capacity) : 0;
+    const int points = m.plane_points ? std::clamp(m.plane_point_total, 0, m.plane_points_capacity) : 0;
+    json.key("plane_points");
+    json.array(std::span<const int>(m.plane_points.get(), static_cast<std::size_t>(points)));
+    json.key("plane_point_count");
+    json.array(std::span<const int>(m.plane_point_count.get(), static_cast<std::size_t>(planes)));
+    json.key("plane_color");
+    json.array(std::span<const int>(m.plane_color ? m.plane_color.get() : nullptr,
+                                    static_cast<std::size_t>(m.plane_color ? planes : 0)));
+    json.key("plane_first");
+    json.array(std::span<const int>(m.plane_first ? m.plane_first.get() : nullptr,
+                                    static_cast<std::size_t>(m.plane_first ? planes : 0)));
+    json.key("line_table");
+    json.array(first(m.line_table, m.line_entry_count));
+
+    json.field("view_mode", m.view_mode);
+    json.field("display_style", m.display_style);
+    json.field("show_static_graph", m.show_static_graph);
+    json.field("swing_frame", m.swing_frame);
+    json.field("timer_running", m.timer_running);
+    json.end_object();
+    return json.text();
+}
+
+}  // namespace kinor

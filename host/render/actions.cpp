@@ -1,0 +1,142 @@
+#include "host/render/actions.h"
+
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "module/host_application.h"
+
+namespace kinor_render {
+
+namespace {
+
+using Result = std::optional<std::string>;
+
+template <class T>
+bool parse_number(const std::string& text, T& out) {
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), out);
+    return r.ec == std::errc() && r.ptr == text.data() + text.size() && !text.empty();
+}
+
+Result expect_words(const Action& a, std::size_t count, const char* usage) {
+    if (a.words.size() != count) return std::string("usage: ") + usage;
+    return std::nullopt;
+}
+
+// Asks the animation view for a report.
+Result view_report(RenderHost& host, kinor::ViewReport kind, std::string& text) {
+    platform::View* view = host.animation_view();
+    if (view == nullptr) return std::string("there is no animation view");
+    const std::intptr_t done = view->send_message(kinor::view_report_message,
+                                                  static_cast<std::uintptr_t>(kind),
+                                                  reinterpret_cast<std::intptr_t>(&text));
+    if (done != 1) return std::string("the animation view gave no report");
+    return std::nullopt;
+}
+
+Result do_command(RenderHost& host, const Action& a) {
+    if (Result e = expect_words(a, 1, "command ID")) return e;
+    unsigned id = 0;
+    if (!parse_number(a.words[0], id)) return "command takes a command number, not '" + a.words[0] + "'";
+    if (!host.main_frame().execute_command(id))
+        return "command " + a.words[0] + " is disabled";
+    return std::nullopt;
+}
+
+Result do_wait(RenderHost& host, const Action& a) {
+    if (Result e = expect_words(a, 1, "wait MS")) return e;
+    std::uint32_t ms = 0;
+    if (!parse_number(a.words[0], ms)) return "wait takes milliseconds, not '" + a.words[0] + "'";
+    host.backend().advance(ms);
+    return std::nullopt;
+}
+
+Result do_paint(RenderHost& host, const Action& a) {
+    if (Result e = expect_words(a, 0, "paint")) return e;
+    platform::View* view = host.animation_view();
+    if (view == nullptr) return std::string("there is no animation view");
+    view->update_window();
+    return std::nullopt;
+}
+
+Result do_paint_cost(RenderHost& host, const Action& a) {
+    if (Result e = expect_words(a, 1, "paint-cost MS")) return e;
+    std::uint32_t ms = 0;
+    if (!parse_number(a.words[0], ms)) return "paint-cost takes milliseconds, not '" + a.words[0] + "'";
+    host.backend().set_paint_cost(ms);
+    return std::nullopt;
+}
+
+Result do_resize(RenderHost& host, const Action& a) {
+    if (Result e = expect_words(a, 2, "resize W H")) return e;
+    int w = 0, h = 0;
+    if (!parse_number(a.words[0], w) || !parse_number(a.words[1], h))
+        return std::string("resize takes a width and a height in pixels");
+    std::string error;
+    if (!host.resize_view(w, h, error)) return error;
+    return std::nullopt;
+}
+
+Result do_answer(RenderHost& host, const Action& a) {
+    if (a.name == "answer-cancel") {
+        if (Result e = expect_words(a, 0, "answer-cancel")) return e;
+        host.backend().queue_file_dialog_answer(std::nullopt);
+        return std::nullopt;
+    }
+    if (a.rest.empty()) return "usage: " + a.name + " PATH";
+    host.backend().queue_file_dialog_answer(a.rest);  // paths are taken as they stand
+    return std::nullopt;
+}
+
+Result do_info(RenderHost& host, const Action& a) {
+    if (Result e = expect_words(a, 0, "info")) return e;
+    std::string text;
+    if (Result e = view_report(host, kinor::ViewReport::info, text)) return e;
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
+    return std::nullopt;
+}
+
+Result do_dump_model(RenderHost& host, const Action& a) {
+    if (a.rest.empty()) return std::string("usage: dump-model FILE");
+    std::string json;
+    if (Result e = view_report(host, kinor::ViewReport::model_json, json)) return e;
+    std::ofstream out(a.rest, std::ios::binary | std::ios::trunc);
+    if (!out) return "cannot write " + a.rest;
+    out << json << '\n';
+    out.close();
+    if (!out) return "cannot write " + a.rest;
+    return std::nullopt;
+}
+
+// Actions of the script language that the module cannot serve yet.
+const std::set<std::string>& later_actions() {
+    static const std::set<std::string> names{
+        "char",  "key",   "drag",  "press",    "move",         "release",           "dblclick",
+        "rclick", "answer-color", "answer-compressor", "save", "copy", "frames", "panel",
+        "dialog", "dump-frame",
+    };
+    return names;
+}
+
+}  // namespace
+
+std::optional<std::string> run_action(RenderHost& host, const Action& action) {
+    using Handler = std::function<Result(RenderHost&, const Action&)>;
+    static const std::map<std::string, Handler> handlers{
+        {"command", do_command},     {"wait", do_wait},          {"paint", do_paint},
+        {"paint-cost", do_paint_cost}, {"resize", do_resize},    {"answer-open", do_answer},
+        {"answer-save", do_answer},  {"answer-cancel", do_answer}, {"info", do_info},
+        {"dump-model", do_dump_model},
+    };
+    auto it = handlers.find(action.name);
+    if (it != handlers.end()) return it->second(host, action);
+    if (later_actions().count(action.name) != 0)
+        return "action '" + action.name + "' is not available yet";
+    return "unknown action '" + action.name + "'";
+}
+
+}  // namespace kinor_render

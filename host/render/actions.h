@@ -1,0 +1,15 @@
+// The script actions kinor-render carries out against the animation window.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "host/render/render_host.h"
+#include "host/render/script.h"
+
+namespace kinor_render {
+
+// Runs one action; nullopt when it ran, else why it could not.
+std::optional<std::string> run_action(RenderHost& host, const Action& action);
+
+}  // namespace kinor_render

@@ -1,0 +1,105 @@
+// kinor-render: the headless host. It supplies the host values from its
+// command line, loads libkinor.so, opens one animation window and plays a
+// script of user actions against it. Exit status: 0 when every action ran,
+// 1 when one could not be carried out, 2 for unusable arguments.
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "host/render/actions.h"
+#include "host/render/options.h"
+#include "host/render/render_host.h"
+#include "host/render/script.h"
+#include "platform/message_box.h"
+
+namespace {
+
+constexpr int exit_ok = 0;
+constexpr int exit_action_failed = 1;
+constexpr int exit_bad_arguments = 2;
+
+int run(const std::vector<std::string>& args) {
+    std::string error;
+    const std::optional<kinor_render::Options> options = kinor_render::parse_options(args, error);
+    if (!options) {
+        std::fprintf(stderr, "kinor-render: %s\n%s", error.c_str(), kinor_render::usage_text());
+        return exit_bad_arguments;
+    }
+    if (options->show_help) {
+        std::fputs(kinor_render::usage_text(), stdout);
+        return exit_ok;
+    }
+
+    // The whole script is read before anything runs, so a missing file is
+    // an unusable argument.
+    std::vector<kinor_render::Action> actions;
+    if (!options->script_path.empty()) {
+        if (options->script_path == "-") {
+            actions = kinor_render::read_script(std::cin, "-");
+        } else {
+            std::ifstream in(options->script_path);
+            if (!in) {
+                std::fprintf(stderr, "kinor-render: cannot read script %s\n", options->script_path.c_str());
+                return exit_bad_arguments;
+            }
+            actions = kinor_render::read_script(in, options->script_path);
+        }
+    }
+    for (std::size_t i = 0; i < options->actions.size(); ++i) {
+        kinor_render::Action action;
+        if (kinor_render::parse_action(options->actions[i], "argument " + std::to_string(i + 1), action))
+            actions.push_back(std::move(action));
+    }
+
+    kinor_render::RenderHost host(*options);
+    if (!host.start(error)) {
+        std::fprintf(stderr, "kinor-render: %s\n", error.c_str());
+        return exit_action_failed;
+    }
+    host.backend().on_message_box([](const platform::headless::RecordedMessageBox& box) {
+        std::printf("message: %s: %s\n", box.caption.c_str(), box.text.c_str());
+        std::fflush(stdout);
+    });
+    // Message boxes shown while the window opened come first.
+    for (const auto& box : host.backend().message_boxes())
+        std::printf("message: %s: %s\n", box.caption.c_str(), box.text.c_str());
+    std::fflush(stdout);
+
+    if (!options->model_path.empty()) {
+        // As Open Animation File with that file chosen in its dialog.
+        platform::View* view = host.animation_view();
+        if (view == nullptr || !view->has_command_handler(32816)) {
+            std::fprintf(stderr, "kinor-render: opening %s: Open Animation File is not available yet\n",
+                         options->model_path.c_str());
+            return exit_action_failed;
+        }
+        host.backend().queue_file_dialog_answer(options->model_path);
+        host.main_frame().execute_command(32816);
+    }
+
+    for (const kinor_render::Action& action : actions) {
+        if (const std::optional<std::string> failure = kinor_render::run_action(host, action)) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "kinor-render: %s: %s\n", action.where.c_str(), failure->c_str());
+            return exit_action_failed;
+        }
+    }
+    std::fflush(stdout);
+    return exit_ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kinor-render: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "kinor-render: unexpected failure\n");
+    }
+    return exit_action_failed;
+}

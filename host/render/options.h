@@ -1,0 +1,34 @@
+// kinor-render's command line: the host values, the view's client size,
+// the model to open, the script and the extra actions.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "module/host_application.h"
+
+namespace kinor_render {
+
+struct Options {
+    kinor::HostValues host;  // the values the host supplies
+    int width = 800;         // client size of the animation view
+    int height = 600;
+    bool host_open = false;  // the view's host_open_request
+    std::string model_path;  // empty: nothing opened at start
+    std::string script_path; // empty: no script; "-": standard input
+    std::vector<std::string> actions;  // run after the script, one per argument
+    bool show_help = false;
+};
+
+// The host's colours when --colors is not given (0x00BBGGRR): text, black
+// background, green lines, white border, yellow nodes, red accent.
+inline constexpr std::uint32_t default_colors[6] = {0x00FFFFFF, 0x00000000, 0x0000FF00,
+                                                    0x00FFFFFF, 0x0000FFFF, 0x000000FF};
+
+// Parses argv[1..]; on unusable arguments returns nullopt with the reason.
+std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error);
+
+const char* usage_text();
+
+}  // namespace kinor_render

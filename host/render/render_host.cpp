@@ -1,0 +1,163 @@
+#include "host/render/render_host.h"
+
+#include <dlfcn.h>
+
+#include <cstring>
+
+#include "platform/application.h"
+#include "platform/deferred_delete.h"
+#include "platform/doc_template.h"
+#include "platform/program_folder.h"
+#include "platform/splitter.h"
+
+namespace kinor_render {
+
+// The application object: it hands the host values to the module.
+class RenderApp : public platform::Application {
+public:
+    explicit RenderApp(const kinor::HostValues& initial) : values(initial) {}
+    kinor::HostValues values;
+    void* find_interface(const char* name) override {
+        return std::strcmp(name, kinor::host_values_interface) == 0 ? &values : nullptr;
+    }
+};
+
+// The main frame: the host's own menu commands that kinor-render accepts
+// and ignores (the module gates two of them).
+class RenderMainFrame : public platform::MdiMainFrame {
+public:
+    void on_host_command() {}
+    static const platform::CommandTable<RenderMainFrame> commands;
+    PLATFORM_COMMAND_OVERRIDES(RenderMainFrame, platform::MdiMainFrame, commands)
+};
+
+namespace {
+
+constexpr platform::CommandEntry<RenderMainFrame> host_commands[] = {
+    {32919, 32919, &RenderMainFrame::on_host_command},  // strain modal
+    {32976, 32976, &RenderMainFrame::on_host_command},  // EFDD
+    {57651, 57651, &RenderMainFrame::on_host_command},  // tile windows
+};
+
+// Toolbar 17000, which the host supplies: the display styles and colouring
+// directions that have no menu item, and the common view commands.
+constexpr unsigned animation_toolbar_buttons[] = {
+    32816, 33994, 33993, 0,     32804, 32819, 32805, 32806, 32807, 32808, 0,
+    32820, 32821, 32822, 32823, 32824, 32825, 32826, 32827, 32828, 32829, 0, 32831, 32832,
+};
+constexpr platform::ToolbarResource animation_toolbar{17000, animation_toolbar_buttons};
+
+const platform::ToolbarResource* find_host_toolbar(int id) {
+    return id == animation_toolbar.id ? &animation_toolbar : nullptr;
+}
+
+}  // namespace
+
+const platform::CommandTable<RenderMainFrame> RenderMainFrame::commands{host_commands, {}};
+
+RenderHost::RenderHost(const Options& options) : options_(options) {}
+
+RenderHost::~RenderHost() {
+    // Windows and the template go while the module's code is still loaded.
+    app_.reset();
+    if (main_) main_->destroy_window();
+    platform::collect_destroyed_objects();
+    main_.reset();
+    if (library_ != nullptr) dlclose(library_);
+    platform::unregister_module(host_resources_);
+    if (backend_ != nullptr) platform::install_backend(nullptr);
+}
+
+platform::MdiMainFrame& RenderHost::main_frame() { return *main_; }
+kinor::HostValues& RenderHost::values() { return app_->values; }
+
+platform::MdiChildFrame* RenderHost::frame() const {
+    platform::Window* w = platform::find_window(frame_id_);
+    return w != nullptr ? static_cast<platform::MdiChildFrame*>(w->as_frame()) : nullptr;
+}
+
+platform::View* RenderHost::animation_view() const {
+    platform::MdiChildFrame* f = frame();
+    if (f == nullptr) return nullptr;
+    platform::Window* splitter = f->find_child(platform::first_pane_id);
+    if (splitter == nullptr || !splitter->is_kind_of(&platform::StaticSplitter::class_info))
+        return nullptr;
+    platform::Window* pane = static_cast<platform::StaticSplitter*>(splitter)->pane(0, 1);
+    return pane != nullptr ? pane->as_view() : nullptr;
+}
+
+bool RenderHost::start(std::string& error) {
+    backend_ = &platform::headless::install_headless_backend();
+    host_resources_.module_name = "kinor-render";
+    host_resources_.find_toolbar = &find_host_toolbar;
+    platform::register_module(host_resources_);
+
+    app_ = std::make_unique<RenderApp>(options_.host);
+    main_ = std::make_unique<RenderMainFrame>();
+    // Room for the view's size beside the panel; resize_view makes it exact.
+    if (!main_->create_main(platform::Rect::from_size(0, 0, options_.width + 200, options_.height))) {
+        error = "cannot create the main frame";
+        return false;
+    }
+
+    const std::string library = platform::program_folder() + "/libkinor.so";
+    library_ = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library_ == nullptr) {
+        const char* why = dlerror();
+        error = "cannot load " + library + ": " + (why != nullptr ? why : "unknown reason");
+        return false;
+    }
+    auto init = reinterpret_cast<kinor::InitFunction>(dlsym(library_, kinor::init_function_name));
+    if (init == nullptr) {
+        error = library + " has no " + kinor::init_function_name;
+        return false;
+    }
+    init();
+    platform::DocTemplate* doc_template = app_->values.animation_template;
+    if (doc_template == nullptr) {
+        error = "the module made no animation template";
+        return false;
+    }
+    if (doc_template->open_new_document() == nullptr || main_->active_child() == nullptr) {
+        error = "cannot open the animation window";
+        return false;
+    }
+    frame_id_ = main_->active_child()->id();
+    if (animation_view() == nullptr) {
+        error = "the animation window has no animation view";
+        return false;
+    }
+    if (!resize_view(options_.width, options_.height, error)) return false;
+    if (options_.host_open)
+        animation_view()->send_message(kinor::view_request_message,
+                                       static_cast<std::uintptr_t>(kinor::ViewRequest::host_open), 1);
+    // The window is on screen: its first paint and whatever it posted.
+    backend_->pump();
+    return true;
+}
+
+bool RenderHost::resize_view(int width, int height, std::string& error) {
+    platform::View* view = animation_view();
+    platform::MdiChildFrame* f = frame();
+    if (view == nullptr || f == nullptr) {
+        error = "there is no animation window";
+        return false;
+    }
+    if (width < 1 || height < 1 || width > 16384 || height > 16384) {
+        error = "the view size must be 1 to 16384 pixels each way";
+        return false;
+    }
+    // What the frame spends beside the view (the panel and the bar) stays.
+    const int extra_w = f->client_rect().width() - view->client_rect().width();
+    const int extra_h = f->client_rect().height() - view->client_rect().height();
+    main_->move_window(platform::Rect::from_size(0, 0, width + extra_w, height + extra_h));
+    // A maximised child follows the client area, as on a desktop.
+    f->move_window(main_->mdi_client().client_rect());
+    if (view->client_rect().width() != width || view->client_rect().height() != height) {
+        error = "the view could not be given " + std::to_string(width) + "x" + std::to_string(height);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kinor_render

@@ -1,0 +1,139 @@
+// kinor-render end to end: the program run as a user runs it, with a script
+// and actions, checked by exit status, standard output, standard error and
+// the files it writes.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class RenderCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::path(KINOR_BINARY_DIR) / "test-output" / "host" /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    // Runs kinor-render with `args` (already quoted for the shell).
+    RunResult render(const std::string& args) {
+        const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
+        const std::string command = "'" + std::string(KINOR_BINARY_DIR) + "/bin/kinor-render' " + args +
+                                    " >'" + out.string() + "' 2>'" + err.string() + "'";
+        const int raw = std::system(command.c_str());
+        RunResult run;
+        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.out = read_file(out);
+        run.err = read_file(err);
+        return run;
+    }
+    std::string script(const std::string& name, const std::string& text) {
+        const fs::path path = dir / name;
+        std::ofstream(path) << text;
+        return "'" + path.string() + "'";
+    }
+    fs::path dir;
+};
+
+const std::string tiny_script = std::string(KINOR_TEST_DATA) + "/host/tiny.script";
+
+TEST_F(RenderCli, TinyScriptRunsAndTheModelDumpShowsTheHostValues) {
+    const fs::path json = dir / "model.json";
+    const RunResult run = render("--colors 0x112233,0x000000,0x00FF00,0xFFFFFF,0x00FFFF,0xFF0000 "
+                           "--folder /data/tests --test beam --number 7 --host-open --script '" +
+                           tiny_script + "' 'dump-model " + json.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_NE(run.out.find("nodes: 0\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("result sources: none\n"), std::string::npos) << run.out;
+    const std::string model = read_file(json);
+    EXPECT_NE(model.find("\"colors\":[1122867,0,65280,16777215,65535,16711680]"), std::string::npos)
+        << model;
+    EXPECT_NE(model.find("\"project_folder\":\"/data/tests\""), std::string::npos);
+    EXPECT_NE(model.find("\"base_name\":\"beam7#\""), std::string::npos);
+    EXPECT_NE(model.find("\"host_open_request\":1"), std::string::npos);
+    EXPECT_NE(model.find("\"view_mode\":0"), std::string::npos);
+}
+
+TEST_F(RenderCli, FailingActionStopsWithItsLineAndStatusOne) {
+    struct Case {
+        const char* options;
+        const char* script_text;
+        const char* stderr_part;
+    };
+    const Case cases[] = {
+        {"--strain 0", "info\ncommand 32919\ninfo\n", "two.script:2: command 32919 is disabled"},
+        {"--efdd 0", "# gated\n\ncommand 32976\n", "two.script:3: command 32976 is disabled"},
+        {"", "command 32843\n", "two.script:1: command 32843 is disabled"},  // no handler at all
+        {"", "key F1\n", "two.script:1: action 'key' is not available yet"},
+        {"", "save out.bmp\n", "two.script:1: action 'save' is not available yet"},
+        {"", "jump 3\n", "two.script:1: unknown action 'jump'"},
+        {"", "wait soon\n", "two.script:1: wait takes milliseconds"},
+        {"", "resize 0 10\n", "two.script:1: the view size must be"},
+        {"", "dump-model /nonexistent-folder/x.json\n", "two.script:1: cannot write"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script_text);
+        const RunResult run = render(std::string(c.options) + " --script " + script("two.script", c.script_text));
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.stderr_part), std::string::npos) << run.err;
+        // The actions before the failing one ran; none after it.
+        const std::size_t infos = std::string(c.script_text).find("info") == 0 ? 1 : 0;
+        std::size_t printed = 0;
+        for (std::size_t at = run.out.find("parts:"); at != std::string::npos;
+             at = run.out.find("parts:", at + 1))
+            ++printed;
+        EXPECT_EQ(printed, infos);
+    }
+}
+
+TEST_F(RenderCli, GatedCommandsRunWhenTheHostAllowsThem) {
+    const RunResult run = render("'command 32919' 'command 32976' 'command 32830'");
+    EXPECT_EQ(run.status, 0) << run.err;
+}
+
+TEST_F(RenderCli, UnusableArgumentsGiveStatusTwo) {
+    for (const char* args : {"--lang fr", "--size 0x600", "--size 800", "--colors 1,2,3",
+                             "--colors 0x1000000,0,0,0,0,0", "--angles 1,2", "--efdd 2", "--folder",
+                             "--unknown", "--script /nonexistent/script"}) {
+        SCOPED_TRACE(args);
+        const RunResult run = render(args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("kinor-render: "), std::string::npos);
+    }
+}
+
+TEST_F(RenderCli, ScriptFromStandardInputAndChineseHost) {
+    const RunResult run = render("--lang zh --hide-panel --size 64x48 --script - < " + script("in.script", "info\n"));
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("modes: 0"), std::string::npos);
+}
+
+TEST_F(RenderCli, ModelArgumentFailsClearlyUntilOpeningIsAvailable) {
+    const RunResult run = render("beam.mdp info");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("opening beam.mdp"), std::string::npos) << run.err;
+    EXPECT_EQ(run.out.find("parts:"), std::string::npos);
+}
+
+}  // namespace
