@@ -191,7 +191,9 @@ void deform_cylindrical(const PartFrame& p, const FrameScales& s, const NodeArra
 
 // Spherical nodes (radius, polar angle from local z, azimuth, in degrees):
 // radius and both angles are interpolated towards the displaced point. The
-// displaced azimuth is taken in 0..2 pi whatever range the stored one has.
+// displaced azimuth is taken on the same turn as the stored one (within pi of
+// it), so a node near the 0/360 seam, or stored outside 0..360, moves by its
+// small step instead of sweeping round the whole circle.
 void deform_spherical(const PartFrame& p, const FrameScales& s, double phase, const NodeArrays& a,
                       int begin, int end) {
     alignas(32) double theta[block_size], phi[block_size];
@@ -240,7 +242,7 @@ void deform_spherical(const PartFrame& p, const FrameScales& s, double phase, co
                 double polar = theta1[i];
                 if (std::fabs(polar - theta[i]) < tolerance) polar = theta[i];
                 double azimuth = phi1[i];
-                if (azimuth < 0.0) azimuth += 2.0 * pi;
+                azimuth += 2.0 * pi * std::nearbyint((phi[i] - azimuth) / (2.0 * pi));
                 if (std::fabs(azimuth - phi[i]) < tolerance) azimuth = phi[i];
                 radius[i] += s.k * radial;
                 theta[i] += s.k * (polar - theta[i]);

@@ -255,15 +255,26 @@ TEST(DeformNodes, StoredRadiusIsScaledByShapeScaleUnlessLastSlotWasZero) {
     expect_near(run(model, {1.0f, 2.0f}, 1.0).at(0), {0.98205, 0.56699, 0}, 1e-5);
 }
 
-TEST(DeformNodes, SphericalAzimuthIsInterpolatedTowardsZeroToTwoPi) {
-    // Stored azimuth -10 degrees, no displacement: the displaced azimuth is
-    // 350 degrees, so the step spans a full turn and phase 0.5 lands at 170.
-    const AnimationModel model =
-        make_model({{coord_spherical, {{1, 90, -10, 0, 0, 0}, {1, 90, 350, 0, 0, 0}}}});
+TEST(DeformNodes, SphericalAzimuthStaysOnTheStoredTurn) {
+    // Nodes at the 0/360 seam or stored outside 0..360 move by their own small
+    // step; taking the displaced azimuth in 0..2 pi alone would swing them
+    // round the circle (-10 degrees with no displacement would pass 170).
+    const AnimationModel model = make_model({{coord_spherical,
+                                              {{1, 90, -10, 0, 0, 0},
+                                               {1, 90, 350, 0, 0, 0},
+                                               {1, 90, 0, 0, -0.2f, 0},
+                                               {1, 90, 359, 0, 0.2f, 0},
+                                               {1, 90, 400, 0, 0, 0}}}});
     const Output out = run(model, {1.0f, 1.0f}, 0.5);
-    expect_near(out.at(0), {std::cos(170 * deg), std::sin(170 * deg), 0}, 1e-5);
-    // A stored azimuth already in range stays where it is.
+    expect_near(out.at(0), {std::cos(-10 * deg), std::sin(-10 * deg), 0}, 1e-5);
     expect_near(out.at(1), {std::cos(350 * deg), std::sin(350 * deg), 0}, 1e-5);
+    expect_near(out.at(4), {std::cos(40 * deg), std::sin(40 * deg), 0}, 1e-5);
+    // Halfway towards atan2(-0.2, 1) = -11.31 degrees, not towards 348.69.
+    const double down = 0.5 * std::atan2(-0.2, 1.0);
+    EXPECT_NEAR(std::atan2(out.y[2], out.x[2]), down, 1e-4);
+    EXPECT_GT(out.x[2], 0.9);
+    // From 359 degrees pushed further round: past the seam, not back through 180.
+    EXPECT_GT(out.x[3], 0.9);
 }
 
 TEST(DeformNodes, SphericalRadialAndPolarSteps) {
