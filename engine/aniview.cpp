@@ -41,8 +41,12 @@ std::intptr_t ANIVIEW::OnHostReport(std::uintptr_t kind, std::intptr_t out) {
     if (text == nullptr) return 0;
     try {
         switch (static_cast<ViewReport>(kind)) {
-            case ViewReport::info: *text = model_info_text(model); return 1;
-            case ViewReport::model_json: *text = model_json(model); return 1;
+            case ViewReport::info:
+                *text = model_info_text(model);
+                return 1;
+            case ViewReport::model_json:
+                *text = model_json(model);
+                return 1;
         }
     } catch (...) {
         // Out of memory: no report.
@@ -52,8 +56,12 @@ std::intptr_t ANIVIEW::OnHostReport(std::uintptr_t kind, std::intptr_t out) {
 
 std::intptr_t ANIVIEW::OnHostRequest(std::uintptr_t flag, std::intptr_t value) {
     switch (static_cast<ViewRequest>(flag)) {
-        case ViewRequest::tile: model.tile_request = value != 0; return 1;
-        case ViewRequest::host_open: model.host_open_request = value != 0; return 1;
+        case ViewRequest::tile:
+            model.tile_request = value != 0;
+            return 1;
+        case ViewRequest::host_open:
+            model.host_open_request = value != 0;
+            return 1;
     }
     return 0;
 }

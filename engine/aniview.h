@@ -10,7 +10,7 @@
 namespace kinor {
 
 class ANIVIEW : public platform::View {
-public:
+  public:
     PLATFORM_DECLARE_RUNTIME_CLASS()
     ANIVIEW();
     ~ANIVIEW() override;
@@ -26,7 +26,7 @@ public:
     static const platform::MessageTable<ANIVIEW> messages;
     PLATFORM_MESSAGE_OVERRIDE(ANIVIEW, platform::View, messages)
 
-protected:
+  protected:
     int OnCreate() override;
     void OnDraw(platform::DrawContext& context) override;
 };

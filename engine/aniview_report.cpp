@@ -158,7 +158,8 @@ std::string model_json(const AnimationModel& m) {
     json.field("plane_point_total", m.plane_point_total);
     json.field("planes_loaded", m.planes_loaded);
     const int planes = m.plane_point_count ? std::clamp(m.plane_count, 0, m.plane_capacity) : 0;
-    const int points = m.plane_points ? std::clamp(m.plane_point_total, 0, m.plane_points_capacity) : 0;
+    const int points =
+        m.plane_points ? std::clamp(m.plane_point_total, 0, m.plane_points_capacity) : 0;
     json.key("plane_points");
     json.array(std::span<const int>(m.plane_points.get(), static_cast<std::size_t>(points)));
     json.key("plane_point_count");

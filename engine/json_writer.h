@@ -12,7 +12,7 @@
 namespace kinor {
 
 class JsonWriter {
-public:
+  public:
     void begin_object();
     void end_object();
     void begin_array();
@@ -44,7 +44,7 @@ public:
 
     const std::string& text() const { return out_; }
 
-private:
+  private:
     void separate();
     std::string out_;
     std::vector<bool> first_in_level_;

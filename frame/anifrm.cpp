@@ -43,8 +43,8 @@ constexpr Entry frame_commands[] = {
     {cmd::multi_mode, cmd::multi_mode, inactive},
     {cmd::next_mode, cmd::next_mode, inactive},
     {cmd::previous_mode, cmd::previous_mode, inactive},
-    {cmd::increase_amplitude, cmd::recover_graph_size, inactive},  // 32805..32815
-    {cmd::display_style_first, cmd::display_style_last, inactive},  // 32820..32829
+    {cmd::increase_amplitude, cmd::recover_graph_size, inactive},    // 32805..32815
+    {cmd::display_style_first, cmd::display_style_last, inactive},   // 32820..32829
     {cmd::color_two_direction, cmd::color_one_direction, inactive},  // 32831, 32832
 };
 

@@ -12,7 +12,7 @@
 namespace kinor {
 
 class CANIFRM : public platform::MdiChildFrame {
-public:
+  public:
     PLATFORM_DECLARE_RUNTIME_CLASS()
 
     CLockSplitter& splitter() { return splitter_; }
@@ -31,11 +31,11 @@ public:
     // Width in pixels of the parameter panel's form (dialog 1001) as laid out.
     static int panel_form_width();
 
-protected:
+  protected:
     int OnCreate() override;
     bool OnCreateClient(platform::CreateContext& context) override;
 
-private:
+  private:
     CLockSplitter splitter_;
 };
 

@@ -8,10 +8,10 @@
 namespace kinor {
 
 class CLockSplitter : public platform::StaticSplitter {
-public:
+  public:
     PLATFORM_DECLARE_RUNTIME_CLASS()
 
-protected:
+  protected:
     void OnChildActivate() override;
 };
 

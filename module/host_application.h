@@ -33,20 +33,20 @@ inline constexpr char init_function_name[] = "InitkinorDLL";
 using InitFunction = void (*)();
 
 struct HostValues {
-    int english_ui = 1;              // nonzero: English texts and menu 131; 0: Chinese, menu 130
-    int demo_mode = 0;               // nonzero: Open Animation File keeps to the demonstration
-    int efdd_enabled = 1;            // 0 disables command 32976
-    int strain_modal_enabled = 1;    // 0 disables command 32919
+    int english_ui = 1;            // nonzero: English texts and menu 131; 0: Chinese, menu 130
+    int demo_mode = 0;             // nonzero: Open Animation File keeps to the demonstration
+    int efdd_enabled = 1;          // 0 disables command 32976
+    int strain_modal_enabled = 1;  // 0 disables command 32919
     platform::DocTemplate* animation_template = nullptr;  // written by InitkinorDLL
-    int hide_parameter_panel = 0;    // nonzero: the panel's column has width 0
-    std::array<std::uint32_t, 6> colors{};  // 0x00BBGGRR; entry 1 is the background
+    int hide_parameter_panel = 0;                         // nonzero: the panel's column has width 0
+    std::array<std::uint32_t, 6> colors{};                // 0x00BBGGRR; entry 1 is the background
     std::string test_name;
     std::string test_number;
     std::string project_folder;
     std::string preset_base_name;
     std::string preset_folder;
-    int temperature_count = 0;                // written by the module
-    std::vector<double> temperature_values;   // written by the module, replaced by each scan
+    int temperature_count = 0;               // written by the module
+    std::vector<double> temperature_values;  // written by the module, replaced by each scan
     int published_x_angle = 0, published_y_angle = 0, published_z_angle = 0;  // degrees
     int saved_x_angle = 0, saved_y_angle = 0, saved_z_angle = 0;              // degrees
 };

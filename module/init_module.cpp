@@ -14,7 +14,8 @@ extern "C" __attribute__((visibility("default"))) void InitkinorDLL() noexcept {
         kinor::HostValues* host = kinor::host_values();
         platform::Application* app = platform::current_application();
         if (host == nullptr || app == nullptr) return;
-        const int resource_id = host->english_ui ? kinor::res::menu_english : kinor::res::menu_chinese;
+        const int resource_id =
+            host->english_ui ? kinor::res::menu_english : kinor::res::menu_chinese;
         host->animation_template = nullptr;
         // The host keeps the template; its pointer is handed out only once the
         // host's list holds it, so a failure never leaves a dangling pointer.

@@ -21,10 +21,7 @@ const platform::RuntimeClass* const module_classes[] = {
 };
 
 platform::ModuleRegistration registration{
-    "kinor",
-    &resources::find_menu,
-    &resources::find_accelerators,
-    &resources::find_dialog,
+    "kinor",        &resources::find_menu, &resources::find_accelerators, &resources::find_dialog,
     nullptr,  // toolbar 17000 is the host's
     module_classes,
 };

@@ -7,7 +7,7 @@
 namespace kinor {
 
 class CModalDoc : public platform::Document {
-public:
+  public:
     PLATFORM_DECLARE_RUNTIME_CLASS()
 };
 

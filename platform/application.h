@@ -15,7 +15,7 @@ class DocTemplate;
 class MdiMainFrame;
 
 class Application : public CommandTarget {
-public:
+  public:
     PLATFORM_DECLARE_RUNTIME_CLASS()
     // Becomes the current application (replacing none: one at a time).
     Application();
@@ -33,9 +33,12 @@ public:
 
     // An interface of the host by its versioned name, or null when the host
     // has none of that name. The caller knows the type behind the name.
-    virtual void* find_interface(const char* name) { (void)name; return nullptr; }
+    virtual void* find_interface(const char* name) {
+        (void)name;
+        return nullptr;
+    }
 
-private:
+  private:
     MdiMainFrame* main_frame_ = nullptr;
     std::vector<std::unique_ptr<DocTemplate>> templates_;
 };

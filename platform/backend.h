@@ -24,7 +24,7 @@ class Window;
 using WindowId = std::uint64_t;  // never reused; 0 is no window
 
 class Backend {
-public:
+  public:
     virtual ~Backend() = default;
     virtual const char* name() const = 0;
 

@@ -12,7 +12,7 @@ namespace platform {
 enum class ClipboardFormat { text, dib };
 
 class Clipboard {
-public:
+  public:
     virtual ~Clipboard() = default;
     // Empties the clipboard and takes ownership of it.
     virtual bool open_and_empty() = 0;

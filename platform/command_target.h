@@ -14,7 +14,7 @@ namespace platform {
 // leaves the command to the default: enabled when some target on the route
 // handles it.
 class CommandUpdate {
-public:
+  public:
     explicit CommandUpdate(unsigned id) : id_(id) {}
     unsigned id() const { return id_; }
     void enable(bool on = true) {
@@ -30,7 +30,7 @@ public:
     bool enable_set() const { return enable_set_; }
     bool check_set() const { return check_set_; }
 
-private:
+  private:
     unsigned id_;
     bool enabled_ = false;
     bool checked_ = false;
@@ -92,25 +92,34 @@ struct CommandTable {
 // A class that takes commands. A class with its own table overrides the
 // three functions, tries its table and then its base class.
 class CommandTarget : public Object {
-public:
+  public:
     PLATFORM_DECLARE_RUNTIME_CLASS()
     // Runs this target's handler of `id`; false when it has none.
-    virtual bool on_command(unsigned id) { (void)id; return false; }
+    virtual bool on_command(unsigned id) {
+        (void)id;
+        return false;
+    }
     // Runs this target's update handler of the command; false when it has none.
-    virtual bool on_update_command(CommandUpdate& update) { (void)update; return false; }
-    virtual bool has_command_handler(unsigned id) const { (void)id; return false; }
+    virtual bool on_update_command(CommandUpdate& update) {
+        (void)update;
+        return false;
+    }
+    virtual bool has_command_handler(unsigned id) const {
+        (void)id;
+        return false;
+    }
 };
 
 // Helpers for the three overrides of a class T with table `table` and base B.
-#define PLATFORM_COMMAND_OVERRIDES(T, B, table)                                        \
-    bool on_command(unsigned id) override {                                           \
-        return table.run_command(*this, id) || B::on_command(id);                     \
-    }                                                                                 \
-    bool on_update_command(::platform::CommandUpdate& update) override {              \
-        return table.run_update(*this, update) || B::on_update_command(update);       \
-    }                                                                                 \
-    bool has_command_handler(unsigned id) const override {                            \
-        return table.find_command(id) != nullptr || B::has_command_handler(id);       \
+#define PLATFORM_COMMAND_OVERRIDES(T, B, table)                                 \
+    bool on_command(unsigned id) override {                                     \
+        return table.run_command(*this, id) || B::on_command(id);               \
+    }                                                                           \
+    bool on_update_command(::platform::CommandUpdate& update) override {        \
+        return table.run_update(*this, update) || B::on_update_command(update); \
+    }                                                                           \
+    bool has_command_handler(unsigned id) const override {                      \
+        return table.find_command(id) != nullptr || B::has_command_handler(id); \
     }
 
 }  // namespace platform

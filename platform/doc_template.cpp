@@ -19,7 +19,8 @@ DocTemplate::DocTemplate(int resource_id, const RuntimeClass* document_class,
       document_class_(document_class),
       frame_class_(frame_class),
       view_class_(view_class) {
-    if (const MenuResource* menu = find_menu_resource(resource_id)) menu_ = Menu::from_resource(*menu);
+    if (const MenuResource* menu = find_menu_resource(resource_id))
+        menu_ = Menu::from_resource(*menu);
     if (const AcceleratorResource* accels = find_accelerator_resource(resource_id))
         accelerators_ = AcceleratorTable::from_resource(*accels);
 }

@@ -16,7 +16,7 @@ class Document;
 class MdiChildFrame;
 
 class DocTemplate : public CommandTarget {
-public:
+  public:
     PLATFORM_DECLARE_RUNTIME_CLASS()
     // Loads menu and accelerators `resource_id` from the resource registry
     // (either may be missing: the frame then has none).
@@ -29,7 +29,9 @@ public:
     const RuntimeClass* frame_class() const { return frame_class_; }
     const RuntimeClass* view_class() const { return view_class_; }
     Menu* menu() { return menu_ ? &*menu_ : nullptr; }
-    const AcceleratorTable* accelerators() const { return accelerators_ ? &*accelerators_ : nullptr; }
+    const AcceleratorTable* accelerators() const {
+        return accelerators_ ? &*accelerators_ : nullptr;
+    }
 
     // A new document in a new child frame of the application's main frame,
     // shown and active. Null when any step failed (nothing is left behind).
@@ -40,7 +42,7 @@ public:
     // Destroys the frames of every document (which closes them).
     void close_all_documents();
 
-private:
+  private:
     int resource_id_;
     const RuntimeClass* document_class_;
     const RuntimeClass* frame_class_;

@@ -13,7 +13,7 @@ class DocTemplate;
 class View;
 
 class Document : public CommandTarget {
-public:
+  public:
     PLATFORM_DECLARE_RUNTIME_CLASS()
     Document() = default;
     ~Document() override = default;
@@ -36,7 +36,7 @@ public:
     bool is_modified() const { return modified_; }
     void set_modified_flag(bool modified = true) { modified_ = modified; }
 
-private:
+  private:
     std::vector<View*> views_;
     DocTemplate* template_ = nullptr;
     std::string title_;

@@ -8,7 +8,7 @@
 namespace platform {
 
 class FormView : public View {
-public:
+  public:
     PLATFORM_DECLARE_RUNTIME_CLASS()
     explicit FormView(int template_id = 0) : template_id_(template_id) {}
     int template_id() const { return template_id_; }
@@ -17,7 +17,7 @@ public:
     // The template's size in pixels (0 x 0 without a template).
     Size form_size() const;
 
-private:
+  private:
     int template_id_;
 };
 

@@ -52,7 +52,8 @@ View* FrameWindow::create_view(CreateContext& context, Window* parent, int id, c
     auto* view = static_cast<View*>(made);
     parent->adopt(std::unique_ptr<Window>(view));
     if (context.current_document != nullptr) context.current_document->add_view(view);
-    if (!view->create(parent, rect, id, true)) return nullptr;  // deleted with the parent's destroyed windows
+    if (!view->create(parent, rect, id, true))
+        return nullptr;  // deleted with the parent's destroyed windows
     return view;
 }
 
@@ -87,8 +88,10 @@ void FrameWindow::initial_update_frame(Document* document, bool visible) {
     if (active_view() == nullptr) {
         // The first pane, or the first pane of a splitter in that place.
         Window* first = find_child(first_pane_id);
-        if (first != nullptr && first->as_view() == nullptr) first = first->find_child(first_pane_id);
-        if (first != nullptr && first->as_view() != nullptr) set_active_view(first->as_view(), false);
+        if (first != nullptr && first->as_view() == nullptr)
+            first = first->find_child(first_pane_id);
+        if (first != nullptr && first->as_view() != nullptr)
+            set_active_view(first->as_view(), false);
     }
     if (visible) ActivateFrame();
 }

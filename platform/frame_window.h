@@ -11,7 +11,7 @@
 namespace platform {
 
 class FrameWindow : public Window {
-public:
+  public:
     PLATFORM_DECLARE_RUNTIME_CLASS()
     FrameWindow* as_frame() override { return this; }
 
@@ -55,7 +55,7 @@ public:
     // True when the stroke was an accelerator (its command ran if enabled).
     virtual bool translate_accelerator(const KeyStroke& stroke);
 
-protected:
+  protected:
     int OnCreate() override;
     void OnSize(int width, int height) override;
     // Makes the client area; the default makes one view of the context's
@@ -63,7 +63,7 @@ protected:
     virtual bool OnCreateClient(CreateContext& context);
     bool OnCommandMessage(unsigned command) override { return execute_command(command); }
 
-private:
+  private:
     int resource_id_ = 0;
     CreateContext* pending_context_ = nullptr;
     WindowId active_view_ = 0;

@@ -89,7 +89,8 @@ std::vector<MdiChildFrame*> MdiMainFrame::child_frames() const {
     std::vector<MdiChildFrame*> frames;
     for (Window* w : client_.children())
         if (FrameWindow* f = w->as_frame())
-            if (f->is_kind_of(&MdiChildFrame::class_info)) frames.push_back(static_cast<MdiChildFrame*>(f));
+            if (f->is_kind_of(&MdiChildFrame::class_info))
+                frames.push_back(static_cast<MdiChildFrame*>(f));
     return frames;
 }
 

@@ -18,7 +18,7 @@ class MdiMainFrame;
 class MdiClient : public Window {};
 
 class MdiChildFrame : public FrameWindow {
-public:
+  public:
     PLATFORM_DECLARE_RUNTIME_CLASS()
     // Creates the child frame in the main frame's client area, filling it.
     bool load_child_frame(int resource_id, MdiMainFrame& main, CreateContext* context);
@@ -36,16 +36,16 @@ public:
     // windows (msg::child_activate).
     virtual void OnMDIActivate(bool active);
 
-protected:
+  protected:
     void OnDestroy() override;
 
-private:
+  private:
     DocTemplate* template_ = nullptr;
     MdiMainFrame* main_ = nullptr;
 };
 
 class MdiMainFrame : public FrameWindow {
-public:
+  public:
     PLATFORM_DECLARE_RUNTIME_CLASS()
     // Creates the top-level main frame and its client area.
     bool create_main(const Rect& rect);
@@ -62,7 +62,10 @@ public:
 
     // The menu bar: the active child's template menu, else the frame's own.
     Menu* menu_bar();
-    void set_default_menu(Menu menu) { default_menu_ = std::move(menu); has_default_menu_ = true; }
+    void set_default_menu(Menu menu) {
+        default_menu_ = std::move(menu);
+        has_default_menu_ = true;
+    }
     // Asks every item of the menu bar for its state, as opening the menus does.
     void update_menu_bar();
 
@@ -73,10 +76,10 @@ public:
     bool route_has_handler(unsigned id) override;
     bool translate_accelerator(const KeyStroke& stroke) override;
 
-protected:
+  protected:
     void OnSize(int width, int height) override;
 
-private:
+  private:
     MdiClient client_;
     Toolbar toolbar_;
     WindowId active_child_ = 0;

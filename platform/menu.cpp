@@ -13,16 +13,20 @@ Menu Menu::from_resource(const MenuResource& resource) {
         std::vector<MenuItem>& into = *open.back();
         switch (entry.kind) {
             case MenuEntryKind::popup_begin:
-                into.push_back({MenuEntryKind::popup_begin, 0, entry.text ? entry.text : "", false,
-                                true, {}});
+                into.push_back(
+                    {MenuEntryKind::popup_begin, 0, entry.text ? entry.text : "", false, true, {}});
                 open.push_back(&into.back().children);
                 break;
             case MenuEntryKind::popup_end:
                 if (open.size() > 1) open.pop_back();
                 break;
             case MenuEntryKind::item:
-                into.push_back({MenuEntryKind::item, entry.command, entry.text ? entry.text : "",
-                                false, true, {}});
+                into.push_back({MenuEntryKind::item,
+                                entry.command,
+                                entry.text ? entry.text : "",
+                                false,
+                                true,
+                                {}});
                 break;
             case MenuEntryKind::separator:
                 into.push_back({MenuEntryKind::separator, 0, "", false, true, {}});

@@ -22,7 +22,7 @@ struct MenuItem {
 };
 
 class Menu {
-public:
+  public:
     // Builds the menu of a resource. Unbalanced popup markers are tolerated:
     // a stray popup_end is ignored, unclosed popups end with the table.
     static Menu from_resource(const MenuResource& resource);
@@ -41,7 +41,7 @@ public:
     // Every item (not popup) in menu order, depth-first.
     std::vector<const MenuItem*> items() const;
 
-private:
+  private:
     int resource_id_ = 0;
     std::vector<MenuItem> items_;
 };
@@ -54,14 +54,14 @@ struct KeyStroke {
 };
 
 class AcceleratorTable {
-public:
+  public:
     static AcceleratorTable from_resource(const AcceleratorResource& resource);
     int resource_id() const { return resource_id_; }
     // The command bound to the key stroke, if any.
     std::optional<unsigned> translate(const KeyStroke& stroke) const;
     const std::vector<AcceleratorEntry>& entries() const { return entries_; }
 
-private:
+  private:
     int resource_id_ = 0;
     std::vector<AcceleratorEntry> entries_;
 };

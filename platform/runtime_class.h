@@ -23,7 +23,7 @@ struct RuntimeClass {
 
 // The root of every class the framework creates or routes commands to.
 class Object {
-public:
+  public:
     virtual ~Object() = default;
     static const RuntimeClass class_info;
     virtual const RuntimeClass* runtime_class() const { return &class_info; }
@@ -43,14 +43,16 @@ Object* create_object() noexcept {
 
 // Declares the run-time class of a class (put in its public section) and
 // defines it (put in one .cpp).
-#define PLATFORM_DECLARE_RUNTIME_CLASS()                                        \
-    static const ::platform::RuntimeClass class_info;                          \
+#define PLATFORM_DECLARE_RUNTIME_CLASS()              \
+    static const ::platform::RuntimeClass class_info; \
     const ::platform::RuntimeClass* runtime_class() const override { return &class_info; }
 
-#define PLATFORM_IMPLEMENT_RUNTIME_CLASS(cls, base_cls) \
-    const ::platform::RuntimeClass cls::class_info{#cls, &base_cls::class_info, &::platform::create_object<cls>}
+#define PLATFORM_IMPLEMENT_RUNTIME_CLASS(cls, base_cls)                \
+    const ::platform::RuntimeClass cls::class_info {                   \
+#cls, &base_cls::class_info, &::platform::create_object < cls> \
+    }
 
 #define PLATFORM_IMPLEMENT_ABSTRACT_CLASS(cls, base_cls) \
-    const ::platform::RuntimeClass cls::class_info{#cls, &base_cls::class_info, nullptr}
+    const ::platform::RuntimeClass cls::class_info { #cls, &base_cls::class_info, nullptr }
 
 }  // namespace platform

@@ -13,11 +13,16 @@ MessageResult message_box(const Window* owner, const std::string& text, const st
 
 const char* message_icon_name(MessageIcon icon) {
     switch (icon) {
-        case MessageIcon::none: return "none";
-        case MessageIcon::information: return "information";
-        case MessageIcon::warning: return "warning";
-        case MessageIcon::error: return "error";
-        case MessageIcon::question: return "question";
+        case MessageIcon::none:
+            return "none";
+        case MessageIcon::information:
+            return "information";
+        case MessageIcon::warning:
+            return "warning";
+        case MessageIcon::error:
+            return "error";
+        case MessageIcon::question:
+            return "question";
     }
     return "none";
 }

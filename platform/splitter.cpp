@@ -34,9 +34,7 @@ bool StaticSplitter::create_view(int row, int column, const RuntimeClass* view_c
     return true;
 }
 
-Window* StaticSplitter::pane(int row, int column) const {
-    return find_child(pane_id(row, column));
-}
+Window* StaticSplitter::pane(int row, int column) const { return find_child(pane_id(row, column)); }
 
 Window* StaticSplitter::active_pane() const {
     FrameWindow* frame = parent_frame();
@@ -113,14 +111,16 @@ void StaticSplitter::OnMouse(unsigned id, int x, int y, unsigned modifiers) {
                 for (int c = 0; c < dragging_bar_; ++c)
                     left += columns_[static_cast<std::size_t>(c)].current + bar_size;
                 // Keep the point grabbed on the bar under the pointer.
-                const int grab = x - (left + columns_[static_cast<std::size_t>(dragging_bar_)].current);
+                const int grab =
+                    x - (left + columns_[static_cast<std::size_t>(dragging_bar_)].current);
                 drag_offset_ = left + grab;
                 set_cursor({CursorShape::size_we, 0});
             }
             break;
         case msg::mouse_move:
             if (dragging_bar_ >= 0) {
-                columns_[static_cast<std::size_t>(dragging_bar_)].ideal = std::max(0, x - drag_offset_);
+                columns_[static_cast<std::size_t>(dragging_bar_)].ideal =
+                    std::max(0, x - drag_offset_);
                 recalc_layout();
             } else if (column_bar_at(x) >= 0) {
                 set_cursor({CursorShape::size_we, 0});
@@ -129,7 +129,8 @@ void StaticSplitter::OnMouse(unsigned id, int x, int y, unsigned modifiers) {
         case msg::left_button_up:
             dragging_bar_ = -1;
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

@@ -11,7 +11,7 @@
 namespace platform {
 
 class StaticSplitter : public Window {
-public:
+  public:
     PLATFORM_DECLARE_RUNTIME_CLASS()
     // Width in pixels of the bar between two columns (and between rows).
     static constexpr int bar_size = 6;
@@ -40,17 +40,19 @@ public:
 
     void set_column_info(int column, int ideal, int minimum);
     void set_row_info(int row, int ideal, int minimum);
-    TrackInfo column_info(int column) const { return columns_.at(static_cast<std::size_t>(column)); }
+    TrackInfo column_info(int column) const {
+        return columns_.at(static_cast<std::size_t>(column));
+    }
     TrackInfo row_info(int row) const { return rows_.at(static_cast<std::size_t>(row)); }
     // Places the panes for the current size and track infos.
     void recalc_layout();
 
-protected:
+  protected:
     void OnSize(int width, int height) override;
     // Pressing on a bar and moving drags it; the cursor shows the bar's shape.
     void OnMouse(unsigned id, int x, int y, unsigned modifiers) override;
 
-private:
+  private:
     // The column bar under x, or -1.
     int column_bar_at(int x) const;
     static void layout_tracks(std::vector<TrackInfo>& tracks, int total);

@@ -6,7 +6,7 @@
 namespace platform {
 
 class Toolbar {
-public:
+  public:
     // Shows the buttons of toolbar resource `id` (looked up in the resource
     // registry); false, keeping the current buttons, when there is none.
     bool load(int id);
@@ -14,7 +14,7 @@ public:
     int load_count() const { return load_count_; }  // successful loads so far
     const std::vector<unsigned>& buttons() const { return buttons_; }
 
-private:
+  private:
     int resource_id_ = 0;
     int load_count_ = 0;
     std::vector<unsigned> buttons_;

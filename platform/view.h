@@ -32,7 +32,7 @@ struct DrawContext {
 };
 
 class View : public Window {
-public:
+  public:
     PLATFORM_DECLARE_RUNTIME_CLASS()
     View();
     ~View() override;
@@ -49,7 +49,9 @@ public:
     virtual void OnDraw(DrawContext& context) { (void)context; }
     // The frame made this view active (or another one).
     virtual void OnActivateView(bool activate, View* activated, View* deactivated) {
-        (void)activate; (void)activated; (void)deactivated;
+        (void)activate;
+        (void)activated;
+        (void)deactivated;
     }
 
     // The GL surface slot: once attached, it is resized with the client area.
@@ -58,10 +60,10 @@ public:
 
     std::intptr_t window_proc(const Message& m) override;
 
-protected:
+  protected:
     void OnPaint() override;
 
-private:
+  private:
     Document* document_ = nullptr;
     std::unique_ptr<GlSurface> gl_surface_;
 };

@@ -97,8 +97,9 @@ void Window::destroy_window() {
     detach();
     if (parent != nullptr) {
         auto& owned = parent->owned_;
-        auto it = std::find_if(owned.begin(), owned.end(),
-                               [this](const std::unique_ptr<Window>& w) { return w.get() == this; });
+        auto it =
+            std::find_if(owned.begin(), owned.end(),
+                         [this](const std::unique_ptr<Window>& w) { return w.get() == this; });
         if (it != owned.end()) {
             defer_delete(std::move(*it));
             owned.erase(it);
@@ -146,19 +147,43 @@ void Window::post_message(unsigned id, std::uintptr_t w, std::intptr_t l) {
 
 std::intptr_t Window::window_proc(const Message& m) {
     switch (m.id) {
-        case msg::create: return OnCreate();
-        case msg::destroy: OnDestroy(); return 0;
-        case msg::size: OnSize(point_x(m.l), point_y(m.l)); return 0;
-        case msg::paint: OnPaint(); return 0;
-        case msg::timer: OnTimer(static_cast<unsigned>(m.w)); return 0;
-        case msg::set_focus: OnSetFocus(); return 0;
-        case msg::kill_focus: OnKillFocus(); return 0;
-        case msg::child_activate: OnChildActivate(); return 0;
-        case msg::close: OnClose(); return 0;
-        case msg::key_down: OnKeyDown(static_cast<unsigned>(m.w), static_cast<unsigned>(m.l)); return 0;
-        case msg::character: OnChar(static_cast<unsigned>(m.w)); return 0;
-        case msg::help: OnHelp(); return 0;
-        case msg::command: return OnCommandMessage(static_cast<unsigned>(m.w)) ? 1 : 0;
+        case msg::create:
+            return OnCreate();
+        case msg::destroy:
+            OnDestroy();
+            return 0;
+        case msg::size:
+            OnSize(point_x(m.l), point_y(m.l));
+            return 0;
+        case msg::paint:
+            OnPaint();
+            return 0;
+        case msg::timer:
+            OnTimer(static_cast<unsigned>(m.w));
+            return 0;
+        case msg::set_focus:
+            OnSetFocus();
+            return 0;
+        case msg::kill_focus:
+            OnKillFocus();
+            return 0;
+        case msg::child_activate:
+            OnChildActivate();
+            return 0;
+        case msg::close:
+            OnClose();
+            return 0;
+        case msg::key_down:
+            OnKeyDown(static_cast<unsigned>(m.w), static_cast<unsigned>(m.l));
+            return 0;
+        case msg::character:
+            OnChar(static_cast<unsigned>(m.w));
+            return 0;
+        case msg::help:
+            OnHelp();
+            return 0;
+        case msg::command:
+            return OnCommandMessage(static_cast<unsigned>(m.w)) ? 1 : 0;
         case msg::mouse_move:
         case msg::left_button_down:
         case msg::left_button_up:
@@ -167,7 +192,8 @@ std::intptr_t Window::window_proc(const Message& m) {
         case msg::right_button_up:
             OnMouse(m.id, point_x(m.l), point_y(m.l), static_cast<unsigned>(m.w));
             return 0;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 

@@ -40,15 +40,15 @@ struct MessageTable {
     }
 };
 
-#define PLATFORM_MESSAGE_OVERRIDE(T, B, table)                                \
-    std::intptr_t window_proc(const ::platform::Message& m) override {        \
-        std::intptr_t result = 0;                                             \
-        if (table.run(*this, m, result)) return result;                       \
-        return B::window_proc(m);                                             \
+#define PLATFORM_MESSAGE_OVERRIDE(T, B, table)                         \
+    std::intptr_t window_proc(const ::platform::Message& m) override { \
+        std::intptr_t result = 0;                                      \
+        if (table.run(*this, m, result)) return result;                \
+        return B::window_proc(m);                                      \
     }
 
 class Window : public CommandTarget {
-public:
+  public:
     PLATFORM_DECLARE_RUNTIME_CLASS()
     Window();
     ~Window() override;
@@ -104,27 +104,36 @@ public:
     virtual FrameWindow* as_frame() { return nullptr; }
     virtual View* as_view() { return nullptr; }
 
-protected:
+  protected:
     // Handlers of the standard messages. OnCreate returns 0, or -1 to refuse.
     virtual int OnCreate() { return 0; }
     virtual void OnDestroy() {}
-    virtual void OnSize(int width, int height) { (void)width; (void)height; }
+    virtual void OnSize(int width, int height) {
+        (void)width;
+        (void)height;
+    }
     virtual void OnPaint() {}
     virtual void OnTimer(unsigned id) { (void)id; }
     virtual void OnSetFocus() {}
     virtual void OnKillFocus() {}
     virtual void OnChildActivate() {}
     virtual void OnClose() { destroy_window(); }
-    virtual void OnKeyDown(unsigned key, unsigned modifiers) { (void)key; (void)modifiers; }
+    virtual void OnKeyDown(unsigned key, unsigned modifiers) {
+        (void)key;
+        (void)modifiers;
+    }
     virtual void OnChar(unsigned code) { (void)code; }
     virtual void OnHelp() {}
     virtual void OnMouse(unsigned id, int x, int y, unsigned modifiers) {
-        (void)id; (void)x; (void)y; (void)modifiers;
+        (void)id;
+        (void)x;
+        (void)y;
+        (void)modifiers;
     }
     // msg::command: routes the command; returns true when handled.
     virtual bool OnCommandMessage(unsigned command);
 
-private:
+  private:
     void detach();
 
     WindowId id_ = 0;

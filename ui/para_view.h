@@ -7,7 +7,7 @@
 namespace kinor {
 
 class CParaView : public platform::FormView {
-public:
+  public:
     PLATFORM_DECLARE_RUNTIME_CLASS()
     CParaView();
 };

@@ -30,9 +30,9 @@ Result expect_words(const Action& a, std::size_t count, const char* usage) {
 Result view_report(RenderHost& host, kinor::ViewReport kind, std::string& text) {
     platform::View* view = host.animation_view();
     if (view == nullptr) return std::string("there is no animation view");
-    const std::intptr_t done = view->send_message(kinor::view_report_message,
-                                                  static_cast<std::uintptr_t>(kind),
-                                                  reinterpret_cast<std::intptr_t>(&text));
+    const std::intptr_t done =
+        view->send_message(kinor::view_report_message, static_cast<std::uintptr_t>(kind),
+                           reinterpret_cast<std::intptr_t>(&text));
     if (done != 1) return std::string("the animation view gave no report");
     return std::nullopt;
 }
@@ -40,9 +40,9 @@ Result view_report(RenderHost& host, kinor::ViewReport kind, std::string& text) 
 Result do_command(RenderHost& host, const Action& a) {
     if (Result e = expect_words(a, 1, "command ID")) return e;
     unsigned id = 0;
-    if (!parse_number(a.words[0], id)) return "command takes a command number, not '" + a.words[0] + "'";
-    if (!host.main_frame().execute_command(id))
-        return "command " + a.words[0] + " is disabled";
+    if (!parse_number(a.words[0], id))
+        return "command takes a command number, not '" + a.words[0] + "'";
+    if (!host.main_frame().execute_command(id)) return "command " + a.words[0] + " is disabled";
     return std::nullopt;
 }
 
@@ -65,7 +65,8 @@ Result do_paint(RenderHost& host, const Action& a) {
 Result do_paint_cost(RenderHost& host, const Action& a) {
     if (Result e = expect_words(a, 1, "paint-cost MS")) return e;
     std::uint32_t ms = 0;
-    if (!parse_number(a.words[0], ms)) return "paint-cost takes milliseconds, not '" + a.words[0] + "'";
+    if (!parse_number(a.words[0], ms))
+        return "paint-cost takes milliseconds, not '" + a.words[0] + "'";
     host.backend().set_paint_cost(ms);
     return std::nullopt;
 }
@@ -115,9 +116,10 @@ Result do_dump_model(RenderHost& host, const Action& a) {
 // Actions of the script language that the module cannot serve yet.
 const std::set<std::string>& later_actions() {
     static const std::set<std::string> names{
-        "char",  "key",   "drag",  "press",    "move",         "release",           "dblclick",
-        "rclick", "answer-color", "answer-compressor", "save", "copy", "frames", "panel",
-        "dialog", "dump-frame",
+        "char",       "key",      "drag",   "press",        "move",
+        "release",    "dblclick", "rclick", "answer-color", "answer-compressor",
+        "save",       "copy",     "frames", "panel",        "dialog",
+        "dump-frame",
     };
     return names;
 }
@@ -127,10 +129,11 @@ const std::set<std::string>& later_actions() {
 std::optional<std::string> run_action(RenderHost& host, const Action& action) {
     using Handler = std::function<Result(RenderHost&, const Action&)>;
     static const std::map<std::string, Handler> handlers{
-        {"command", do_command},     {"wait", do_wait},          {"paint", do_paint},
-        {"paint-cost", do_paint_cost}, {"resize", do_resize},    {"answer-open", do_answer},
-        {"answer-save", do_answer},  {"answer-cancel", do_answer}, {"info", do_info},
-        {"dump-model", do_dump_model},
+        {"command", do_command},    {"wait", do_wait},
+        {"paint", do_paint},        {"paint-cost", do_paint_cost},
+        {"resize", do_resize},      {"answer-open", do_answer},
+        {"answer-save", do_answer}, {"answer-cancel", do_answer},
+        {"info", do_info},          {"dump-model", do_dump_model},
     };
     auto it = handlers.find(action.name);
     if (it != handlers.end()) return it->second(host, action);

@@ -42,7 +42,8 @@ int run(const std::vector<std::string>& args) {
         } else {
             std::ifstream in(options->script_path);
             if (!in) {
-                std::fprintf(stderr, "kinor-render: cannot read script %s\n", options->script_path.c_str());
+                std::fprintf(stderr, "kinor-render: cannot read script %s\n",
+                             options->script_path.c_str());
                 return exit_bad_arguments;
             }
             actions = kinor_render::read_script(in, options->script_path);
@@ -50,7 +51,8 @@ int run(const std::vector<std::string>& args) {
     }
     for (std::size_t i = 0; i < options->actions.size(); ++i) {
         kinor_render::Action action;
-        if (kinor_render::parse_action(options->actions[i], "argument " + std::to_string(i + 1), action))
+        if (kinor_render::parse_action(options->actions[i], "argument " + std::to_string(i + 1),
+                                       action))
             actions.push_back(std::move(action));
     }
 
@@ -72,7 +74,8 @@ int run(const std::vector<std::string>& args) {
         // As Open Animation File with that file chosen in its dialog.
         platform::View* view = host.animation_view();
         if (view == nullptr || !view->has_command_handler(32816)) {
-            std::fprintf(stderr, "kinor-render: opening %s: Open Animation File is not available yet\n",
+            std::fprintf(stderr,
+                         "kinor-render: opening %s: Open Animation File is not available yet\n",
                          options->model_path.c_str());
             return exit_action_failed;
         }

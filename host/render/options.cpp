@@ -117,7 +117,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             if (!next(value)) return std::nullopt;
             const std::vector<std::string> xyz = split(value, ',');
             if (xyz.size() != 3 || !parse_int(xyz[0], o.host.saved_x_angle) ||
-                !parse_int(xyz[1], o.host.saved_y_angle) || !parse_int(xyz[2], o.host.saved_z_angle)) {
+                !parse_int(xyz[1], o.host.saved_y_angle) ||
+                !parse_int(xyz[2], o.host.saved_z_angle)) {
                 error = "--angles takes X,Y,Z in whole degrees, not '" + value + "'";
                 return std::nullopt;
             }

@@ -14,9 +14,9 @@ struct Options {
     kinor::HostValues host;  // the values the host supplies
     int width = 800;         // client size of the animation view
     int height = 600;
-    bool host_open = false;  // the view's host_open_request
-    std::string model_path;  // empty: nothing opened at start
-    std::string script_path; // empty: no script; "-": standard input
+    bool host_open = false;            // the view's host_open_request
+    std::string model_path;            // empty: nothing opened at start
+    std::string script_path;           // empty: no script; "-": standard input
     std::vector<std::string> actions;  // run after the script, one per argument
     bool show_help = false;
 };

@@ -14,7 +14,7 @@ namespace kinor_render {
 
 // The application object: it hands the host values to the module.
 class RenderApp : public platform::Application {
-public:
+  public:
     explicit RenderApp(const kinor::HostValues& initial) : values(initial) {}
     kinor::HostValues values;
     void* find_interface(const char* name) override {
@@ -25,7 +25,7 @@ public:
 // The main frame: the host's own menu commands that kinor-render accepts
 // and ignores (the module gates two of them).
 class RenderMainFrame : public platform::MdiMainFrame {
-public:
+  public:
     void on_host_command() {}
     static const platform::CommandTable<RenderMainFrame> commands;
     PLATFORM_COMMAND_OVERRIDES(RenderMainFrame, platform::MdiMainFrame, commands)
@@ -42,8 +42,8 @@ constexpr platform::CommandEntry<RenderMainFrame> host_commands[] = {
 // Toolbar 17000, which the host supplies: the display styles and colouring
 // directions that have no menu item, and the common view commands.
 constexpr unsigned animation_toolbar_buttons[] = {
-    32816, 33994, 33993, 0,     32804, 32819, 32805, 32806, 32807, 32808, 0,
-    32820, 32821, 32822, 32823, 32824, 32825, 32826, 32827, 32828, 32829, 0, 32831, 32832,
+    32816, 33994, 33993, 0,     32804, 32819, 32805, 32806, 32807, 32808, 0,     32820,
+    32821, 32822, 32823, 32824, 32825, 32826, 32827, 32828, 32829, 0,     32831, 32832,
 };
 constexpr platform::ToolbarResource animation_toolbar{17000, animation_toolbar_buttons};
 
@@ -95,7 +95,8 @@ bool RenderHost::start(std::string& error) {
     app_ = std::make_unique<RenderApp>(options_.host);
     main_ = std::make_unique<RenderMainFrame>();
     // Room for the view's size beside the panel; resize_view makes it exact.
-    if (!main_->create_main(platform::Rect::from_size(0, 0, options_.width + 200, options_.height))) {
+    if (!main_->create_main(
+            platform::Rect::from_size(0, 0, options_.width + 200, options_.height))) {
         error = "cannot create the main frame";
         return false;
     }
@@ -130,7 +131,8 @@ bool RenderHost::start(std::string& error) {
     if (!resize_view(options_.width, options_.height, error)) return false;
     if (options_.host_open)
         animation_view()->send_message(kinor::view_request_message,
-                                       static_cast<std::uintptr_t>(kinor::ViewRequest::host_open), 1);
+                                       static_cast<std::uintptr_t>(kinor::ViewRequest::host_open),
+                                       1);
     // The window is on screen: its first paint and whatever it posted.
     backend_->pump();
     return true;
@@ -154,7 +156,8 @@ bool RenderHost::resize_view(int width, int height, std::string& error) {
     // A maximised child follows the client area, as on a desktop.
     f->move_window(main_->mdi_client().client_rect());
     if (view->client_rect().width() != width || view->client_rect().height() != height) {
-        error = "the view could not be given " + std::to_string(width) + "x" + std::to_string(height);
+        error =
+            "the view could not be given " + std::to_string(width) + "x" + std::to_string(height);
         return false;
     }
     return true;

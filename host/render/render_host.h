@@ -17,7 +17,7 @@ class RenderApp;
 class RenderMainFrame;
 
 class RenderHost {
-public:
+  public:
     explicit RenderHost(const Options& options);
     ~RenderHost();
     RenderHost(const RenderHost&) = delete;
@@ -37,7 +37,7 @@ public:
     // Gives the animation view a client area of width x height.
     bool resize_view(int width, int height, std::string& error);
 
-private:
+  private:
     Options options_;
     platform::headless::HeadlessBackend* backend_ = nullptr;
     platform::ModuleRegistration host_resources_;

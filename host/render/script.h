@@ -9,10 +9,10 @@
 namespace kinor_render {
 
 struct Action {
-    std::string where;  // "FILE:LINE" or "argument N", for messages
-    std::string name;   // first word
+    std::string where;               // "FILE:LINE" or "argument N", for messages
+    std::string name;                // first word
     std::vector<std::string> words;  // the words after the name
-    std::string rest;   // everything after the name, as written (minus outer blanks)
+    std::string rest;                // everything after the name, as written (minus outer blanks)
 };
 
 // Splits one action line; false for a line with nothing to do.

@@ -8,7 +8,7 @@
 namespace platform::headless {
 
 class HeadlessBackend::MemoryClipboard final : public Clipboard {
-public:
+  public:
     bool open_and_empty() override {
         formats_.clear();
         return true;
@@ -23,7 +23,7 @@ public:
         return it->second;
     }
 
-private:
+  private:
     std::map<ClipboardFormat, std::vector<std::uint8_t>> formats_;
 };
 
@@ -74,8 +74,7 @@ void HeadlessBackend::advance(std::uint64_t ms) {
         std::uint64_t next = timer.due + timer.period;
         if (next <= now_) next += ((now_ - next) / timer.period + 1) * timer.period;
         timer.due = next;
-        if (Window* window = find_window(key->first))
-            window->send_message(msg::timer, key->second);
+        if (Window* window = find_window(key->first)) window->send_message(msg::timer, key->second);
         collect_destroyed_objects();
         pump();
     }
@@ -155,8 +154,10 @@ MessageResult HeadlessBackend::message_box(const MessageBoxRequest& request) {
     if (message_box_listener_) message_box_listener_(message_boxes_.back());
     switch (request.buttons) {
         case MessageButtons::yes_no:
-        case MessageButtons::yes_no_cancel: return MessageResult::yes;
-        default: return MessageResult::ok;
+        case MessageButtons::yes_no_cancel:
+            return MessageResult::yes;
+        default:
+            return MessageResult::ok;
     }
 }
 

@@ -32,7 +32,7 @@ struct RecordedFileDialog {
 };
 
 class HeadlessBackend final : public Backend {
-public:
+  public:
     // Average character size the headless layout uses for any face at 8
     // points (other sizes scale with the points): that of an 8-point
     // sans-serif face at 96 dots per inch, so dialog units map as on a
@@ -90,7 +90,7 @@ public:
     const Cursor& cursor() const { return cursor_; }
     const std::vector<Cursor>& cursor_history() const { return cursor_history_; }
 
-private:
+  private:
     struct Timer {
         unsigned period = 0;
         std::uint64_t due = 0;

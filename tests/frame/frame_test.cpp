@@ -10,7 +10,7 @@
 namespace {
 
 class Frame : public test_host::ModuleHost {
-protected:
+  protected:
     platform::MdiChildFrame* frame = nullptr;
     platform::StaticSplitter* splitter = nullptr;
     void open() {
@@ -66,11 +66,11 @@ TEST_F(Frame, CreationAndActivationFillTheClientAreaAndLoadTheToolbar) {
 TEST_F(Frame, WithThePanelActiveTheViewsCommandsReachTheFramesEmptyHandlers) {
     open();
     activate_panel();
-    for (unsigned command : {32816u, 32837u, 57607u, 57609u, 33994u, 33993u, 32836u, 32772u,
-                             32775u, 32794u, 32795u, 32834u, 32796u, 32797u, 32798u, 32799u,
-                             32830u, 32918u, 32802u, 32804u, 32819u, 32805u, 32806u, 32807u,
-                             32808u, 32809u, 32810u, 32815u, 32811u, 32812u, 32813u, 32814u,
-                             32820u, 32825u, 32829u, 32831u, 32832u}) {
+    for (unsigned command :
+         {32816u, 32837u, 57607u, 57609u, 33994u, 33993u, 32836u, 32772u, 32775u, 32794u,
+          32795u, 32834u, 32796u, 32797u, 32798u, 32799u, 32830u, 32918u, 32802u, 32804u,
+          32819u, 32805u, 32806u, 32807u, 32808u, 32809u, 32810u, 32815u, 32811u, 32812u,
+          32813u, 32814u, 32820u, 32825u, 32829u, 32831u, 32832u}) {
         SCOPED_TRACE(command);
         EXPECT_TRUE(main.query_command(command).enabled());
         EXPECT_TRUE(frame->route_command(command));

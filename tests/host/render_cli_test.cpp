@@ -2,13 +2,13 @@
 // and actions, checked by exit status, standard output, standard error and
 // the files it writes.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -28,7 +28,7 @@ std::string read_file(const fs::path& path) {
 }
 
 class RenderCli : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = fs::path(KINOR_BINARY_DIR) / "test-output" / "host" /
               ::testing::UnitTest::GetInstance()->current_test_info()->name();
@@ -38,8 +38,8 @@ protected:
     // Runs kinor-render with `args` (already quoted for the shell).
     RunResult render(const std::string& args) {
         const fs::path out = dir / "stdout.txt", err = dir / "stderr.txt";
-        const std::string command = "'" + std::string(KINOR_BINARY_DIR) + "/bin/kinor-render' " + args +
-                                    " >'" + out.string() + "' 2>'" + err.string() + "'";
+        const std::string command = "'" + std::string(KINOR_BINARY_DIR) + "/bin/kinor-render' " +
+                                    args + " >'" + out.string() + "' 2>'" + err.string() + "'";
         const int raw = std::system(command.c_str());
         RunResult run;
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -59,9 +59,10 @@ const std::string tiny_script = std::string(KINOR_TEST_DATA) + "/host/tiny.scrip
 
 TEST_F(RenderCli, TinyScriptRunsAndTheModelDumpShowsTheHostValues) {
     const fs::path json = dir / "model.json";
-    const RunResult run = render("--colors 0x112233,0x000000,0x00FF00,0xFFFFFF,0x00FFFF,0xFF0000 "
-                           "--folder /data/tests --test beam --number 7 --host-open --script '" +
-                           tiny_script + "' 'dump-model " + json.string() + "'");
+    const RunResult run = render(
+        "--colors 0x112233,0x000000,0x00FF00,0xFFFFFF,0x00FFFF,0xFF0000 "
+        "--folder /data/tests --test beam --number 7 --host-open --script '" +
+        tiny_script + "' 'dump-model " + json.string() + "'");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_NE(run.out.find("nodes: 0\n"), std::string::npos) << run.out;
@@ -94,7 +95,8 @@ TEST_F(RenderCli, FailingActionStopsWithItsLineAndStatusOne) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script_text);
-        const RunResult run = render(std::string(c.options) + " --script " + script("two.script", c.script_text));
+        const RunResult run =
+            render(std::string(c.options) + " --script " + script("two.script", c.script_text));
         EXPECT_EQ(run.status, 1);
         EXPECT_NE(run.err.find(c.stderr_part), std::string::npos) << run.err;
         // The actions before the failing one ran; none after it.
@@ -124,7 +126,8 @@ TEST_F(RenderCli, UnusableArgumentsGiveStatusTwo) {
 }
 
 TEST_F(RenderCli, ScriptFromStandardInputAndChineseHost) {
-    const RunResult run = render("--lang zh --hide-panel --size 64x48 --script - < " + script("in.script", "info\n"));
+    const RunResult run =
+        render("--lang zh --hide-panel --size 64x48 --script - < " + script("in.script", "info\n"));
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("modes: 0"), std::string::npos);
 }

@@ -28,8 +28,9 @@ TEST(JsonWriter, NestsSeparatesAndEscapes) {
     json.end_array();
     json.field("n", std::uint32_t{4294967295u});
     json.end_object();
-    EXPECT_EQ(json.text(),
-              "{\"name\":\"a\\\"b\\\\c\\nd\\u0001 振型\",\"list\":[1,{},[],true,null],\"n\":4294967295}");
+    EXPECT_EQ(
+        json.text(),
+        "{\"name\":\"a\\\"b\\\\c\\nd\\u0001 振型\",\"list\":[1,{},[],true,null],\"n\":4294967295}");
 }
 
 TEST(JsonWriter, NumbersReadBackAsTheSameValue) {

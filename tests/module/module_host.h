@@ -26,17 +26,18 @@ inline constexpr unsigned toolbar_buttons[] = {32820, 32821, 0, 32831, 32832};
 inline constexpr platform::ToolbarResource animation_toolbar{17000, toolbar_buttons};
 
 class HostApp : public platform::Application {
-public:
+  public:
     kinor::HostValues values;
     bool offer_values = true;
     void* find_interface(const char* name) override {
-        return offer_values && std::strcmp(name, kinor::host_values_interface) == 0 ? &values : nullptr;
+        return offer_values && std::strcmp(name, kinor::host_values_interface) == 0 ? &values
+                                                                                    : nullptr;
     }
 };
 
 // The host's main frame handles the two host commands the module gates.
 class HostFrame : public platform::MdiMainFrame {
-public:
+  public:
     void on_host_command() {}
     static const platform::CommandTable<HostFrame> commands;
     PLATFORM_COMMAND_OVERRIDES(HostFrame, platform::MdiMainFrame, commands)
@@ -54,7 +55,7 @@ inline const char* class_name(const platform::Object* object) {
 }
 
 class ModuleHost : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         backend = &platform::headless::install_headless_backend();
         host_registration.module_name = "test host";

@@ -2,11 +2,10 @@
 // InitkinorDLL makes the template in the host's language, a window from the
 // template has the frame, the splitter and both panes; unloading
 // unregisters.
-#include "tests/module/module_host.h"
-
 #include <string>
 
 #include "platform/menu.h"
+#include "tests/module/module_host.h"
 
 namespace {
 

@@ -13,7 +13,7 @@ namespace {
 std::vector<std::string> g_log;
 
 class ActingView : public platform::View {
-public:
+  public:
     PLATFORM_DECLARE_RUNTIME_CLASS()
     void on_shared() { g_log.push_back("view shared"); }
     void on_range(unsigned id) { g_log.push_back("view range " + std::to_string(id)); }
@@ -27,18 +27,19 @@ constexpr platform::CommandEntry<ActingView> view_commands[] = {
     {100, 100, &ActingView::on_shared},
     {110, 119, nullptr, &ActingView::on_range},
 };
-constexpr platform::UpdateEntry<ActingView> view_updates[] = {{110, 110, &ActingView::update_checked}};
+constexpr platform::UpdateEntry<ActingView> view_updates[] = {
+    {110, 110, &ActingView::update_checked}};
 const platform::CommandTable<ActingView> ActingView::commands{view_commands, view_updates};
 
 // A view without a table, like a panel that takes no menu commands.
 class QuietView : public platform::View {
-public:
+  public:
     PLATFORM_DECLARE_RUNTIME_CLASS()
 };
 PLATFORM_IMPLEMENT_RUNTIME_CLASS(QuietView, platform::View);
 
 class TestFrame : public platform::FrameWindow {
-public:
+  public:
     bool gate_open = false;
     void on_shared() { g_log.push_back("frame shared"); }
     void on_own() { g_log.push_back("frame own"); }
@@ -62,12 +63,13 @@ constexpr platform::UpdateEntry<TestFrame> frame_updates[] = {
 const platform::CommandTable<TestFrame> TestFrame::commands{frame_commands, frame_updates};
 
 class Commands : public HeadlessTest {
-protected:
+  protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         g_log.clear();
         platform::CreateContext context;
-        ASSERT_TRUE(frame.load_frame(1, nullptr, platform::Rect::from_size(0, 0, 200, 100), &context));
+        ASSERT_TRUE(
+            frame.load_frame(1, nullptr, platform::Rect::from_size(0, 0, 200, 100), &context));
         context.new_view_class = &ActingView::class_info;
         acting = frame.create_view(context, &frame, 1, platform::Rect::from_size(0, 0, 100, 100));
         context.new_view_class = &QuietView::class_info;
@@ -117,11 +119,11 @@ TEST_F(Commands, UpdateStateComesFromHandlersOrFromWhetherAnyoneHandles) {
         bool checked;
     };
     const Case cases[] = {
-        {false, 100, true, false},  // handled, no update handler
-        {false, 110, true, true},   // checked by the view, enabled by its handler
-        {false, 300, false, false}, // gate shut: disabled though handled
-        {true, 300, true, false},   // gate open: the default applies
-        {true, 301, false, false},  // gate open but nobody handles it
+        {false, 100, true, false},   // handled, no update handler
+        {false, 110, true, true},    // checked by the view, enabled by its handler
+        {false, 300, false, false},  // gate shut: disabled though handled
+        {true, 300, true, false},    // gate open: the default applies
+        {true, 301, false, false},   // gate open but nobody handles it
         {false, 999, false, false},
     };
     for (const Case& c : cases) {

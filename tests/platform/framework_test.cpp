@@ -20,7 +20,7 @@ int g_live_documents = 0;
 std::vector<std::string> g_log;
 
 class TDoc : public Document {
-public:
+  public:
     PLATFORM_DECLARE_RUNTIME_CLASS()
     TDoc() { ++g_live_documents; }
     ~TDoc() override { --g_live_documents; }
@@ -28,7 +28,7 @@ public:
 PLATFORM_IMPLEMENT_RUNTIME_CLASS(TDoc, Document);
 
 class TView : public View {
-public:
+  public:
     PLATFORM_DECLARE_RUNTIME_CLASS()
     int initial_updates = 0;
     void OnInitialUpdate() override { ++initial_updates; }
@@ -41,7 +41,7 @@ constexpr CommandEntry<TView> tview_commands[] = {{10, 10, &TView::on_open}};
 const CommandTable<TView> TView::commands{tview_commands, {}};
 
 class TPanel : public View {
-public:
+  public:
     PLATFORM_DECLARE_RUNTIME_CLASS()
 };
 PLATFORM_IMPLEMENT_RUNTIME_CLASS(TPanel, View);
@@ -49,7 +49,7 @@ PLATFORM_IMPLEMENT_RUNTIME_CLASS(TPanel, View);
 bool g_fail_client = false;
 
 class TChildFrame : public MdiChildFrame {
-public:
+  public:
     PLATFORM_DECLARE_RUNTIME_CLASS()
     StaticSplitter splitter;
     bool OnCreateClient(CreateContext& context) override {
@@ -64,7 +64,7 @@ public:
 PLATFORM_IMPLEMENT_RUNTIME_CLASS(TChildFrame, MdiChildFrame);
 
 class TMainFrame : public MdiMainFrame {
-public:
+  public:
     void on_host() { g_log.push_back("main host"); }
     static const CommandTable<TMainFrame> commands;
     PLATFORM_COMMAND_OVERRIDES(TMainFrame, MdiMainFrame, commands)
@@ -73,7 +73,7 @@ constexpr CommandEntry<TMainFrame> main_commands[] = {{20, 20, &TMainFrame::on_h
 const CommandTable<TMainFrame> TMainFrame::commands{main_commands, {}};
 
 class TApp : public Application {
-public:
+  public:
     void on_app() { g_log.push_back("app"); }
     static const CommandTable<TApp> commands;
     PLATFORM_COMMAND_OVERRIDES(TApp, Application, commands)
@@ -82,9 +82,9 @@ constexpr CommandEntry<TApp> app_commands[] = {{30, 30, &TApp::on_app}};
 const CommandTable<TApp> TApp::commands{app_commands, {}};
 
 // Resources of a pretend module.
-constexpr MenuEntry menu_entries[] = {
-    {MenuEntryKind::popup_begin, 0, "File"}, {MenuEntryKind::item, 10, "Open"},
-    {MenuEntryKind::popup_end, 0, nullptr}};
+constexpr MenuEntry menu_entries[] = {{MenuEntryKind::popup_begin, 0, "File"},
+                                      {MenuEntryKind::item, 10, "Open"},
+                                      {MenuEntryKind::popup_end, 0, nullptr}};
 constexpr MenuResource menu_500{500, menu_entries};
 constexpr AcceleratorEntry accel_entries[] = {{accel_virtkey | accel_control, 'O', 10}};
 constexpr AcceleratorResource accels_500{500, accel_entries};
@@ -94,7 +94,7 @@ const RuntimeClass* const module_classes[] = {&TDoc::class_info, &TChildFrame::c
                                               &TView::class_info};
 
 class Framework : public HeadlessTest {
-protected:
+  protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         g_log.clear();

@@ -3,12 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/deferred_delete.h"
-#include "platform/headless/headless_backend.h"
-
 #include <ostream>
 
+#include "platform/deferred_delete.h"
 #include "platform/geometry.h"
+#include "platform/headless/headless_backend.h"
 
 namespace platform {
 inline void PrintTo(const Rect& r, std::ostream* os) {
@@ -18,7 +17,7 @@ inline void PrintTo(const Size& s, std::ostream* os) { *os << s.width << "x" << 
 }  // namespace platform
 
 class HeadlessTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { backend = &platform::headless::install_headless_backend(); }
     void TearDown() override {
         platform::collect_destroyed_objects();

@@ -1,7 +1,8 @@
 // Menus and accelerator tables built from resource tables.
+#include "platform/menu.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/menu.h"
 #include "platform/message.h"
 
 namespace {

@@ -13,7 +13,7 @@ namespace msg = platform::msg;
 
 // Records every message and paint it gets, in order.
 class RecordingWindow : public platform::Window {
-public:
+  public:
     std::vector<std::string> log;
     std::intptr_t on_user_five(std::uintptr_t w, std::intptr_t l) {
         log.push_back("user5 " + std::to_string(w) + " " + std::to_string(l));
@@ -22,9 +22,11 @@ public:
     static const platform::MessageTable<RecordingWindow> messages;
     PLATFORM_MESSAGE_OVERRIDE(RecordingWindow, platform::Window, messages)
 
-protected:
+  protected:
     void OnPaint() override { log.push_back("paint"); }
-    void OnSize(int w, int h) override { log.push_back("size " + std::to_string(w) + "x" + std::to_string(h)); }
+    void OnSize(int w, int h) override {
+        log.push_back("size " + std::to_string(w) + "x" + std::to_string(h));
+    }
     void OnChar(unsigned c) override { log.push_back(std::string("char ") + static_cast<char>(c)); }
 };
 
@@ -34,7 +36,7 @@ constexpr platform::MessageEntry<RecordingWindow> recording_entries[] = {
 const platform::MessageTable<RecordingWindow> RecordingWindow::messages{recording_entries};
 
 class Messages : public HeadlessTest {
-protected:
+  protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         ASSERT_TRUE(window.create(nullptr, platform::Rect::from_size(0, 0, 40, 30)));

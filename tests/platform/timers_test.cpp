@@ -9,7 +9,7 @@ namespace {
 
 // Logs the clock at every tick of every timer; optionally repaints on ticks.
 class TickWindow : public platform::Window {
-public:
+  public:
     struct Tick {
         unsigned id;
         std::uint32_t at;
@@ -19,7 +19,7 @@ public:
     bool repaint_on_tick = false;
     unsigned stop_after = 0;  // kill the timer itself after this many ticks (0: never)
 
-protected:
+  protected:
     void OnTimer(unsigned id) override {
         ticks.push_back({id, platform::backend().tick_count()});
         if (stop_after != 0 && ticks.size() >= stop_after) kill_timer(id);
@@ -28,7 +28,7 @@ protected:
 };
 
 class Timers : public HeadlessTest {
-protected:
+  protected:
     void SetUp() override {
         HeadlessTest::SetUp();
         ASSERT_TRUE(window.create(nullptr, platform::Rect::from_size(0, 0, 10, 10)));
