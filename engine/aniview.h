@@ -9,6 +9,8 @@
 
 namespace kinor {
 
+class CParaView;
+
 class ANIVIEW : public platform::View {
   public:
     PLATFORM_DECLARE_RUNTIME_CLASS()
@@ -16,6 +18,20 @@ class ANIVIEW : public platform::View {
     ~ANIVIEW() override;
 
     AnimationModel model;
+
+    // ---- the parameter panel (engine/aniview_panel.cpp) ----
+    // What the view writes into the panel at each restart of the animation
+    // cycle: caption, mode list and its selection, label.
+    void refresh_panel();
+    // Copies the panel's angles into the rotation and, in animation, applies
+    // the panel's continuous turn.
+    void take_panel_orientation();
+
+    // ---- pointer and keyboard (engine/aniview_input.cpp) ----
+    // 1 from a left press until the next left release seen by the view.
+    int dragging = 0;
+    int drag_last_x = 0;  // client pixels at the press or the last drag step
+    int drag_last_y = 0;
 
     static const platform::CommandTable<ANIVIEW> commands;
     PLATFORM_COMMAND_OVERRIDES(ANIVIEW, platform::View, commands)
