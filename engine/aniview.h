@@ -4,7 +4,11 @@
 // restart.
 #pragma once
 
+#include <string_view>
+
+#include "engine/animation_clock.h"
 #include "model/animation_model.h"
+#include "model/message_sink.h"
 #include "platform/view.h"
 
 namespace kinor {
@@ -18,6 +22,43 @@ class ANIVIEW : public platform::View {
     ~ANIVIEW() override;
 
     AnimationModel model;
+
+    // ---- opening a model (engine/aniview_open.cpp) ----
+    // The parameter panel: pane (0, 0) of the frame's splitter; null when
+    // the view stands outside an animation frame.
+    CParaView* panel() const;
+    // The host's language flag as it is now (English when no host runs).
+    bool english_ui() const;
+    // Shows a message of the model's readers as a message box over the view.
+    void show_model_message(std::string_view caption, std::string_view text, MessageIcon icon);
+    // Open Animation File (32816, also F5) and Open Demo File (32837).
+    void OnOpenAnimationFile();
+    void OnOpenDemoFile();
+    // The window of the plane definition dialog while it is open, else null.
+    platform::Window* plane_dialog_window = nullptr;
+    // WM_USER + 5: closes the plane definition dialog's window. Returns 0.
+    std::intptr_t OnClosePlaneDialog(std::uintptr_t w, std::intptr_t l);
+
+    // ---- the animation clock (engine/aniview_clock.cpp) ----
+    SwingClock clock;
+    // Frame 3, the mode load, data marked loaded; in animation timer 1 at 15 ms.
+    void restart_animation();
+    // The phase of the current frame for deform_nodes.
+    double swing_phase();
+    // Marks the mode data stale (the next paint restarts); stops timer 1.
+    void request_restart();
+    // A still shape picture of view mode 3..6, loaded now, without the timer.
+    void show_static_shape(int view_mode);
+    // The mode-shape load for the panel's method selection (0 without a panel).
+    void load_mode_shapes();
+
+    // ---- commands (engine/aniview_commands.cpp) ----
+    // The commands of the view's own table (zoom, pan, speed, modes, styles...).
+    void OnViewCommand(unsigned command);
+    void OnUpdateDisplayPart(platform::CommandUpdate& update);
+    // Commands whose dialogs, video and printing are not part of the view
+    // yet: they show nothing and change nothing.
+    void OnCommandNotBuiltYet(unsigned command);
 
     // ---- the parameter panel (engine/aniview_panel.cpp) ----
     // What the view writes into the panel at each restart of the animation
