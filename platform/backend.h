@@ -45,6 +45,7 @@ class Backend {
     // each window with a native one.
     virtual void window_created(Window& window) { (void)window; }
     virtual void window_moved(Window& window) { (void)window; }
+    virtual void window_text_changed(Window& window) { (void)window; }
     virtual void window_destroyed(WindowId window) = 0;
 
     virtual MessageResult message_box(const MessageBoxRequest& request) = 0;

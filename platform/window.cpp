@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/deferred_delete.h"
 #include "platform/frame_window.h"
@@ -128,6 +129,11 @@ void Window::move_window(const Rect& rect, bool repaint) {
     backend().window_moved(*this);
     if (resized) send_message(msg::size, 0, pack_point(rect_.width(), rect_.height()));
     if (repaint) invalidate();
+}
+
+void Window::set_window_text(std::string text) {
+    text_ = std::move(text);
+    if (id_ != 0) backend().window_text_changed(*this);
 }
 
 void Window::show(bool visible) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -77,6 +78,9 @@ class Window : public CommandTarget {
     Rect window_rect() const { return rect_; }
     Rect client_rect() const { return Rect::from_size(0, 0, rect_.width(), rect_.height()); }
     void move_window(const Rect& rect, bool repaint = true);
+    // The window's text: a frame's title bar, a control's caption.
+    void set_window_text(std::string text);
+    const std::string& window_text() const { return text_; }
     bool is_visible() const { return visible_; }
     void show(bool visible);
 
@@ -140,6 +144,7 @@ class Window : public CommandTarget {
     int control_id_ = 0;
     Window* parent_ = nullptr;
     Rect rect_{};
+    std::string text_;
     bool visible_ = false;
     bool invalid_ = false;
     std::vector<Window*> children_;
