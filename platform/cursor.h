@@ -3,7 +3,8 @@
 
 namespace platform {
 
-enum class CursorShape { arrow, wait, cross, size_all, size_we, hand, resource };
+// none hides the pointer (what showing a missing cursor resource does).
+enum class CursorShape { arrow, wait, cross, size_all, size_we, hand, resource, none };
 
 struct Cursor {
     CursorShape shape = CursorShape::arrow;
@@ -13,5 +14,8 @@ struct Cursor {
 
 // Sets the cursor shown over the application's windows.
 void set_cursor(const Cursor& cursor);
+// Shows cursor resource `id` from the application's resource chain; when no
+// module has it, hides the pointer. Returns whether it was found.
+bool set_resource_cursor(int id);
 
 }  // namespace platform

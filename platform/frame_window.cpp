@@ -84,15 +84,17 @@ void for_each_view(Window& root, const std::function<void(View&)>& fn) {
 
 void FrameWindow::initial_update_frame(Document* document, bool visible) {
     (void)document;
-    for_each_view(*this, [](View& view) { view.OnInitialUpdate(); });
+    // The first pane (or the first pane of a splitter in that place) is the
+    // active view before the views' initial updates, so a view that hands
+    // the activation on from there is heard by both.
     if (active_view() == nullptr) {
-        // The first pane, or the first pane of a splitter in that place.
         Window* first = find_child(first_pane_id);
         if (first != nullptr && first->as_view() == nullptr)
             first = first->find_child(first_pane_id);
         if (first != nullptr && first->as_view() != nullptr)
             set_active_view(first->as_view(), false);
     }
+    for_each_view(*this, [](View& view) { view.OnInitialUpdate(); });
     if (visible) ActivateFrame();
 }
 

@@ -60,6 +60,9 @@ const DialogTemplate* find_dialog_resource(int id) {
 const ToolbarResource* find_toolbar_resource(int id) {
     return find_in_modules(&ModuleRegistration::find_toolbar, id);
 }
+const CursorResource* find_cursor_resource(int id) {
+    return find_in_modules(&ModuleRegistration::find_cursor, id);
+}
 
 const RuntimeClass* find_runtime_class(const char* class_name) {
     for (ModuleRegistration* m = head(); m != nullptr; m = m->next)

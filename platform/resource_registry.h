@@ -19,6 +19,7 @@ struct ModuleRegistration {
     const DialogTemplate* (*find_dialog)(int id) = nullptr;
     const ToolbarResource* (*find_toolbar)(int id) = nullptr;
     std::span<const RuntimeClass* const> classes;
+    const CursorResource* (*find_cursor)(int id) = nullptr;
 
     ModuleRegistration* next = nullptr;  // managed by the registry
     bool linked = false;
@@ -33,6 +34,7 @@ const MenuResource* find_menu_resource(int id);
 const AcceleratorResource* find_accelerator_resource(int id);
 const DialogTemplate* find_dialog_resource(int id);
 const ToolbarResource* find_toolbar_resource(int id);
+const CursorResource* find_cursor_resource(int id);
 const RuntimeClass* find_runtime_class(const char* class_name);
 
 }  // namespace platform

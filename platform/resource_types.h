@@ -112,6 +112,14 @@ struct DialogTemplate {
     std::span<const DialogControl> controls;
 };
 
+// A cursor: its number and the point of its image that the pointer is at;
+// the image itself is the backend's to draw (a hand for a drag cursor).
+struct CursorResource {
+    int id;
+    const char* name;  // what the image shows, for a backend that draws it
+    int hot_x, hot_y;
+};
+
 // A toolbar: its buttons' command numbers in order, 0 for a separator.
 struct ToolbarResource {
     int id;

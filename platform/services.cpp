@@ -3,6 +3,7 @@
 
 #include "platform/backend.h"
 #include "platform/font_metrics.h"
+#include "platform/resource_registry.h"
 
 namespace platform {
 
@@ -38,6 +39,12 @@ bool show_help(const std::string& file, const std::string& topic, const Window* 
 }
 
 void set_cursor(const Cursor& cursor) { backend().set_cursor(cursor); }
+
+bool set_resource_cursor(int id) {
+    const bool found = find_cursor_resource(id) != nullptr;
+    set_cursor(found ? Cursor{CursorShape::resource, id} : Cursor{CursorShape::none, 0});
+    return found;
+}
 
 Size average_char_size(const char* face, int points) {
     return backend().average_char_size(face, points);

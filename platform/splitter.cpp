@@ -42,6 +42,16 @@ Window* StaticSplitter::active_pane() const {
     return active != nullptr && active->parent() == this ? active : nullptr;
 }
 
+void StaticSplitter::set_active_pane(int row, int column) {
+    Window* target = pane(row, column);
+    View* view = target != nullptr ? target->as_view() : nullptr;
+    if (view == nullptr) return;
+    if (FrameWindow* frame = parent_frame())
+        frame->set_active_view(view, true);
+    else
+        view->set_focus();
+}
+
 void StaticSplitter::set_column_info(int column, int ideal, int minimum) {
     if (column < 0 || column >= column_count()) return;
     columns_[static_cast<std::size_t>(column)].ideal = std::max(0, ideal);

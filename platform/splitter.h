@@ -37,6 +37,9 @@ class StaticSplitter : public Window {
     Window* pane(int row, int column) const;
     // The pane that is the frame's active view, or null.
     Window* active_pane() const;
+    // Makes pane (row, column) the frame's active view with the keyboard
+    // focus; the views hear of the change through OnActivateView.
+    void set_active_pane(int row, int column);
 
     void set_column_info(int column, int ideal, int minimum);
     void set_row_info(int row, int ideal, int minimum);
