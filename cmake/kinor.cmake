@@ -7,10 +7,13 @@ function(kinor_own_code target)
 endfunction()
 
 # The module's code keeps its symbols to itself; only InitkinorDLL is exported.
+# No "unique" symbols either: the loader never unloads a library that
+# defines one a program looked up, and a host must be able to unload kinor.
 function(kinor_hidden_symbols target)
   set_target_properties(${target} PROPERTIES
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
+  target_compile_options(${target} PRIVATE -fno-gnu-unique)
 endfunction()
 
 # kinor_folder_sources(TARGET): adds every .cpp of the calling folder to TARGET.

@@ -3,22 +3,54 @@
 #include <string>
 
 #include "engine/aniview_report.h"
+#include "engine/json_writer.h"
 #include "module/host_application.h"
+#include "resources/command_ids.h"
 
 namespace kinor {
 
 PLATFORM_IMPLEMENT_RUNTIME_CLASS(ANIVIEW, platform::View);
 
-// Filled by the view's command handlers as they are added.
-const platform::CommandTable<ANIVIEW> ANIVIEW::commands{{}, {}};
-
 namespace {
+
+constexpr platform::CommandEntry<ANIVIEW> view_commands[] = {
+    {cmd::open_animation_file, cmd::open_animation_file, &ANIVIEW::OnOpenAnimationFile},
+    {cmd::open_demo_file, cmd::open_demo_file, &ANIVIEW::OnOpenDemoFile},
+
+    {cmd::display_node, cmd::display_node, nullptr, &ANIVIEW::OnViewCommand},
+    {cmd::display_whole, cmd::display_whole, nullptr, &ANIVIEW::OnViewCommand},
+    {cmd::projection, cmd::negative_shape, nullptr, &ANIVIEW::OnViewCommand},  // 32795..32799
+    {cmd::single_view, cmd::single_view, nullptr, &ANIVIEW::OnViewCommand},
+    {cmd::project_view, cmd::project_view, nullptr, &ANIVIEW::OnViewCommand},
+    {cmd::multi_mode, cmd::multi_mode, nullptr, &ANIVIEW::OnViewCommand},
+    {cmd::next_mode, cmd::recover_graph_size, nullptr, &ANIVIEW::OnViewCommand},  // 32804..32815
+    {cmd::previous_mode, cmd::previous_mode, nullptr, &ANIVIEW::OnViewCommand},
+    {cmd::display_style_first, cmd::display_style_last, nullptr, &ANIVIEW::OnViewCommand},
+    {cmd::color_two_direction, cmd::color_one_direction, nullptr, &ANIVIEW::OnViewCommand},
+
+    // The part chooser, the plane and display-style dialogs, the video and
+    // printing.
+    {cmd::display_part, cmd::display_part, nullptr, &ANIVIEW::OnCommandNotBuiltYet},
+    {cmd::input_plane, cmd::input_plane, nullptr, &ANIVIEW::OnCommandNotBuiltYet},
+    {cmd::display_mode_dialog, cmd::display_mode_dialog, nullptr, &ANIVIEW::OnCommandNotBuiltYet},
+    {cmd::output_avi_file, cmd::output_avi_file, nullptr, &ANIVIEW::OnCommandNotBuiltYet},
+    {cmd::print, cmd::print_preview, nullptr, &ANIVIEW::OnCommandNotBuiltYet},  // 57607..57609
+};
+
+constexpr platform::UpdateEntry<ANIVIEW> view_updates[] = {
+    {cmd::display_part, cmd::display_part, &ANIVIEW::OnUpdateDisplayPart},
+};
+
 constexpr platform::MessageEntry<ANIVIEW> view_messages[] = {
     {view_report_message, &ANIVIEW::OnHostReport},
     {view_request_message, &ANIVIEW::OnHostRequest},
+    {view_frame_message, &ANIVIEW::OnHostFrameReport},
+    {ANIVIEW::close_plane_dialog_message, &ANIVIEW::OnClosePlaneDialog},
 };
+
 }  // namespace
 
+const platform::CommandTable<ANIVIEW> ANIVIEW::commands{view_commands, view_updates};
 const platform::MessageTable<ANIVIEW> ANIVIEW::messages{view_messages};
 
 ANIVIEW::ANIVIEW() {
@@ -31,11 +63,6 @@ ANIVIEW::ANIVIEW() {
 
 ANIVIEW::~ANIVIEW() { release_node_arrays(model); }
 
-int ANIVIEW::OnCreate() {
-    if (const HostValues* host = host_values()) model.colors = host->colors;
-    return 0;
-}
-
 std::intptr_t ANIVIEW::OnHostReport(std::uintptr_t kind, std::intptr_t out) {
     auto* text = reinterpret_cast<std::string*>(out);
     if (text == nullptr) return 0;
@@ -44,14 +71,31 @@ std::intptr_t ANIVIEW::OnHostReport(std::uintptr_t kind, std::intptr_t out) {
             case ViewReport::info:
                 *text = model_info_text(model);
                 return 1;
-            case ViewReport::model_json:
-                *text = model_json(model);
+            case ViewReport::model_json: {
+                JsonWriter json;
+                json.begin_object();
+                write_model_fields(json, model);
+                write_clock_fields(json, clock, module_timer_clock());
+                json.end_object();
+                *text = json.text();
                 return 1;
+            }
         }
     } catch (...) {
         // Out of memory: no report.
     }
     return 0;
+}
+
+std::intptr_t ANIVIEW::OnHostFrameReport(std::uintptr_t /*w*/, std::intptr_t l) {
+    auto* report = reinterpret_cast<FrameReport*>(l);
+    if (report == nullptr || report->slot < 0 || report->slot >= shape_slot_count) return 0;
+    try {
+        report->json = frame_json(model, report->phase, report->slot);
+        return 1;
+    } catch (...) {
+        return 0;  // out of memory
+    }
 }
 
 std::intptr_t ANIVIEW::OnHostRequest(std::uintptr_t flag, std::intptr_t value) {

@@ -34,10 +34,13 @@ class ANIVIEW : public platform::View {
     // Open Animation File (32816, also F5) and Open Demo File (32837).
     void OnOpenAnimationFile();
     void OnOpenDemoFile();
-    // The window of the plane definition dialog while it is open, else null.
-    platform::Window* plane_dialog_window = nullptr;
-    // WM_USER + 5: closes the plane definition dialog's window. Returns 0.
+    // The window of the plane definition dialog while it is open, else 0.
+    platform::WindowId plane_dialog_window = 0;
+    // The view's own message (user + 5) that closes the plane definition
+    // dialog's window; posted by the open commands. Returns 0.
+    static constexpr unsigned close_plane_dialog_message = platform::msg::user + 5;
     std::intptr_t OnClosePlaneDialog(std::uintptr_t w, std::intptr_t l);
+    void close_plane_dialog_later();
 
     // ---- the animation clock (engine/aniview_clock.cpp) ----
     SwingClock clock;
@@ -59,6 +62,10 @@ class ANIVIEW : public platform::View {
     // Commands whose dialogs, video and printing are not part of the view
     // yet: they show nothing and change nothing.
     void OnCommandNotBuiltYet(unsigned command);
+    // Starts, restarts or stops timer 1 as the clock asks.
+    void act_on_timer(const TimerRequest& request);
+    // The frame data for the host's dump (view_frame_message).
+    std::intptr_t OnHostFrameReport(std::uintptr_t w, std::intptr_t l);
 
     // ---- the parameter panel (engine/aniview_panel.cpp) ----
     // What the view writes into the panel at each restart of the animation
@@ -85,6 +92,7 @@ class ANIVIEW : public platform::View {
 
   protected:
     int OnCreate() override;
+    void OnTimer(unsigned id) override;
     void OnDraw(platform::DrawContext& context) override;
 };
 

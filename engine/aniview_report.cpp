@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <span>
+#include <vector>
 
+#include "engine/deform_nodes.h"
 #include "engine/json_writer.h"
 
 namespace kinor {
@@ -63,6 +65,12 @@ std::string model_info_text(const AnimationModel& model) {
 std::string model_json(const AnimationModel& m) {
     JsonWriter json;
     json.begin_object();
+    write_model_fields(json, m);
+    json.end_object();
+    return json.text();
+}
+
+void write_model_fields(JsonWriter& json, const AnimationModel& m) {
     json.field("has_temperature_sources", m.has_temperature_sources);
     json.field("has_method_sources", m.has_method_sources);
     json.key("source_folders");
@@ -178,6 +186,30 @@ std::string model_json(const AnimationModel& m) {
     json.field("show_static_graph", m.show_static_graph);
     json.field("swing_frame", m.swing_frame);
     json.field("timer_running", m.timer_running);
+}
+
+void write_clock_fields(JsonWriter& json, const SwingClock& clock, const TimerClock& timer) {
+    json.field("swing_rising", clock.swing_rising);
+    json.field("timer_period_ms", timer.timer_period_ms);
+    json.field("last_tick", timer.last_tick);
+}
+
+std::string frame_json(const AnimationModel& m, double phase, int slot) {
+    const int nodes = has_node_arrays(m) ? std::clamp(m.node_count, 0, m.allocated_node_count) : 0;
+    const std::size_t n = static_cast<std::size_t>(nodes);
+    std::vector<float> x(n), y(n), z(n);
+    // deform_nodes takes the slot as the offset of its first entry.
+    if (n != 0)
+        deform_nodes(m, m.zoom_exponent, m.amplitude_exponent, phase, slot * m.allocated_node_count,
+                     x.data(), y.data(), z.data());
+    JsonWriter json;
+    json.begin_object();
+    json.key("frame_x");
+    json.array(std::span<const float>(x));
+    json.key("frame_y");
+    json.array(std::span<const float>(y));
+    json.key("frame_z");
+    json.array(std::span<const float>(z));
     json.end_object();
     return json.text();
 }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/animation_clock.h"
+#include "engine/json_writer.h"
 #include "model/animation_model.h"
 
 namespace kinor {
@@ -16,5 +18,18 @@ std::string model_info_text(const AnimationModel& model);
 // their counts (modes to mode_count, parts to part_count, lines to
 // line_entry_count, ...); per-node arrays to the node count they hold.
 std::string model_json(const AnimationModel& model);
+
+// The same members written into an object the caller has begun, so that
+// the view can add the state it keeps beside the model.
+void write_model_fields(JsonWriter& json, const AnimationModel& model);
+
+// The clock's state: the swing direction of this view and the module-wide
+// timer period.
+void write_clock_fields(JsonWriter& json, const SwingClock& clock, const TimerClock& timer);
+
+// deform_nodes for phase and shape slot at the model's zoom, amplitude and
+// layout, as an object with frame_x, frame_y, frame_z (empty arrays while
+// no geometry is loaded). slot must lie in 0..3.
+std::string frame_json(const AnimationModel& model, double phase, int slot);
 
 }  // namespace kinor

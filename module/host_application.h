@@ -67,6 +67,18 @@ enum class ViewReport : std::uintptr_t {
 inline constexpr unsigned view_request_message = platform::msg::user + 0x301;
 enum class ViewRequest : std::uintptr_t { tile = 1, host_open = 2 };
 
+// view_frame_message: l = address of a FrameReport. The view writes into
+// `json` the deformed node positions for `phase` and shape slot `slot` at
+// its current zoom, amplitude and layout, as JSON with the keys frame_x,
+// frame_y and frame_z. Returns 1 when it wrote them, 0 for a slot outside
+// 0..3.
+inline constexpr unsigned view_frame_message = platform::msg::user + 0x302;
+struct FrameReport {
+    double phase = 0.0;
+    int slot = 0;
+    std::string json;
+};
+
 // The running host's values, or null when no application runs or it
 // offers none.
 inline HostValues* host_values() {

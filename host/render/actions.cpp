@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "host/render/actions_view.h"
 #include "module/host_application.h"
 
 namespace kinor_render {
@@ -119,7 +120,6 @@ const std::set<std::string>& later_actions() {
         "char",       "key",      "drag",   "press",        "move",
         "release",    "dblclick", "rclick", "answer-color", "answer-compressor",
         "save",       "copy",     "frames", "panel",        "dialog",
-        "dump-frame",
     };
     return names;
 }
@@ -134,6 +134,7 @@ std::optional<std::string> run_action(RenderHost& host, const Action& action) {
         {"resize", do_resize},      {"answer-open", do_answer},
         {"answer-save", do_answer}, {"answer-cancel", do_answer},
         {"info", do_info},          {"dump-model", do_dump_model},
+        {"dump-frame", do_dump_frame},
     };
     auto it = handlers.find(action.name);
     if (it != handlers.end()) return it->second(host, action);

@@ -73,7 +73,8 @@ TEST_F(RenderCli, TinyScriptRunsAndTheModelDumpShowsTheHostValues) {
     EXPECT_NE(model.find("\"project_folder\":\"/data/tests\""), std::string::npos);
     EXPECT_NE(model.find("\"base_name\":\"beam7#\""), std::string::npos);
     EXPECT_NE(model.find("\"host_open_request\":1"), std::string::npos);
-    EXPECT_NE(model.find("\"view_mode\":0"), std::string::npos);
+    // Single View took effect, though nothing could be loaded.
+    EXPECT_NE(model.find("\"view_mode\":11"), std::string::npos);
 }
 
 TEST_F(RenderCli, FailingActionStopsWithItsLineAndStatusOne) {
@@ -85,7 +86,7 @@ TEST_F(RenderCli, FailingActionStopsWithItsLineAndStatusOne) {
     const Case cases[] = {
         {"--strain 0", "info\ncommand 32919\ninfo\n", "two.script:2: command 32919 is disabled"},
         {"--efdd 0", "# gated\n\ncommand 32976\n", "two.script:3: command 32976 is disabled"},
-        {"", "command 32843\n", "two.script:1: command 32843 is disabled"},  // no handler at all
+        {"", "command 40000\n", "two.script:1: command 40000 is disabled"},  // no handler at all
         {"", "key F1\n", "two.script:1: action 'key' is not available yet"},
         {"", "save out.bmp\n", "two.script:1: action 'save' is not available yet"},
         {"", "jump 3\n", "two.script:1: unknown action 'jump'"},
