@@ -1,0 +1,296 @@
+#include "host/desktop/desktop_host.h"
+
+#include <dlfcn.h>
+
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <cstdio>
+#include <cstring>
+
+#include "host/desktop/host_settings.h"
+#include "platform/application.h"
+#include "platform/deferred_delete.h"
+#include "platform/doc_template.h"
+#include "platform/program_folder.h"
+
+namespace kinor_host {
+
+// The application object: it hands the host values to the module.
+class HostApp : public platform::Application {
+  public:
+    explicit HostApp(const kinor::HostValues& initial) : values(initial) {}
+    kinor::HostValues values;
+    void* find_interface(const char* name) override {
+        return std::strcmp(name, kinor::host_values_interface) == 0 ? &values : nullptr;
+    }
+};
+
+// Command numbers of the host's own items (those of the template menu the
+// host handles, and its menu without an animation window).
+namespace host_cmd {
+constexpr unsigned animation = 32790;            // another animation window
+constexpr unsigned open_animation_file = 32816;  // with no window: a new one, then its dialog
+constexpr unsigned strain_modal = 32919;
+constexpr unsigned efdd = 32976;
+constexpr unsigned cascade = 57650;
+constexpr unsigned tile = 57651;
+constexpr unsigned about = 57664;
+constexpr unsigned exit = 57665;
+constexpr unsigned toolbar = 59392;
+}  // namespace host_cmd
+
+class HostMainFrame : public platform::MdiMainFrame {
+  public:
+    DesktopHost* host = nullptr;
+
+    void on_animation() { host->open_animation_window(); }
+    void on_open_animation_file() {
+        // Only reached with no animation window active (the view takes it otherwise).
+        if (host->open_animation_window() && active_child() != nullptr)
+            execute_command(host_cmd::open_animation_file);
+    }
+    void on_accepted() {}  // host items the module gates; nothing to do here
+    void on_cascade() { area()->cascadeSubWindows(); }
+    void on_tile() { area()->tileSubWindows(); }
+    void on_about() {
+        const bool english = host->values().english_ui != 0;
+        platform::message_box(this, english ? "kinor mode-shape animation" : "kinor 振型动画",
+                              english ? "About kinor" : "关于 kinor",
+                              platform::MessageIcon::information);
+    }
+    void on_exit() { host->quit(); }
+    void on_toolbar() {
+        QMainWindow* w = host->backend().main_window_of(id());
+        if (w == nullptr) return;
+        for (QObject* child : w->children())
+            if (auto* bar = qobject_cast<QWidget*>(child); bar && bar->objectName() == "toolbar")
+                bar->setVisible(!bar->isVisible());
+    }
+    static const platform::CommandTable<HostMainFrame> commands;
+    PLATFORM_COMMAND_OVERRIDES(HostMainFrame, platform::MdiMainFrame, commands)
+
+  protected:
+    void OnClose() override { host->quit(); }
+
+  private:
+    QMdiArea* area() {
+        auto* w = host->backend().main_window_of(id());
+        return w != nullptr ? qobject_cast<QMdiArea*>(w->centralWidget()) : nullptr;
+    }
+};
+
+namespace {
+
+using Entry = platform::CommandEntry<HostMainFrame>;
+constexpr Entry host_commands[] = {
+    {host_cmd::animation, host_cmd::animation, &HostMainFrame::on_animation},
+    {host_cmd::open_animation_file, host_cmd::open_animation_file,
+     &HostMainFrame::on_open_animation_file},
+    {host_cmd::strain_modal, host_cmd::strain_modal, &HostMainFrame::on_accepted},
+    {host_cmd::efdd, host_cmd::efdd, &HostMainFrame::on_accepted},
+    {host_cmd::cascade, host_cmd::cascade, &HostMainFrame::on_cascade},
+    {host_cmd::tile, host_cmd::tile, &HostMainFrame::on_tile},
+    {host_cmd::about, host_cmd::about, &HostMainFrame::on_about},
+    {host_cmd::exit, host_cmd::exit, &HostMainFrame::on_exit},
+    {host_cmd::toolbar, host_cmd::toolbar, &HostMainFrame::on_toolbar},
+};
+
+// The host's menu while no animation window is open.
+using platform::MenuEntry;
+using platform::MenuEntryKind;
+constexpr MenuEntry english_menu_entries[] = {
+    {MenuEntryKind::popup_begin, 0, "File(&F)"},
+    {MenuEntryKind::item, host_cmd::open_animation_file, "Open Animation File(&O)...\tCtrl+O"},
+    {MenuEntryKind::item, host_cmd::animation, "Animation(&A)"},
+    {MenuEntryKind::separator, 0, ""},
+    {MenuEntryKind::item, host_cmd::exit, "Exit(&X)"},
+    {MenuEntryKind::popup_end, 0, ""},
+    {MenuEntryKind::popup_begin, 0, "View(&V)"},
+    {MenuEntryKind::item, host_cmd::toolbar, "Toolbar(&T)"},
+    {MenuEntryKind::popup_end, 0, ""},
+    {MenuEntryKind::popup_begin, 0, "Window(&W)"},
+    {MenuEntryKind::item, host_cmd::cascade, "Cascade(&C)"},
+    {MenuEntryKind::item, host_cmd::tile, "Tile(&T)"},
+    {MenuEntryKind::popup_end, 0, ""},
+    {MenuEntryKind::popup_begin, 0, "Help(&H)"},
+    {MenuEntryKind::item, host_cmd::about, "About(&A)..."},
+    {MenuEntryKind::popup_end, 0, ""},
+};
+constexpr MenuEntry chinese_menu_entries[] = {
+    {MenuEntryKind::popup_begin, 0, "文件(&F)"},
+    {MenuEntryKind::item, host_cmd::open_animation_file, "打开动画文件(&O)...\tCtrl+O"},
+    {MenuEntryKind::item, host_cmd::animation, "振型动画(&A)"},
+    {MenuEntryKind::separator, 0, ""},
+    {MenuEntryKind::item, host_cmd::exit, "退出(&X)"},
+    {MenuEntryKind::popup_end, 0, ""},
+    {MenuEntryKind::popup_begin, 0, "查看(&V)"},
+    {MenuEntryKind::item, host_cmd::toolbar, "工具栏(&T)"},
+    {MenuEntryKind::popup_end, 0, ""},
+    {MenuEntryKind::popup_begin, 0, "窗口(&W)"},
+    {MenuEntryKind::item, host_cmd::cascade, "层叠(&C)"},
+    {MenuEntryKind::item, host_cmd::tile, "平铺(&T)"},
+    {MenuEntryKind::popup_end, 0, ""},
+    {MenuEntryKind::popup_begin, 0, "帮助(&H)"},
+    {MenuEntryKind::item, host_cmd::about, "关于模态分析(&A)..."},
+    {MenuEntryKind::popup_end, 0, ""},
+};
+constexpr platform::MenuResource english_menu{1, english_menu_entries};
+constexpr platform::MenuResource chinese_menu{2, chinese_menu_entries};
+
+// Toolbar 17000, which the host supplies: the common view commands, then the
+// display styles and colouring directions that have no menu item.
+constexpr unsigned animation_toolbar_buttons[] = {
+    32816, 33994, 33993, 0,     32804, 32819, 32805, 32806, 32807, 32808, 0,     32820,
+    32821, 32822, 32823, 32824, 32825, 32826, 32827, 32828, 32829, 0,     32831, 32832,
+};
+constexpr platform::ToolbarResource animation_toolbar{17000, animation_toolbar_buttons};
+
+const platform::ToolbarResource* find_host_toolbar(int id) {
+    return id == animation_toolbar.id ? &animation_toolbar : nullptr;
+}
+
+// Labels of the toolbar-only buttons, English then Chinese.
+struct Label {
+    unsigned command;
+    const char* english;
+    const char* chinese;
+};
+constexpr Label toolbar_labels[] = {
+    {32820, "Lines", "线"},
+    {32821, "Colour lines", "彩色线"},
+    {32822, "Grey lines", "灰色线"},
+    {32823, "Static planes", "静态面"},
+    {32824, "Colour planes", "彩色面"},
+    {32825, "Grey planes", "灰色面"},
+    {32826, "Static planes+lines", "静态面和线"},
+    {32827, "Colour planes+lines", "彩色面和线"},
+    {32828, "Grey planes+lines", "灰色面和线"},
+    {32829, "Colour lines+nodes", "彩色线和结点"},
+    {32831, "Two-way colours", "双向着色"},
+    {32832, "One-way colours", "单向着色"},
+};
+
+}  // namespace
+
+const platform::CommandTable<HostMainFrame> HostMainFrame::commands{host_commands, {}};
+
+DesktopHost::DesktopHost(const Options& options) : options_(options) {}
+
+DesktopHost::~DesktopHost() {
+    // Windows and the template go while the module's code is still loaded.
+    app_.reset();
+    if (main_) main_->destroy_window();
+    platform::collect_destroyed_objects();
+    main_.reset();
+    if (library_ != nullptr) dlclose(library_);
+    platform::unregister_module(host_resources_);
+    if (backend_ != nullptr) platform::install_backend(nullptr);
+}
+
+platform::MdiMainFrame* DesktopHost::main_frame() const { return main_.get(); }
+kinor::HostValues& DesktopHost::values() { return app_->values; }
+
+platform::MdiChildFrame* DesktopHost::active_frame() const {
+    return main_ ? main_->active_child() : nullptr;
+}
+
+bool DesktopHost::start(std::string& error) {
+    backend_ = &platform::qt::install_qt_backend();
+    if (options_.unattended) {
+        backend_->set_message_box_answerer([](const platform::MessageBoxRequest& box) {
+            std::printf("message: %s: %s\n", box.caption.c_str(), box.text.c_str());
+            std::fflush(stdout);
+            const bool yes = box.buttons == platform::MessageButtons::yes_no ||
+                             box.buttons == platform::MessageButtons::yes_no_cancel;
+            return std::optional(yes ? platform::MessageResult::yes : platform::MessageResult::ok);
+        });
+        backend_->set_file_dialogs_shown(false);
+    }
+
+    settings_ = open_settings(options_.settings_path);
+    std::vector<std::string> problems;
+    const kinor::HostValues initial = load_host_values(*settings_, problems);
+    for (const std::string& p : problems)
+        std::fprintf(stderr, "kinor-host: settings %s: %s\n",
+                     settings_->fileName().toStdString().c_str(), p.c_str());
+
+    host_resources_.module_name = "kinor-host";
+    host_resources_.find_toolbar = &find_host_toolbar;
+    host_resources_.find_menu = [](int id) -> const platform::MenuResource* {
+        return id == english_menu.id ? &english_menu : id == chinese_menu.id ? &chinese_menu : nullptr;
+    };
+    platform::register_module(host_resources_);
+
+    app_ = std::make_unique<HostApp>(initial);
+    backend_->set_command_labels([this](unsigned command) -> std::string {
+        for (const Label& l : toolbar_labels)
+            if (l.command == command) return values().english_ui != 0 ? l.english : l.chinese;
+        return {};
+    });
+    main_ = std::make_unique<HostMainFrame>();
+    main_->host = this;
+    main_->set_default_menu(platform::Menu::from_resource(initial.english_ui != 0 ? english_menu
+                                                                                  : chinese_menu));
+    if (!main_->create_main(platform::Rect::from_size(0, 0, 1100, 760))) {
+        error = "cannot create the main window";
+        return false;
+    }
+    if (QMainWindow* w = backend_->main_window_of(main_->id()))
+        w->setWindowTitle(initial.english_ui != 0 ? "kinor - mode-shape animation"
+                                                  : "kinor - 振型动画");
+
+    const std::string library = platform::program_folder() + "/libkinor.so";
+    library_ = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library_ == nullptr) {
+        const char* why = dlerror();
+        error = "cannot load " + library + ": " + (why != nullptr ? why : "unknown reason");
+        return false;
+    }
+    auto init = reinterpret_cast<kinor::InitFunction>(dlsym(library_, kinor::init_function_name));
+    if (init == nullptr) {
+        error = library + " has no " + kinor::init_function_name;
+        return false;
+    }
+    init();
+    if (app_->values.animation_template == nullptr) {
+        error = "the module made no animation template";
+        return false;
+    }
+    if (!open_animation_window()) {
+        error = "cannot open the animation window";
+        return false;
+    }
+    if (!options_.model_path.empty()) {
+        // As Open Animation File with that file chosen in its dialog.
+        backend_->queue_file_dialog_answer(options_.model_path);
+        main_->execute_command(host_cmd::open_animation_file);
+    }
+    backend_->sync_now();
+    return true;
+}
+
+bool DesktopHost::open_animation_window() {
+    platform::DocTemplate* doc_template = app_->values.animation_template;
+    if (doc_template == nullptr) return false;
+    const bool opened = doc_template->open_new_document() != nullptr;
+    platform::collect_destroyed_objects();
+    if (!opened) return false;
+    backend_->sync_now();
+    return true;
+}
+
+void DesktopHost::quit() {
+    if (quitting_) return;
+    quitting_ = true;
+    // Closing the windows first lets the panel write its angles back.
+    if (app_) app_->close_all_documents();
+    platform::collect_destroyed_objects();
+    if (app_ && settings_) save_host_values(*settings_, app_->values);
+    if (main_) main_->destroy_window();
+    platform::collect_destroyed_objects();
+    QCoreApplication::quit();
+}
+
+}  // namespace kinor_host

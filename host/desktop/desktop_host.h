@@ -1,0 +1,54 @@
+// The desktop host: the host values from the settings file, the application
+// object that hands them to the module, the main frame with its MDI area,
+// menu bar and toolbar 17000, and libkinor.so loaded beside the program.
+#pragma once
+
+#include <QSettings>
+#include <memory>
+#include <string>
+
+#include "host/desktop/host_options.h"
+#include "module/host_application.h"
+#include "platform/mdi.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/resource_registry.h"
+
+namespace kinor_host {
+
+class HostApp;
+class HostMainFrame;
+
+class DesktopHost {
+  public:
+    explicit DesktopHost(const Options& options);
+    ~DesktopHost();
+    DesktopHost(const DesktopHost&) = delete;
+    DesktopHost& operator=(const DesktopHost&) = delete;
+
+    // Installs the Qt backend, reads the settings, shows the main window,
+    // loads the module and opens the first animation window. False with the
+    // reason when a step failed.
+    bool start(std::string& error);
+    // Opens another animation window through the module's template.
+    bool open_animation_window();
+    // Closes every window, writes the settings back and ends the event loop.
+    void quit();
+
+    platform::qt::QtBackend& backend() { return *backend_; }
+    platform::MdiMainFrame* main_frame() const;
+    kinor::HostValues& values();
+    // The active animation window's child frame, or null.
+    platform::MdiChildFrame* active_frame() const;
+
+  private:
+    Options options_;
+    platform::qt::QtBackend* backend_ = nullptr;
+    std::unique_ptr<QSettings> settings_;
+    platform::ModuleRegistration host_resources_;
+    std::unique_ptr<HostApp> app_;
+    std::unique_ptr<HostMainFrame> main_;
+    void* library_ = nullptr;
+    bool quitting_ = false;
+};
+
+}  // namespace kinor_host

@@ -1,0 +1,58 @@
+#include "host/desktop/host_options.h"
+
+#include <charconv>
+
+namespace kinor_host {
+
+const char* usage_text() {
+    return "usage: kinor-host [--settings FILE] [--model FILE] [--quit-after MS]\n"
+           "                  [--unattended] [--screenshot FILE.png] [--print-tree]\n"
+           "  --settings FILE    host values from FILE instead of the user's settings\n"
+           "  --model FILE       open FILE in the first animation window\n"
+           "  --quit-after MS    close the windows and quit after MS milliseconds\n"
+           "  --unattended       answer message boxes (printed) and cancel file dialogs\n"
+           "  --screenshot FILE  save a picture of the animation window before quitting\n"
+           "  --print-tree       print the window tree before quitting\n";
+}
+
+std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (arg == "--help" || arg == "-h") {
+            o.show_help = true;
+        } else if (arg == "--unattended") {
+            o.unattended = true;
+        } else if (arg == "--print-tree") {
+            o.print_tree = true;
+        } else if (arg == "--settings" || arg == "--model" || arg == "--screenshot") {
+            const std::string* v = value();
+            if (v == nullptr) return std::nullopt;
+            (arg == "--settings" ? o.settings_path
+                                 : arg == "--model" ? o.model_path : o.screenshot_path) = *v;
+        } else if (arg == "--quit-after") {
+            const std::string* v = value();
+            if (v == nullptr) return std::nullopt;
+            int ms = -1;
+            const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), ms);
+            if (ec != std::errc() || end != v->data() + v->size() || ms < 0) {
+                error = "--quit-after takes a number of milliseconds, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.quit_after_ms = ms;
+        } else {
+            error = "unknown argument '" + arg + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace kinor_host

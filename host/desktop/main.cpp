@@ -1,0 +1,92 @@
+// kinor-host: the desktop host. It keeps the host values in a settings file,
+// loads libkinor.so, and shows its animation windows in a main window with
+// an MDI area, the template's menus and accelerators and a toolbar. Exit
+// status: 0 after a normal end, 1 when the start failed, 2 for unusable
+// arguments.
+#include <QApplication>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QPixmap>
+#include <QTimer>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "host/desktop/desktop_host.h"
+#include "host/desktop/window_tree.h"
+
+namespace {
+
+constexpr int exit_ok = 0;
+constexpr int exit_start_failed = 1;
+constexpr int exit_bad_arguments = 2;
+
+// Saves a picture of the active animation window as it is on screen.
+bool save_screenshot(kinor_host::DesktopHost& host, const std::string& path) {
+    platform::MdiChildFrame* frame = host.active_frame();
+    QWidget* widget = frame != nullptr ? host.backend().widget_of(frame->id()) : nullptr;
+    if (widget == nullptr) {
+        std::fprintf(stderr, "kinor-host: no animation window to save as %s\n", path.c_str());
+        return false;
+    }
+    if (!widget->grab().save(QString::fromStdString(path), "PNG")) {
+        std::fprintf(stderr, "kinor-host: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+int run(int argc, char** argv) {
+    std::string error;
+    const std::optional<kinor_host::Options> options =
+        kinor_host::parse_options(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::fprintf(stderr, "kinor-host: %s\n%s", error.c_str(), kinor_host::usage_text());
+        return exit_bad_arguments;
+    }
+    if (options->show_help) {
+        std::fputs(kinor_host::usage_text(), stdout);
+        return exit_ok;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);  // the main frame decides when to end
+    kinor_host::DesktopHost host(*options);
+    if (!host.start(error)) {
+        std::fprintf(stderr, "kinor-host: %s\n", error.c_str());
+        return exit_start_failed;
+    }
+    int status = exit_ok;
+    if (options->quit_after_ms >= 0) {
+        QTimer::singleShot(options->quit_after_ms, &app, [&] {
+            host.backend().sync_now();
+            if (options->print_tree && host.main_frame() != nullptr) {
+                std::fputs(kinor_host::menu_and_toolbar(*host.main_frame(), host.backend()).c_str(),
+                           stdout);
+                std::fputs(kinor_host::window_tree(*host.main_frame(), host.backend()).c_str(),
+                           stdout);
+            }
+            if (!options->screenshot_path.empty() &&
+                !save_screenshot(host, options->screenshot_path))
+                status = exit_start_failed;
+            std::fflush(stdout);
+            host.quit();
+        });
+    }
+    const int loop_status = app.exec();
+    return status != exit_ok ? status : loop_status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        return run(argc, argv);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kinor-host: %s\n", e.what());
+    } catch (...) {
+        std::fprintf(stderr, "kinor-host: unexpected failure\n");
+    }
+    return exit_start_failed;
+}

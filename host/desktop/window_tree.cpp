@@ -1,0 +1,52 @@
+#include "host/desktop/window_tree.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QWidget>
+#include <sstream>
+
+namespace kinor_host {
+
+namespace {
+
+void describe(const platform::Window& w, const platform::qt::QtBackend& backend, int depth,
+              std::ostringstream& out) {
+    const platform::Rect r = w.window_rect();
+    out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << w.runtime_class()->class_name
+        << " id=" << w.control_id() << " " << r.width() << "x" << r.height() << "+" << r.left
+        << "+" << r.top;
+    if (!w.window_text().empty()) out << " \"" << w.window_text() << "\"";
+    if (const QWidget* widget = backend.widget_of(w.id())) {
+        out << " widget=" << widget->width() << "x" << widget->height()
+            << (widget->isVisible() ? " shown" : " hidden");
+    }
+    out << "\n";
+    for (const platform::Window* child : w.children()) describe(*child, backend, depth + 1, out);
+}
+
+}  // namespace
+
+std::string window_tree(const platform::Window& root, const platform::qt::QtBackend& backend) {
+    std::ostringstream out;
+    describe(root, backend, 0, out);
+    return out.str();
+}
+
+std::string menu_and_toolbar(const platform::Window& main, const platform::qt::QtBackend& backend) {
+    std::ostringstream out;
+    const QMainWindow* window = backend.main_window_of(main.id());
+    if (window == nullptr) return out.str();
+    out << "menu:";
+    for (const QAction* a : window->menuBar()->actions()) out << " [" << a->text().toStdString() << "]";
+    out << "\ntoolbar:";
+    if (const auto* bar = window->findChild<QToolBar*>("toolbar"))
+        for (const QAction* a : bar->actions())
+            if (!a->isSeparator()) out << " [" << a->text().toStdString() << "]";
+    out << "\n";
+    return out.str();
+}
+
+}  // namespace kinor_host

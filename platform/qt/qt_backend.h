@@ -1,0 +1,98 @@
+// The Qt 6 Widgets backend: every platform window is mirrored by a native
+// widget (an MDI main frame by a main window with an MDI area, menu bar and
+// toolbar; its child frames by MDI sub-windows; every other window by a plain
+// widget at the window's rectangle). Qt's event loop delivers posted
+// messages, paints, timers, input and focus to the platform windows; a view
+// with a GL surface shows the surface's presented picture. A QApplication
+// must exist before the backend is installed.
+//
+// For tests and unattended runs, message boxes can be answered by a function
+// instead of a person, and file dialogs from a queue of scripted answers.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+
+class QWidget;
+class QMainWindow;
+
+namespace platform::qt {
+
+struct ShownMessageBox {
+    std::string caption;
+    std::string text;
+    MessageIcon icon = MessageIcon::none;
+    MessageButtons buttons = MessageButtons::ok;
+    MessageResult answer = MessageResult::ok;
+};
+
+class QtBackend final : public Backend {
+  public:
+    QtBackend();
+    ~QtBackend() override;
+    const char* name() const override { return "qt"; }
+
+    std::uint32_t tick_count() override;
+    void post_message(WindowId window, const Message& message) override;
+    void request_paint(WindowId window) override;
+    void set_timer(WindowId window, unsigned id, unsigned period_ms) override;
+    void kill_timer(WindowId window, unsigned id) override;
+    void window_created(Window& window) override;
+    void window_moved(Window& window) override;
+    void window_text_changed(Window& window) override;
+    void window_destroyed(WindowId window) override;
+
+    MessageResult message_box(const MessageBoxRequest& request) override;
+    std::optional<std::string> file_dialog(const FileDialogRequest& request) override;
+    Clipboard& clipboard() override;
+    bool show_help(const HelpRequest& request) override;
+    void set_cursor(const Cursor& cursor) override;
+    Size average_char_size(const char* face, int points) override;
+
+    // ---- unattended use ----
+    // When set, every message box goes to this function instead of the
+    // screen; nullopt from it shows the box after all.
+    using MessageBoxAnswerer = std::function<std::optional<MessageResult>(const MessageBoxRequest&)>;
+    void set_message_box_answerer(MessageBoxAnswerer answerer);
+    // false: a file dialog without a queued answer is cancelled, not shown.
+    void set_file_dialogs_shown(bool shown);
+    // Every message box shown or answered so far, in order.
+    const std::vector<ShownMessageBox>& message_boxes() const;
+    // The next file dialog gets this answer (a path, or nullopt to cancel)
+    // without being shown.
+    void queue_file_dialog_answer(std::optional<std::string> answer);
+    // Texts of toolbar buttons whose command has no menu item.
+    using CommandLabels = std::function<std::string(unsigned command)>;
+    void set_command_labels(CommandLabels labels);
+    std::string command_label(unsigned command) const;
+
+    // ---- the native side ----
+    // The widget that mirrors the window (for a main frame its main window;
+    // for a child frame the widget inside its sub-window), or null.
+    QWidget* widget_of(WindowId window) const;
+    QMainWindow* main_window_of(WindowId window) const;
+    // Brings menu bars, toolbars, the active sub-window and the keyboard
+    // focus in line with the platform's state now (it also happens by itself
+    // soon after every change).
+    void sync_now();
+    // The cursor last set; applied to the widget under the pointer.
+    const Cursor& cursor() const;
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+  private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// Installs a new Qt backend and returns it (owned by the platform). Stops
+// the program with a message when no QApplication exists.
+QtBackend& install_qt_backend();
+
+}  // namespace platform::qt

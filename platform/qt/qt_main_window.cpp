@@ -1,0 +1,230 @@
+#include "platform/qt/qt_main_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <QToolBar>
+
+#include "platform/mdi.h"
+#include "platform/menu.h"
+#include "platform/qt/qt_backend_impl.h"
+#include "platform/qt/qt_mirror_widget.h"
+
+namespace platform::qt {
+
+namespace {
+
+constexpr const char* command_property = "kinor_command";
+
+// A menu item's text as a button label: no mnemonic marker, no shortcut.
+QString button_label(const std::string& menu_text) {
+    QString text = QString::fromUtf8(menu_text.c_str());
+    const qsizetype tab = text.indexOf('\t');
+    if (tab >= 0) text.truncate(tab);
+    text.replace("&&", "\x01");
+    text.remove('&');
+    text.replace("\x01", "&");
+    return text;
+}
+
+unsigned command_of(const QAction* action) {
+    return action->property(command_property).toUInt();
+}
+
+}  // namespace
+
+MainWindowMirror::MainWindowMirror(WindowId frame_window)
+    : frame_(frame_window), area_(new QMdiArea(this)), toolbar_(new QToolBar(this)) {
+    setCentralWidget(area_);
+    toolbar_->setObjectName("toolbar");
+    toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    addToolBar(toolbar_);
+    area_->viewport()->installEventFilter(this);
+    QObject::connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        if (activating_ || sub == nullptr) return;
+        auto* mirror = dynamic_cast<SubWindowMirror*>(sub);
+        MdiMainFrame* main = frame();
+        if (mirror == nullptr || main == nullptr) return;
+        Window* child = find_window(mirror->frame_id());
+        if (child == nullptr || child == main->active_child()) return;
+        if (FrameWindow* f = child->as_frame()) {
+            activating_ = true;
+            f->ActivateFrame();
+            activating_ = false;
+            current_impl().after_delivery();
+        }
+    });
+}
+
+MdiMainFrame* MainWindowMirror::frame() const {
+    Window* w = find_window(frame_);
+    if (w == nullptr || !w->is_kind_of(&MdiMainFrame::class_info)) return nullptr;
+    return static_cast<MdiMainFrame*>(w);
+}
+
+bool MainWindowMirror::eventFilter(QObject* watched, QEvent* event) {
+    // The platform main frame's client area is the MDI area's viewport.
+    if (watched == area_->viewport() && event->type() == QEvent::Resize) {
+        if (MdiMainFrame* main = frame()) {
+            const QSize size = static_cast<QResizeEvent*>(event)->size();
+            if (main->window_rect().size() != Size{size.width(), size.height()}) {
+                main->move_window(Rect::from_size(0, 0, size.width(), size.height()));
+                current_impl().after_delivery();
+            }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindowMirror::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (MdiMainFrame* main = frame()) {
+        main->send_message(msg::close);
+        current_impl().after_delivery();
+    }
+}
+
+void MainWindowMirror::keyPressEvent(QKeyEvent* event) {
+    MirrorWidget::forward_key(event, frame_);
+}
+
+void MainWindowMirror::run_command(unsigned command) {
+    if (MdiMainFrame* main = frame()) {
+        main->execute_command(command);
+        current_impl().after_delivery();
+    }
+}
+
+void MainWindowMirror::add_menu_items(QMenu* into, const std::vector<MenuItem>& items) {
+    for (const MenuItem& item : items) {
+        switch (item.kind) {
+            case MenuEntryKind::separator:
+                into->addSeparator();
+                break;
+            case MenuEntryKind::popup_begin: {
+                QMenu* sub = into->addMenu(QString::fromUtf8(item.text.c_str()));
+                add_menu_items(sub, item.children);
+                break;
+            }
+            default: {
+                // The text after a tab is shown as the item's shortcut; the
+                // keys themselves go through the accelerator table.
+                QAction* action = into->addAction(QString::fromUtf8(item.text.c_str()));
+                action->setProperty(command_property, item.command);
+                const unsigned command = item.command;
+                QObject::connect(action, &QAction::triggered, this,
+                                 [this, command] { run_command(command); });
+                break;
+            }
+        }
+    }
+}
+
+void MainWindowMirror::rebuild_menu_bar(Menu* menu) {
+    QMenuBar* bar = menuBar();
+    bar->clear();
+    if (menu != nullptr) {
+        for (const MenuItem& popup : menu->popups()) {
+            if (popup.kind != MenuEntryKind::popup_begin) continue;
+            QMenu* top = bar->addMenu(QString::fromUtf8(popup.text.c_str()));
+            add_menu_items(top, popup.children);
+            // Opening a menu asks the command route for every item's state.
+            QObject::connect(top, &QMenu::aboutToShow, this, [this] {
+                if (MdiMainFrame* main = frame()) main->update_menu_bar();
+                refresh_menu_states();
+            });
+        }
+    }
+    shown_menu_ = menu;
+    shown_menu_resource_ = menu != nullptr ? menu->resource_id() : -1;
+    refresh_menu_states();
+}
+
+void MainWindowMirror::refresh_menu_states() {
+    MdiMainFrame* main = frame();
+    Menu* menu = main != nullptr ? main->menu_bar() : nullptr;
+    if (menu == nullptr) return;
+    const QList<QAction*> actions = menuBar()->findChildren<QAction*>();
+    for (QAction* action : actions) {
+        const unsigned command = command_of(action);
+        if (command == 0) continue;
+        const MenuItem* item = menu->find(command);
+        if (item == nullptr) continue;
+        action->setEnabled(item->enabled);
+        // Only a checked item carries a check box, as with check marks.
+        action->setCheckable(item->checked);
+        action->setChecked(item->checked);
+    }
+}
+
+void MainWindowMirror::rebuild_toolbar() {
+    toolbar_->clear();
+    MdiMainFrame* main = frame();
+    if (main == nullptr) return;
+    Menu* menu = main->menu_bar();
+    for (unsigned command : main->toolbar().buttons()) {
+        if (command == 0) {
+            toolbar_->addSeparator();
+            continue;
+        }
+        const MenuItem* item = menu != nullptr ? menu->find(command) : nullptr;
+        QString label = item != nullptr ? button_label(item->text) : QString();
+        if (label.isEmpty())
+            label = QString::fromUtf8(current_impl().labels ? current_impl().labels(command).c_str()
+                                                            : "");
+        if (label.isEmpty()) label = QString::number(command);
+        QAction* action = toolbar_->addAction(label);
+        action->setProperty(command_property, command);
+        QObject::connect(action, &QAction::triggered, this,
+                         [this, command] { run_command(command); });
+    }
+    shown_toolbar_loads_ = main->toolbar().load_count();
+}
+
+void MainWindowMirror::refresh_toolbar_states() {
+    MdiMainFrame* main = frame();
+    if (main == nullptr) return;
+    for (QAction* action : toolbar_->actions()) {
+        const unsigned command = command_of(action);
+        if (command == 0) continue;
+        const CommandUpdate state = main->query_command(command);
+        action->setEnabled(state.enabled());
+        action->setCheckable(state.check_set() && state.checked());
+        action->setChecked(state.check_set() && state.checked());
+    }
+}
+
+void MainWindowMirror::sync() {
+    MdiMainFrame* main = frame();
+    if (main == nullptr) return;
+    Menu* menu = main->menu_bar();
+    if (menu != shown_menu_ || (menu != nullptr && menu->resource_id() != shown_menu_resource_)) {
+        rebuild_menu_bar(menu);
+        rebuild_toolbar();  // labels come from the menu shown
+    }
+    if (main->toolbar().load_count() != shown_toolbar_loads_) rebuild_toolbar();
+    refresh_toolbar_states();
+
+    // The platform's active child is the active sub-window.
+    if (MdiChildFrame* child = main->active_child()) {
+        const auto it = current_impl().mirrors.find(child->id());
+        if (it != current_impl().mirrors.end() && it->second.sub_window != nullptr &&
+            area_->activeSubWindow() != it->second.sub_window) {
+            activating_ = true;
+            area_->setActiveSubWindow(it->second.sub_window);
+            activating_ = false;
+        }
+    }
+}
+
+void SubWindowMirror::closeEvent(QCloseEvent* event) {
+    event->ignore();
+    if (Window* frame = find_window(frame_)) {
+        frame->send_message(msg::close);
+        current_impl().after_delivery();
+    }
+}
+
+}  // namespace platform::qt

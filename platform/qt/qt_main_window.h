@@ -1,0 +1,73 @@
+// The native side of an MDI main frame: a main window whose central MDI area
+// holds the child frames' sub-windows, whose menu bar shows the frame's
+// current menu (states asked from the command route as a menu opens) and
+// whose toolbar shows the frame's toolbar resource.
+#pragma once
+
+#include <QMainWindow>
+#include <QMdiSubWindow>
+
+#include "platform/backend.h"
+
+class QMdiArea;
+class QToolBar;
+class QMenu;
+
+namespace platform {
+class Menu;
+struct MenuItem;
+class MdiMainFrame;
+}  // namespace platform
+
+namespace platform::qt {
+
+class MainWindowMirror final : public QMainWindow {
+  public:
+    explicit MainWindowMirror(WindowId frame_window);
+    WindowId frame_id() const { return frame_; }
+    void forget_window() { frame_ = 0; }
+    QMdiArea* mdi_area() const { return area_; }
+    QToolBar* tool_bar() const { return toolbar_; }
+
+    // Follows the platform frame: menu bar, toolbar buttons and their
+    // states, the active sub-window.
+    void sync();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    MdiMainFrame* frame() const;
+    void rebuild_menu_bar(Menu* menu);
+    void add_menu_items(QMenu* into, const std::vector<MenuItem>& items);
+    void refresh_menu_states();
+    void rebuild_toolbar();
+    void refresh_toolbar_states();
+    void run_command(unsigned command);
+
+    WindowId frame_;
+    QMdiArea* area_;
+    QToolBar* toolbar_;
+    const Menu* shown_menu_ = nullptr;
+    int shown_menu_resource_ = -1;
+    int shown_toolbar_loads_ = -1;
+    bool activating_ = false;
+};
+
+// A child frame's sub-window: closing it asks the platform frame to close.
+class SubWindowMirror final : public QMdiSubWindow {
+  public:
+    explicit SubWindowMirror(WindowId frame) : frame_(frame) {}
+    WindowId frame_id() const { return frame_; }
+    void forget_window() { frame_ = 0; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    WindowId frame_;
+};
+
+}  // namespace platform::qt

@@ -1,0 +1,189 @@
+#include "platform/qt/qt_mirror_widget.h"
+
+#include <QCloseEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "platform/frame_window.h"
+#include "platform/gl_surface.h"
+#include "platform/menu.h"
+#include "platform/qt/qt_backend_impl.h"
+#include "platform/qt/qt_keys.h"
+#include "platform/view.h"
+#include "platform/window.h"
+
+namespace platform::qt {
+
+namespace {
+
+Qt::CursorShape qt_cursor_shape(const Cursor& cursor) {
+    switch (cursor.shape) {
+        case CursorShape::wait:
+            return Qt::WaitCursor;
+        case CursorShape::cross:
+            return Qt::CrossCursor;
+        case CursorShape::size_all:
+            return Qt::SizeAllCursor;
+        case CursorShape::size_we:
+            return Qt::SplitHCursor;
+        case CursorShape::hand:
+            return Qt::PointingHandCursor;
+        case CursorShape::none:
+            return Qt::BlankCursor;
+        case CursorShape::arrow:
+        case CursorShape::resource:  // module cursor resources are not images here
+            return Qt::ArrowCursor;
+    }
+    return Qt::ArrowCursor;
+}
+
+// The outermost frame above (or at) the window: it sees key strokes first.
+FrameWindow* root_frame(Window* window) {
+    FrameWindow* found = nullptr;
+    for (Window* w = window; w != nullptr; w = w->parent())
+        if (FrameWindow* f = w->as_frame()) found = f;
+    return found;
+}
+
+}  // namespace
+
+MirrorWidget::MirrorWidget(WindowId window, QWidget* parent) : QWidget(parent), window_(window) {
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAutoFillBackground(false);
+}
+
+void MirrorWidget::apply_geometry(int x, int y, int width, int height) {
+    applying_geometry_ = true;
+    setGeometry(x, y, width, height);
+    applying_geometry_ = false;
+}
+
+void MirrorWidget::paintEvent(QPaintEvent* event) {
+    (void)event;
+    const WindowId id = window_;
+    if (Window* window = find_window(id)) {
+        // A pending paint runs now; an expose alone shows the last picture.
+        window->deliver_paint();
+        current_impl().after_delivery();
+    }
+    QPainter painter(this);
+    Window* window = find_window(id);
+    View* view = window != nullptr ? window->as_view() : nullptr;
+    GlSurface* surface = view != nullptr ? view->gl_surface() : nullptr;
+    if (surface != nullptr && surface->read_front_rgba(picture_) && surface->width() > 0 &&
+        surface->height() > 0 &&
+        picture_.size() >= static_cast<std::size_t>(surface->width()) * surface->height() * 4) {
+        // The surface's rows run bottom first: draw them flipped.
+        const QImage image(picture_.data(), surface->width(), surface->height(),
+                           surface->width() * 4, QImage::Format_RGBA8888);
+        painter.translate(0, surface->height());
+        painter.scale(1, -1);
+        painter.drawImage(0, 0, image);
+    } else {
+        painter.fillRect(rect(), palette().window());
+    }
+}
+
+void MirrorWidget::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (applying_geometry_) return;
+    Window* window = find_window(window_);
+    if (window == nullptr) return;
+    const Rect r = window->window_rect();
+    if (r.width() == width() && r.height() == height()) return;
+    // Qt resized the widget (the user, or the sub-window's layout): the
+    // platform window follows.
+    window->move_window(Rect::from_size(r.left, r.top, width(), height()));
+    current_impl().after_delivery();
+}
+
+void MirrorWidget::send_mouse(unsigned id, QMouseEvent* event) {
+    Window* window = find_window(window_);
+    if (window == nullptr) return;
+    const QPoint p = event->position().toPoint();
+    window->send_message(id, modifiers_of(event->modifiers(), event->buttons()),
+                         pack_point(p.x(), p.y()));
+    current_impl().after_delivery();
+    setCursor(qt_cursor_shape(current_impl().cursor));
+}
+
+void MirrorWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        send_mouse(msg::left_button_down, event);
+    else if (event->button() == Qt::RightButton)
+        send_mouse(msg::right_button_down, event);
+}
+
+void MirrorWidget::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        send_mouse(msg::left_button_up, event);
+    else if (event->button() == Qt::RightButton)
+        send_mouse(msg::right_button_up, event);
+}
+
+void MirrorWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        send_mouse(msg::left_button_double_click, event);
+    else
+        mousePressEvent(event);
+}
+
+void MirrorWidget::mouseMoveEvent(QMouseEvent* event) { send_mouse(msg::mouse_move, event); }
+
+void MirrorWidget::enterEvent(QEnterEvent* event) {
+    QWidget::enterEvent(event);
+    setCursor(qt_cursor_shape(current_impl().cursor));
+}
+
+void MirrorWidget::forward_key(QKeyEvent* event, WindowId fallback) {
+    Window* target = focus_window();
+    if (target == nullptr) target = find_window(fallback);
+    if (target == nullptr) return;
+    const unsigned modifiers = modifiers_of(event->modifiers(), Qt::NoButton);
+    const std::optional<unsigned> vk = virtual_key_of(event->key());
+    const WindowId target_id = target->id();
+    if (vk) {
+        if (FrameWindow* frame = root_frame(target))
+            if (frame->translate_accelerator({*vk, modifiers, true})) {
+                current_impl().after_delivery();
+                return;
+            }
+    }
+    if (vk && *vk == key::f1) {
+        target->send_message(msg::help);
+        current_impl().after_delivery();
+        return;
+    }
+    if (vk) target->send_message(msg::key_down, *vk, static_cast<std::intptr_t>(modifiers));
+    // The key's character, unless the key handler destroyed the window.
+    const QString text = event->text();
+    if (!text.isEmpty() && find_window(target_id) != nullptr) {
+        const char32_t code = text.toUcs4().value(0);
+        if (code != 0) target->send_message(msg::character, code);
+    }
+    current_impl().after_delivery();
+}
+
+void MirrorWidget::keyPressEvent(QKeyEvent* event) { forward_key(event, window_); }
+
+void MirrorWidget::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    if (Window* window = find_window(window_)) {
+        window->set_focus();
+        current_impl().after_delivery();
+    }
+}
+
+void MirrorWidget::closeEvent(QCloseEvent* event) {
+    // The platform window decides: its OnClose destroys it (and this widget).
+    event->ignore();
+    if (Window* window = find_window(window_)) {
+        window->send_message(msg::close);
+        current_impl().after_delivery();
+    }
+}
+
+}  // namespace platform::qt

@@ -1,0 +1,47 @@
+// The widget that mirrors one platform window: it takes the window's
+// rectangle, turns Qt's paint, size, input and focus events into the
+// window's messages, and shows a view's GL picture.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace platform::qt {
+
+class MirrorWidget final : public QWidget {
+  public:
+    MirrorWidget(WindowId window, QWidget* parent);
+    WindowId window_id() const { return window_; }
+    // The window is gone: the widget forwards nothing any more.
+    void forget_window() { window_ = 0; }
+    // Takes the platform window's rectangle without reporting it back.
+    void apply_geometry(int x, int y, int width, int height);
+
+    // Offers a key press to the frames' accelerators, then gives it to the
+    // platform's focus window as key and character messages.
+    static void forward_key(QKeyEvent* event, WindowId fallback);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+
+  private:
+    void send_mouse(unsigned id, QMouseEvent* event);
+
+    WindowId window_;
+    bool applying_geometry_ = false;
+    std::vector<std::uint8_t> picture_;  // the GL surface's presented picture, reused
+};
+
+}  // namespace platform::qt

@@ -1,0 +1,173 @@
+// The backend's services: message boxes, file dialogs, the clipboard, the
+// help viewer, the cursor and font measures.
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QMessageBox>
+#include <QProcess>
+
+#include "platform/qt/qt_backend_impl.h"
+#include "platform/qt/qt_clipboard.h"
+#include "platform/qt/qt_file_filter.h"
+#include "platform/window.h"
+
+namespace platform::qt {
+
+namespace {
+
+QWidget* owner_widget(const QtBackend& backend, const Window* owner) {
+    if (owner == nullptr) return QApplication::activeWindow();
+    QWidget* widget = backend.widget_of(owner->id());
+    return widget != nullptr ? widget->window() : QApplication::activeWindow();
+}
+
+QMessageBox::Icon qt_icon(MessageIcon icon) {
+    switch (icon) {
+        case MessageIcon::information:
+            return QMessageBox::Information;
+        case MessageIcon::warning:
+            return QMessageBox::Warning;
+        case MessageIcon::error:
+            return QMessageBox::Critical;
+        case MessageIcon::question:
+            return QMessageBox::Question;
+        case MessageIcon::none:
+            break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons qt_buttons(MessageButtons buttons) {
+    switch (buttons) {
+        case MessageButtons::ok_cancel:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case MessageButtons::yes_no:
+            return QMessageBox::Yes | QMessageBox::No;
+        case MessageButtons::yes_no_cancel:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case MessageButtons::ok:
+            break;
+    }
+    return QMessageBox::Ok;
+}
+
+// The answer of a box closed without a button: its cancel, else its "no", else OK.
+MessageResult closed_answer(MessageButtons buttons) {
+    switch (buttons) {
+        case MessageButtons::ok_cancel:
+        case MessageButtons::yes_no_cancel:
+            return MessageResult::cancel;
+        case MessageButtons::yes_no:
+            return MessageResult::no;
+        case MessageButtons::ok:
+            break;
+    }
+    return MessageResult::ok;
+}
+
+}  // namespace
+
+void QtBackend::set_message_box_answerer(MessageBoxAnswerer answerer) {
+    impl_->answerer = std::move(answerer);
+}
+
+const std::vector<ShownMessageBox>& QtBackend::message_boxes() const {
+    return impl_->message_boxes;
+}
+
+MessageResult QtBackend::message_box(const MessageBoxRequest& request) {
+    std::optional<MessageResult> answer;
+    if (impl_->answerer) answer = impl_->answerer(request);
+    if (!answer) {
+        QMessageBox box(qt_icon(request.icon), QString::fromUtf8(request.caption.c_str()),
+                        QString::fromUtf8(request.text.c_str()), qt_buttons(request.buttons),
+                        owner_widget(*this, request.owner));
+        switch (box.exec()) {
+            case QMessageBox::Ok:
+                answer = MessageResult::ok;
+                break;
+            case QMessageBox::Cancel:
+                answer = MessageResult::cancel;
+                break;
+            case QMessageBox::Yes:
+                answer = MessageResult::yes;
+                break;
+            case QMessageBox::No:
+                answer = MessageResult::no;
+                break;
+            default:
+                answer = closed_answer(request.buttons);
+                break;
+        }
+    }
+    impl_->message_boxes.push_back(
+        {request.caption, request.text, request.icon, request.buttons, *answer});
+    return *answer;
+}
+
+void QtBackend::set_file_dialogs_shown(bool shown) { impl_->file_dialogs_shown = shown; }
+
+void QtBackend::queue_file_dialog_answer(std::optional<std::string> answer) {
+    impl_->file_answers.push_back(std::move(answer));
+}
+
+std::optional<std::string> QtBackend::file_dialog(const FileDialogRequest& request) {
+    std::optional<std::string> answer;
+    if (!impl_->file_answers.empty()) {
+        answer = std::move(impl_->file_answers.front());
+        impl_->file_answers.pop_front();
+    } else if (!impl_->file_dialogs_shown) {
+        return std::nullopt;
+    } else {
+        QFileDialog dialog(owner_widget(*this, request.owner));
+        const bool save = request.kind == FileDialogKind::save;
+        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(!save && (request.flags & file_must_exist) != 0
+                               ? QFileDialog::ExistingFile
+                               : QFileDialog::AnyFile);
+        if (save && (request.flags & file_overwrite_prompt) == 0)
+            dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        const QStringList filters = qt_name_filters(request.filter);
+        if (!filters.isEmpty()) dialog.setNameFilters(filters);
+        if (!request.initial_name.empty())
+            dialog.selectFile(QString::fromUtf8(request.initial_name.c_str()));
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        answer = dialog.selectedFiles().front().toStdString();
+    }
+    // A name without extension gets the dialog's default one.
+    if (answer && !request.default_extension.empty()) {
+        const std::string& path = *answer;
+        const std::size_t slash = path.find_last_of('/');
+        const std::size_t dot = path.find_last_of('.');
+        if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+            *answer += "." + request.default_extension;
+    }
+    return answer;
+}
+
+Clipboard& QtBackend::clipboard() { return *impl_->clipboard; }
+
+bool QtBackend::show_help(const HelpRequest& request) {
+    // The desktop's viewer for the file, started as a program with its
+    // argument: nothing of the path goes through a shell.
+    if (!QFileInfo::exists(QString::fromUtf8(request.file.c_str()))) {
+        // The viewer would report the missing file; there is no viewer to
+        // start for it, so say so here.
+        message_box({request.caller, "Help", "Cannot find the help file " + request.file,
+                     MessageIcon::warning, MessageButtons::ok});
+        return false;
+    }
+    return QProcess::startDetached("xdg-open", {QString::fromUtf8(request.file.c_str())});
+}
+
+void QtBackend::set_cursor(const Cursor& cursor) { impl_->cursor = cursor; }
+
+Size QtBackend::average_char_size(const char* face, int points) {
+    QFont font(QString::fromUtf8(face != nullptr ? face : ""), points > 0 ? points : 8);
+    const QFontMetrics metrics(font);
+    return {metrics.averageCharWidth(), metrics.height()};
+}
+
+}  // namespace platform::qt
