@@ -76,6 +76,7 @@ std::intptr_t ANIVIEW::OnHostReport(std::uintptr_t kind, std::intptr_t out) {
                 json.begin_object();
                 write_model_fields(json, model);
                 write_clock_fields(json, clock, module_timer_clock());
+                write_panel_fields(json);
                 json.end_object();
                 *text = json.text();
                 return 1;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/animation_clock.h"
+#include "engine/json_writer.h"
 #include "model/animation_model.h"
 #include "model/message_sink.h"
 #include "platform/view.h"
@@ -14,6 +15,10 @@
 namespace kinor {
 
 class CParaView;
+
+// Module-wide: nonzero makes the mode labels show frequency and damping
+// (defined with the scene composition; the keyboard switches it).
+extern int show_mode_parameters;
 
 class ANIVIEW : public platform::View {
   public:
@@ -74,6 +79,9 @@ class ANIVIEW : public platform::View {
     // Copies the panel's angles into the rotation and, in animation, applies
     // the panel's continuous turn.
     void take_panel_orientation();
+    // The drag state, the host's published and saved angles and the panel's
+    // state, for the host's model report.
+    void write_panel_fields(JsonWriter& json) const;
 
     // ---- pointer and keyboard (engine/aniview_input.cpp) ----
     // 1 from a left press until the next left release seen by the view.
@@ -93,6 +101,9 @@ class ANIVIEW : public platform::View {
   protected:
     int OnCreate() override;
     void OnTimer(unsigned id) override;
+    void OnMouse(unsigned id, int x, int y, unsigned modifiers) override;
+    void OnChar(unsigned code) override;
+    void OnKeyDown(unsigned key, unsigned modifiers) override;
     void OnDraw(platform::DrawContext& context) override;
 };
 

@@ -57,10 +57,9 @@ void StaticFrame::redraw_erased() {
 // ---- edit ----
 
 void EditControl::set_text(const std::string& text) {
-    const bool changed = text != window_text();
     Control::set_text(text);
-    // An edit reports a new text whoever set it, but not an unchanged one.
-    if (changed) notify_parent(Notify::changed);
+    // An edit reports every text set into it, whoever set it.
+    notify_parent(Notify::changed);
 }
 
 void EditControl::user_type(const std::string& text) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "host/render/actions_forms.h"
 #include "host/render/actions_view.h"
 #include "module/host_application.h"
 
@@ -117,9 +118,7 @@ Result do_dump_model(RenderHost& host, const Action& a) {
 // Actions of the script language that the module cannot serve yet.
 const std::set<std::string>& later_actions() {
     static const std::set<std::string> names{
-        "char",       "key",      "drag",   "press",        "move",
-        "release",    "dblclick", "rclick", "answer-color", "answer-compressor",
-        "save",       "copy",     "frames", "panel",        "dialog",
+        "answer-color", "answer-compressor", "save", "copy", "frames", "dialog",
     };
     return names;
 }
@@ -135,6 +134,11 @@ std::optional<std::string> run_action(RenderHost& host, const Action& action) {
         {"answer-save", do_answer}, {"answer-cancel", do_answer},
         {"info", do_info},          {"dump-model", do_dump_model},
         {"dump-frame", do_dump_frame},
+        {"char", do_char},          {"key", do_key},
+        {"drag", do_drag},          {"press", do_pointer},
+        {"move", do_pointer},       {"release", do_pointer},
+        {"dblclick", do_dblclick},  {"rclick", do_rclick},
+        {"panel", do_panel},
     };
     auto it = handlers.find(action.name);
     if (it != handlers.end()) return it->second(host, action);

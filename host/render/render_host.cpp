@@ -51,6 +51,14 @@ const platform::ToolbarResource* find_host_toolbar(int id) {
     return id == animation_toolbar.id ? &animation_toolbar : nullptr;
 }
 
+// Cursor 167, which the host supplies: the hand the animation view shows
+// while the model is dragged round.
+constexpr platform::CursorResource drag_cursor{167, "hand", 8, 8};
+
+const platform::CursorResource* find_host_cursor(int id) {
+    return id == drag_cursor.id ? &drag_cursor : nullptr;
+}
+
 }  // namespace
 
 const platform::CommandTable<RenderMainFrame> RenderMainFrame::commands{host_commands, {}};
@@ -90,6 +98,7 @@ bool RenderHost::start(std::string& error) {
     backend_ = &platform::headless::install_headless_backend();
     host_resources_.module_name = "kinor-render";
     host_resources_.find_toolbar = &find_host_toolbar;
+    host_resources_.find_cursor = &find_host_cursor;
     platform::register_module(host_resources_);
 
     app_ = std::make_unique<RenderApp>(options_.host);
