@@ -1,0 +1,111 @@
+// The clock of a real animation window on the virtual clock: the swing
+// counter after a restart, the first phases, the period of timer 1 following
+// a slow paint, the single delayed repaint of timer 5, and static shapes
+// loaded at once without the timer.
+#include <cmath>
+#include <vector>
+
+#include "tests/view/view_host.h"
+
+namespace {
+
+using view_test::examples;
+
+class ViewClock : public view_test::ViewHost {
+  protected:
+    kinor::ANIVIEW* open_beam() {
+        host_test(examples / "beam", "beam");
+        kinor::ANIVIEW* view = open_window();
+        if (view == nullptr) return nullptr;
+        backend->queue_file_dialog_answer((examples / "beam" / "beam.mdp").string());
+        main.execute_command(32816);
+        backend->pump();
+        return view;
+    }
+};
+
+TEST_F(ViewClock, CounterRunsUpAndDownOverTwiceTheHalfSwing) {
+    kinor::ANIVIEW* view = open_beam();
+    ASSERT_NE(view, nullptr);
+    view->model.view_mode = kinor::view_animation;
+    view->model.frames_per_half_swing = 2;
+    view->restart_animation();
+    ASSERT_EQ(backend->timer_period(view->id(), 1), 15u);
+    EXPECT_EQ(view->model.mode_count, 8);  // the mode load ran
+    std::vector<int> frames{view->model.swing_frame};
+    for (int tick = 0; tick < 10; ++tick) {
+        backend->advance(15);
+        frames.push_back(view->model.swing_frame);
+    }
+    EXPECT_EQ(frames, (std::vector<int>{3, 4, 3, 2, 1, 0, 1, 2, 3, 4, 3}));
+}
+
+TEST_F(ViewClock, FirstPhasesAfterARestart) {
+    kinor::ANIVIEW* view = open_beam();
+    ASSERT_NE(view, nullptr);
+    view->model.view_mode = kinor::view_animation;
+    view->restart_animation();
+    for (int frame = 3; frame <= 5; ++frame) {
+        EXPECT_DOUBLE_EQ(view->swing_phase(), std::sin((frame - 15) * 3.141593 / 30.0));
+        backend->advance(15);
+    }
+}
+
+TEST_F(ViewClock, SlowPaintLengthensThePeriodOneMillisecondPerTick) {
+    kinor::ANIVIEW* view = open_beam();
+    ASSERT_NE(view, nullptr);
+    view->model.view_mode = kinor::view_animation;
+    view->restart_animation();
+    backend->set_paint_cost(40);
+    // Every period the clock goes through, in order.
+    std::vector<int> periods{kinor::module_timer_clock().timer_period_ms};
+    for (int step = 0; step < 3000; ++step) {
+        backend->advance(1);
+        const int period = kinor::module_timer_clock().timer_period_ms;
+        if (period != periods.back()) periods.push_back(period);
+    }
+    std::vector<int> expected;
+    // A period of 38 ms plus the 2 ms tolerance covers the 40 ms paint.
+    for (int period = 15; period <= 38; ++period) expected.push_back(period);
+    EXPECT_EQ(periods, expected);
+    EXPECT_EQ(backend->timer_period(view->id(), 1), 38u);
+    backend->advance(2000);
+    EXPECT_EQ(kinor::module_timer_clock().timer_period_ms, 38);  // and it stays there
+}
+
+TEST_F(ViewClock, TimerFiveRepaintsOnceAndStops) {
+    kinor::ANIVIEW* view = open_beam();
+    ASSERT_NE(view, nullptr);
+    view->set_timer(kinor::first_repaint_timer_id, kinor::first_repaint_delay_ms);
+    const int paints = backend->paints_delivered();
+    backend->advance(1000);
+    EXPECT_FALSE(backend->has_timer(view->id(), kinor::first_repaint_timer_id));
+    EXPECT_EQ(backend->paints_delivered(), paints + 1);
+}
+
+TEST_F(ViewClock, StaticShapeLoadsNowAndStopsTheSwing) {
+    kinor::ANIVIEW* view = open_beam();
+    ASSERT_NE(view, nullptr);
+    view->model.view_mode = kinor::view_animation;
+    view->restart_animation();
+    ASSERT_TRUE(has_swing_timer(*view));
+    ASSERT_TRUE(main.execute_command(32797));  // Positive Shape
+    EXPECT_FALSE(has_swing_timer(*view));
+    EXPECT_EQ(view->model.view_mode, kinor::view_positive_shape);
+    EXPECT_EQ(view->model.timer_running, 1);
+    EXPECT_EQ(view->model.mode_count, 8);
+    EXPECT_EQ(view->swing_phase(), 1.0);
+    EXPECT_TRUE(view->needs_paint());
+}
+
+TEST_F(ViewClock, MissingModeFileShowsTheNodeNumbers) {
+    host_test(examples / "frame", "hg8");
+    kinor::ANIVIEW* view = open_window();
+    ASSERT_NE(view, nullptr);
+    view->model.base_path += "-gone";  // the geometry stays, the mode file is not there
+    view->show_static_shape(kinor::view_trace);
+    EXPECT_EQ(view->model.view_mode, kinor::view_node_numbers);
+    EXPECT_TRUE(backend->message_boxes().empty());
+}
+
+}  // namespace

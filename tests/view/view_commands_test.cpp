@@ -1,0 +1,187 @@
+// The view's commands through the main frame, as a menu or accelerator
+// sends them: next/previous mode with their wraps, speed and size commands,
+// the display styles that need planes, Display Whole, the check marks of the
+// "Structure Display" popup and the state of Display Part.
+#include "platform/menu.h"
+#include "resources/command_ids.h"
+#include "tests/view/view_host.h"
+
+namespace {
+
+using view_test::examples;
+namespace cmd = kinor::cmd;
+
+class ViewCommands : public view_test::ViewHost {
+  protected:
+    kinor::ANIVIEW* open_example(const char* folder, const char* file) {
+        host_test(examples / folder, "none");
+        kinor::ANIVIEW* view = open_window();
+        if (view == nullptr) return nullptr;
+        backend->queue_file_dialog_answer((examples / folder / file).string());
+        main.execute_command(cmd::open_animation_file);
+        backend->pump();
+        return view;
+    }
+    // Runs the command and reports whether it asked for a repaint.
+    bool repaints(kinor::ANIVIEW& view, unsigned command) {
+        backend->pump();
+        EXPECT_FALSE(view.needs_paint());
+        EXPECT_TRUE(main.execute_command(command)) << command;
+        return view.needs_paint();
+    }
+};
+
+TEST_F(ViewCommands, NextAndPreviousModeWrapInBothLayouts) {
+    kinor::ANIVIEW* view = open_example("beam", "beam.mdp");
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        unsigned command;
+        int layout;
+        int modes;
+        int from;
+        int to;
+    };
+    const Case cases[] = {
+        {cmd::next_mode, kinor::layout_single, 10, 4, 5},
+        {cmd::next_mode, kinor::layout_single, 10, 10, 1},
+        {cmd::next_mode, kinor::layout_multi_mode, 10, 9, 3},
+        {cmd::next_mode, kinor::layout_multi_mode, 3, 3, 1},  // 7 - 3 = 4 is still past the end
+        {cmd::previous_mode, kinor::layout_single, 10, 1, 10},
+        {cmd::previous_mode, kinor::layout_multi_mode, 10, 2, 8},
+        {cmd::previous_mode, kinor::layout_multi_mode, 3, 1, 1},  // -3 + 3 = 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.command << " layout " << c.layout << " from " << c.from);
+        view->model.view_mode = kinor::view_animation;
+        view->model.timer_running = 1;
+        view->model.layout = c.layout;
+        view->model.mode_count = c.modes;
+        view->model.current_mode = c.from;
+        EXPECT_TRUE(repaints(*view, c.command));
+        EXPECT_EQ(view->model.current_mode, c.to);
+        EXPECT_EQ(view->model.timer_running, 0);  // the next paint restarts
+    }
+    for (int view_mode : {kinor::view_nothing, kinor::view_structure, kinor::view_node_numbers}) {
+        view->model.view_mode = view_mode;
+        view->model.current_mode = 2;
+        EXPECT_FALSE(repaints(*view, cmd::next_mode));
+        EXPECT_EQ(view->model.current_mode, 2);
+    }
+}
+
+TEST_F(ViewCommands, SpeedOnlyInAnimationAndRecoverGraphSizeSetsFive) {
+    kinor::ANIVIEW* view = open_example("beam", "beam.mdp");
+    ASSERT_NE(view, nullptr);
+    for (int view_mode : {kinor::view_structure, kinor::view_trace, kinor::view_video}) {
+        view->model.view_mode = view_mode;
+        view->model.frames_per_half_swing = 15;
+        EXPECT_FALSE(repaints(*view, cmd::increase_speed));
+        EXPECT_FALSE(repaints(*view, cmd::decrease_speed));
+        EXPECT_EQ(view->model.frames_per_half_swing, 15) << view_mode;
+    }
+    view->model.view_mode = kinor::view_animation;
+    view->restart_animation();
+    view->model.frames_per_half_swing = 3;
+    EXPECT_FALSE(repaints(*view, cmd::increase_speed));  // shown by the next tick
+    EXPECT_FALSE(repaints(*view, cmd::increase_speed));
+    EXPECT_EQ(view->model.frames_per_half_swing, 2);  // not below 2
+    EXPECT_FALSE(repaints(*view, cmd::decrease_speed));
+    EXPECT_EQ(view->model.frames_per_half_swing, 3);
+
+    view->model.zoom_exponent = 4;
+    view->model.pan_x = -10;
+    view->model.pan_y = 5;
+    EXPECT_TRUE(repaints(*view, cmd::recover_graph_size));
+    EXPECT_EQ(view->model.zoom_exponent, 0.0);
+    EXPECT_EQ(view->model.pan_x, 0.0);
+    EXPECT_EQ(view->model.pan_y, 0.0);
+    EXPECT_EQ(view->model.frames_per_half_swing, 5);
+    EXPECT_TRUE(has_swing_timer(*view));  // the swing goes on
+}
+
+TEST_F(ViewCommands, PlaneStylesNeedAPlaneSet) {
+    kinor::ANIVIEW* beam = open_example("beam", "beam.mdp");
+    ASSERT_NE(beam, nullptr);
+    ASSERT_EQ(beam->model.planes_loaded, 0);
+    for (unsigned command = cmd::display_style_first + 1; command <= cmd::display_style_last; ++command) {
+        EXPECT_FALSE(repaints(*beam, command)) << command;
+        EXPECT_EQ(beam->model.display_style, 0);
+    }
+    beam->model.display_style = 4;
+    EXPECT_TRUE(repaints(*beam, cmd::display_style_first));  // plain lines, always
+    EXPECT_EQ(beam->model.display_style, 0);
+
+    backend->queue_file_dialog_answer((examples / "plate" / "plate.mdp").string());
+    ASSERT_TRUE(main.execute_command(cmd::open_animation_file));
+    ASSERT_EQ(beam->model.planes_loaded, 1);
+    EXPECT_TRUE(repaints(*beam, cmd::display_style_first + 7));
+    EXPECT_EQ(beam->model.display_style, 7);
+}
+
+TEST_F(ViewCommands, DisplayWholeRepaintsOnlyWhenAPartWasShown) {
+    kinor::ANIVIEW* view = open_example("frame", "hg8#.mdp");
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(repaints(*view, cmd::display_whole));
+    view->model.selected_part = 2;
+    view->model.part_node_begin = 5;
+    view->model.part_node_end = 9;
+    EXPECT_TRUE(repaints(*view, cmd::display_whole));
+    EXPECT_EQ(view->model.selected_part, 0);
+    EXPECT_EQ(view->model.part_node_begin, 0);
+    EXPECT_EQ(view->model.part_node_end, view->model.node_count);
+}
+
+TEST_F(ViewCommands, DisplayNodeAndProjectionToggleTheirMarks) {
+    kinor::ANIVIEW* view = open_example("beam", "beam.mdp");
+    ASSERT_NE(view, nullptr);
+    platform::Menu* menu = main.menu_bar();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->is_checked(cmd::display_node));
+
+    view->model.layout = kinor::layout_multi_mode;
+    EXPECT_TRUE(repaints(*view, cmd::display_node));
+    EXPECT_TRUE(menu->is_checked(cmd::display_node));
+    EXPECT_EQ(view->model.view_mode, kinor::view_node_numbers);
+    EXPECT_EQ(view->model.show_node_numbers, 1);
+    EXPECT_EQ(view->model.layout, kinor::layout_single);
+    EXPECT_TRUE(repaints(*view, cmd::display_node));
+    EXPECT_FALSE(menu->is_checked(cmd::display_node));
+    EXPECT_EQ(view->model.view_mode, kinor::view_structure);
+    EXPECT_EQ(view->model.show_node_numbers, 0);
+
+    view->model.view_mode = kinor::view_animation;
+    EXPECT_TRUE(repaints(*view, cmd::projection));
+    EXPECT_TRUE(menu->is_checked(cmd::projection));
+    EXPECT_EQ(view->model.layout, kinor::layout_projections);
+    EXPECT_TRUE(repaints(*view, cmd::projection));
+    EXPECT_FALSE(menu->is_checked(cmd::projection));
+    EXPECT_EQ(view->model.layout, kinor::layout_single);
+    EXPECT_EQ(view->model.view_mode, kinor::view_animation);
+}
+
+TEST_F(ViewCommands, DisplayPartIsOfferedOnlyWithSeveralParts) {
+    kinor::ANIVIEW* view = open_example("beam", "beam.mdp");
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->model.part_count, 1);
+    EXPECT_FALSE(main.query_command(cmd::display_part).enabled());
+    EXPECT_FALSE(main.execute_command(cmd::display_part));
+    backend->queue_file_dialog_answer((examples / "frame" / "hg8#.mdp").string());
+    ASSERT_TRUE(main.execute_command(cmd::open_animation_file));
+    ASSERT_EQ(view->model.part_count, 3);
+    EXPECT_TRUE(main.query_command(cmd::display_part).enabled());
+}
+
+TEST_F(ViewCommands, AmplitudeZoomAndShiftSteps) {
+    kinor::ANIVIEW* view = open_example("beam", "beam.mdp");
+    ASSERT_NE(view, nullptr);
+    for (unsigned command : {cmd::increase_amplitude, cmd::increase_amplitude, cmd::decrease_amplitude,
+                             cmd::amplify_graph, cmd::reduce_graph, cmd::reduce_graph, cmd::move_left,
+                             cmd::move_up, cmd::move_up, cmd::move_right, cmd::move_left, cmd::move_down})
+        EXPECT_TRUE(repaints(*view, command)) << command;
+    EXPECT_EQ(view->model.amplitude_exponent, 1.0);
+    EXPECT_EQ(view->model.zoom_exponent, -1.0);
+    EXPECT_EQ(view->model.pan_x, -5.0);
+    EXPECT_EQ(view->model.pan_y, 5.0);
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+// Opening a model in the animation window: the view's creation from the
+// host's test, Open Animation File with its dialog answered or cancelled,
+// the host-driven presets, the demonstration flag, Open Demo File beside the
+// program, and a reload that stops the running swing first.
+#include "platform/program_folder.h"
+#include "tests/view/view_host.h"
+
+namespace {
+
+using view_test::examples;
+using view_test::fs::path;
+
+class ViewOpen : public view_test::ViewHost {};
+
+TEST_F(ViewOpen, CreationLoadsTheHostsTestAndTitlesTheFrame) {
+    struct Case {
+        int english_ui;
+        const char* title_prefix;
+    };
+    for (const Case c : {Case{1, "Animation:"}, Case{0, "模态动画:"}}) {
+        SCOPED_TRACE(c.english_ui);
+        app->values.english_ui = c.english_ui;
+        host_test(examples / "frame", "hg8");
+        kinor::ANIVIEW* view = open_window();
+        ASSERT_NE(view, nullptr);
+        const std::string base = (examples / "frame" / "hg8#").string();
+        EXPECT_EQ(view->model.base_name, "hg8#");
+        EXPECT_EQ(view->model.base_path, base);
+        EXPECT_EQ(frame->window_text(), c.title_prefix + base);
+        EXPECT_EQ(view->model.view_mode, kinor::view_structure);
+        EXPECT_EQ(view->model.layout, kinor::layout_single);
+        EXPECT_EQ(view->model.part_count, 3);
+        EXPECT_GT(view->model.node_count, 0);
+        EXPECT_EQ(view->model.part_node_end, view->model.node_count);
+        EXPECT_TRUE(backend->message_boxes().empty());
+        frame->destroy_window();
+        platform::collect_destroyed_objects();
+    }
+}
+
+TEST_F(ViewOpen, MissingStructureFileIsToldAndLeavesNothingLoaded) {
+    const path empty = path(KINOR_BINARY_DIR) / "test-output" / "view" / "empty";
+    view_test::fs::create_directories(empty);
+    host_test(empty, "none", "1");
+    kinor::ANIVIEW* view = open_window();
+    ASSERT_NE(view, nullptr);  // the window exists and shows that nothing is loaded
+    EXPECT_EQ(view->model.view_mode, kinor::view_nothing);
+    ASSERT_EQ(backend->message_boxes().size(), 1u);
+    const auto& box = backend->message_boxes()[0];
+    EXPECT_EQ(box.text, "Input geometry structure and constrain information first!");
+    EXPECT_EQ(box.caption, "kinor");
+    EXPECT_EQ(box.icon, platform::MessageIcon::warning);
+    EXPECT_EQ(box.buttons, platform::MessageButtons::ok);
+}
+
+TEST_F(ViewOpen, OpenAnimationFileAsksWithTheBasePathAndOpensTheChosenFile) {
+    struct Case {
+        int english_ui;
+        const char* filter;
+        const char* title_prefix;
+    };
+    for (const Case c : {Case{1, "Modal animation file (*.mdp)|*.mdp|", "Animation:"},
+                         Case{0, "模态动画文件 (*.mdp)|*.mdp|", "模态动画:"}}) {
+        SCOPED_TRACE(c.english_ui);
+        app->values.english_ui = c.english_ui;
+        host_test(examples / "frame", "hg8");
+        kinor::ANIVIEW* view = open_window();
+        ASSERT_NE(view, nullptr);
+        view->model.display_style = 3;
+        view->model.current_mode = 4;
+        const std::size_t dialogs = backend->file_dialogs().size();
+        backend->queue_file_dialog_answer((examples / "beam" / "beam.mdp").string());
+        ASSERT_TRUE(main.execute_command(32816));
+
+        ASSERT_EQ(backend->file_dialogs().size(), dialogs + 1);
+        const platform::FileDialogRequest& asked = backend->file_dialogs().back().request;
+        EXPECT_EQ(asked.kind, platform::FileDialogKind::open);
+        EXPECT_EQ(asked.owner, nullptr);
+        EXPECT_EQ(asked.default_extension, "mdp");
+        EXPECT_EQ(asked.initial_name, (examples / "frame" / "hg8#.mdp").string());
+        EXPECT_EQ(asked.filter, c.filter);
+        EXPECT_EQ(asked.flags, platform::file_hide_read_only | platform::file_overwrite_prompt);
+
+        EXPECT_EQ(view->model.project_folder, (examples / "beam").string());
+        EXPECT_EQ(view->model.base_name, "beam");
+        EXPECT_EQ(view->model.base_path, (examples / "beam" / "beam").string());
+        EXPECT_EQ(view->model.part_count, 1);
+        EXPECT_EQ(view->model.view_mode, kinor::view_structure);
+        EXPECT_EQ(view->model.current_mode, 1);
+        EXPECT_EQ(view->model.display_style, 0);
+        EXPECT_EQ(frame->window_text(), c.title_prefix + (examples / "beam" / "beam").string());
+        EXPECT_TRUE(view->needs_paint());
+        frame->destroy_window();
+        platform::collect_destroyed_objects();
+    }
+}
+
+TEST_F(ViewOpen, CancelledDialogChangesNothing) {
+    host_test(examples / "frame", "hg8");
+    kinor::ANIVIEW* view = open_window();
+    ASSERT_NE(view, nullptr);
+    view->model.display_style = 3;
+    view->model.current_mode = 4;
+    backend->queue_file_dialog_answer(std::nullopt);
+    ASSERT_TRUE(main.execute_command(32816));
+    ASSERT_EQ(backend->file_dialogs().size(), 1u);
+    EXPECT_EQ(view->model.base_name, "hg8#");
+    EXPECT_EQ(view->model.part_count, 3);
+    EXPECT_EQ(view->model.display_style, 3);
+    EXPECT_EQ(view->model.current_mode, 4);
+}
+
+TEST_F(ViewOpen, HostDrivenBeamPresetOpensWithoutADialog) {
+    host_test(examples / "frame", "hg8");
+    app->values.demo_mode = 1;
+    app->values.preset_folder = (examples / "beam").string();
+    app->values.preset_base_name = "beam";
+    kinor::ANIVIEW* view = open_window();
+    ASSERT_NE(view, nullptr);
+    view->send_message(kinor::view_request_message,
+                       static_cast<std::uintptr_t>(kinor::ViewRequest::host_open), 1);
+    ASSERT_TRUE(main.execute_command(32816));
+    EXPECT_TRUE(backend->file_dialogs().empty());
+    EXPECT_EQ(view->model.base_path, (examples / "beam" / "beam").string());
+    EXPECT_EQ(view->model.part_count, 1);
+    EXPECT_EQ(view->model.view_mode, kinor::view_trace);
+    EXPECT_EQ(view->model.current_mode, 7);
+    EXPECT_EQ(view->model.layout, kinor::layout_single);
+    EXPECT_EQ(view->model.display_style, 1);
+    EXPECT_EQ(view->model.amplitude_exponent, 10.0);
+}
+
+TEST_F(ViewOpen, DemonstrationFlagMakesOpenAnimationFileDoNothing) {
+    host_test(examples / "frame", "hg8");
+    app->values.demo_mode = 1;
+    kinor::ANIVIEW* view = open_window();
+    ASSERT_NE(view, nullptr);
+    view->model.current_mode = 3;
+    backend->queue_file_dialog_answer((examples / "beam" / "beam.mdp").string());
+    ASSERT_TRUE(main.execute_command(32816));
+    EXPECT_TRUE(backend->file_dialogs().empty());
+    EXPECT_EQ(view->model.base_name, "hg8#");
+    EXPECT_EQ(view->model.current_mode, 3);
+}
+
+TEST_F(ViewOpen, OpenDemoFileOffersTheExampleBesideTheProgram) {
+    host_test(examples / "frame", "hg8");
+    app->values.english_ui = 1;
+    app->values.demo_mode = 1;  // not consulted; the reload keeps the display
+    kinor::ANIVIEW* view = open_window();
+    ASSERT_NE(view, nullptr);
+    view->model.view_mode = kinor::view_animation;
+    view->model.layout = kinor::layout_projections;
+    const std::string demo = platform::program_folder() + "/ModalExample/龙洗.mdp";
+    backend->queue_file_dialog_answer(demo);
+    ASSERT_TRUE(main.execute_command(32837));
+    ASSERT_EQ(backend->file_dialogs().size(), 1u);
+    const platform::FileDialogRequest& asked = backend->file_dialogs()[0].request;
+    EXPECT_EQ(asked.initial_name, demo);
+    EXPECT_EQ(asked.filter, "模态动画文件 (*.mdp)|*.mdp|");  // whatever the host's language
+    EXPECT_EQ(asked.default_extension, "mdp");
+    EXPECT_EQ(view->model.base_name, "龙洗");
+    EXPECT_GT(view->model.node_count, 0);
+    EXPECT_EQ(view->model.view_mode, kinor::view_animation);
+    EXPECT_EQ(view->model.layout, kinor::layout_projections);
+    EXPECT_TRUE(backend->message_boxes().empty());
+}
+
+TEST_F(ViewOpen, ReloadStopsTheRunningSwingAndClosesThePlaneDialog) {
+    host_test(examples / "beam", "beam");  // no "beam#" files: nothing loaded yet
+    kinor::ANIVIEW* view = open_window();
+    ASSERT_NE(view, nullptr);
+    backend->queue_file_dialog_answer((examples / "beam" / "beam.mdp").string());
+    ASSERT_TRUE(main.execute_command(32816));
+    view->model.view_mode = kinor::view_animation;
+    view->restart_animation();
+    ASSERT_TRUE(has_swing_timer(*view));
+    ASSERT_EQ(view->model.timer_running, 1);
+
+    platform::Window plane_window;
+    ASSERT_TRUE(plane_window.create(nullptr, platform::Rect::from_size(0, 0, 10, 10)));
+    view->plane_dialog_window = plane_window.id();
+
+    backend->queue_file_dialog_answer((examples / "plate" / "plate.mdp").string());
+    ASSERT_TRUE(main.execute_command(32816));
+    EXPECT_FALSE(has_swing_timer(*view));
+    EXPECT_EQ(view->model.timer_running, 0);  // the next paint loads the new mode data
+    EXPECT_EQ(view->model.base_name, "plate");
+    EXPECT_EQ(view->model.planes_loaded, 1);
+    EXPECT_EQ(view->model.view_mode, kinor::view_structure);
+    EXPECT_TRUE(plane_window.is_created());  // closed by the posted message...
+    backend->pump();
+    EXPECT_FALSE(plane_window.is_created());  // ...once it is delivered
+    EXPECT_EQ(view->plane_dialog_window, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// kinor-render on the examples: a model given on the command line opens as
+// Open Animation File opens it, a static shape loads the modes, and
+// dump-model and dump-frame write what the view holds.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The numbers of the JSON array under "key" (the first one in the text).
+std::vector<double> json_numbers(const std::string& json, const std::string& key) {
+    std::vector<double> values;
+    const std::size_t at = json.find("\"" + key + "\":[");
+    if (at == std::string::npos) return values;
+    const char* p = json.c_str() + at + key.size() + 4;
+    while (*p != ']' && *p != '\0') {
+        char* end = nullptr;
+        values.push_back(std::strtod(p, &end));
+        if (end == p) break;
+        p = end;
+        if (*p == ',') ++p;
+    }
+    return values;
+}
+
+// The number under "key".
+double json_number(const std::string& json, const std::string& key) {
+    const std::size_t at = json.find("\"" + key + "\":");
+    if (at == std::string::npos) return std::nan("");
+    return std::strtod(json.c_str() + at + key.size() + 3, nullptr);
+}
+
+class ViewRender : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::path(KINOR_BINARY_DIR) / "test-output" / "view" /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    int render(const std::string& args) {
+        const std::string command = "'" + std::string(KINOR_BINARY_DIR) + "/bin/kinor-render' " + args +
+                                    " >'" + (dir / "out.txt").string() + "' 2>'" +
+                                    (dir / "err.txt").string() + "'";
+        const int raw = std::system(command.c_str());
+        out = read_file(dir / "out.txt");
+        err = read_file(dir / "err.txt");
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    }
+    std::string file(const char* name) const { return "'" + (dir / name).string() + "'"; }
+    fs::path dir;
+    std::string out, err;
+};
+
+const std::string beam = "'" + std::string(KINOR_SOURCE_DIR) + "/examples/beam/beam.mdp'";
+
+TEST_F(ViewRender, ModelArgumentOpensTheFileAndInfoListsIt) {
+    ASSERT_EQ(render("--folder '" + std::string(KINOR_SOURCE_DIR) + "/examples/beam' " + beam +
+                     " 'command 32797' info"),
+              0)
+        << err;
+    EXPECT_NE(out.find("parts: 1\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("nodes: 84\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("modes: 8\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("mode 1: 6.7151 Hz, 1.248 %\n"), std::string::npos) << out;
+}
+
+TEST_F(ViewRender, MissingModelFileIsToldAndTheRunGoesOn) {
+    ASSERT_EQ(render("/nonexistent/none.mdp info"), 0) << err;
+    EXPECT_NE(out.find("message: kinor: Input geometry structure and constrain information first!"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("nodes: 0\n"), std::string::npos);
+}
+
+TEST_F(ViewRender, DumpsShowTheClockAndTheFramesFollowPhaseAmplitudeAndZoom) {
+    const std::string script_path = (dir / "frames.script").string();
+    std::ofstream(script_path) << "command 32797\n"  // positive shape: the modes load now
+                               << "dump-model " << (dir / "model.json").string() << "\n"
+                               << "dump-frame 0 0 " << (dir / "rest.json").string() << "\n"
+                               << "dump-frame 0 2 " << (dir / "rest2.json").string() << "\n"
+                               << "dump-frame 1 0 " << (dir / "up.json").string() << "\n"
+                               << "dump-frame -1 0 " << (dir / "down.json").string() << "\n"
+                               << "command 32805\n"
+                               << "dump-frame 1 0 " << (dir / "up_amp.json").string() << "\n";
+    ASSERT_EQ(render(beam + " --script '" + script_path + "'"), 0) << err;
+
+    const std::string model = read_file(dir / "model.json");
+    EXPECT_EQ(json_number(model, "view_mode"), 5);
+    EXPECT_EQ(json_number(model, "timer_running"), 1);
+    EXPECT_EQ(json_number(model, "mode_count"), 8);
+    for (const char* key : {"swing_frame", "swing_rising", "timer_period_ms", "frames_per_half_swing",
+                            "zoom_exponent", "amplitude_exponent", "pan_x", "pan_y", "current_mode",
+                            "layout", "display_style", "color_direction"})
+        EXPECT_FALSE(std::isnan(json_number(model, key))) << key;
+    EXPECT_NE(model.find("\"source_labels\":[]"), std::string::npos);
+
+    // The frames are in view-volume units, which the surface's size handler
+    // sets; without it every frame is scaled to nothing.
+    if (json_number(model, "ortho_half_width") == 0)
+        GTEST_SKIP() << "the view has no view volume yet (no size handler)";
+    const std::string rest = read_file(dir / "rest.json"), up = read_file(dir / "up.json"),
+                      down = read_file(dir / "down.json"), up_amp = read_file(dir / "up_amp.json");
+    for (const char* axis : {"frame_x", "frame_y", "frame_z"}) {
+        SCOPED_TRACE(axis);
+        const std::vector<double> r = json_numbers(rest, axis), r2 = json_numbers(read_file(dir / "rest2.json"), axis),
+                                  u = json_numbers(up, axis), d = json_numbers(down, axis),
+                                  ua = json_numbers(up_amp, axis);
+        ASSERT_EQ(r.size(), 84u);
+        ASSERT_EQ(u.size(), 84u);
+        ASSERT_EQ(d.size(), 84u);
+        ASSERT_EQ(ua.size(), 84u);
+        EXPECT_EQ(r, r2);  // phase 0 is the rest shape whatever the slot
+        double moved = 0;
+        for (std::size_t i = 0; i < r.size(); ++i) {
+            // A Cartesian part swings along straight lines: the two extremes
+            // lie either side of the rest position, one amplitude step is 1.05.
+            EXPECT_NEAR(u[i] - r[i], r[i] - d[i], 1e-4) << i;
+            EXPECT_NEAR(ua[i] - r[i], 1.05 * (u[i] - r[i]), 1e-4) << i;
+            moved = std::max(moved, std::abs(u[i] - r[i]));
+        }
+        if (std::string(axis) != "frame_x") {
+            EXPECT_GT(moved, 0.1);  // the beam bends
+        }
+    }
+}
+
+}  // namespace
