@@ -46,6 +46,7 @@ constexpr platform::MessageEntry<ANIVIEW> view_messages[] = {
     {view_request_message, &ANIVIEW::OnHostRequest},
     {view_frame_message, &ANIVIEW::OnHostFrameReport},
     {ANIVIEW::close_plane_dialog_message, &ANIVIEW::OnClosePlaneDialog},
+    {platform::msg::erase_background, &ANIVIEW::OnEraseBkgnd},
 };
 
 }  // namespace

@@ -19,6 +19,8 @@ class CParaView;
 // Module-wide: nonzero makes the mode labels show frequency and damping
 // (defined with the scene composition; the keyboard switches it).
 extern int show_mode_parameters;
+// Module-wide: the sub-view the paint is drawing (read by the plane drawing).
+extern int current_view_index;
 
 class ANIVIEW : public platform::View {
   public:
@@ -89,6 +91,33 @@ class ANIVIEW : public platform::View {
     int drag_last_x = 0;  // client pixels at the press or the last drag step
     int drag_last_y = 0;
 
+    // ---- the GL surface (engine/aniview_surface.cpp) ----
+    // Surface set-up for a client area: format, palette, context, view
+    // volume, glyph font; failures as message boxes with the error icon.
+    void setup_surface(int width, int height);
+    // The palette a palette-based pixel format asked for at the last set-up.
+    bool has_palette = false;
+    std::intptr_t OnEraseBkgnd(std::uintptr_t w, std::intptr_t l);
+    void OnInitialUpdate() override;
+
+    // ---- the paint (render/aniview_paint.cpp, render/scene_*.cpp) ----
+    // 1: a save or clipboard request waits for the next paint.
+    int capture_pending = 0;
+    // 1 while printing is being prepared: every paint captures for the printer.
+    int print_capture_pending = 0;
+    // Per channel 1 on a dark background, 0 on a light one.
+    float text_color[3] = {1.0f, 1.0f, 1.0f};
+    // The printer's and the video's captures (steps of the paint that have no
+    // printing or video export to serve yet).
+    void capture_for_printing();
+    void capture_video_frame();
+
+    // ---- captures (render/aniview_capture.cpp) ----
+    void OnSaveBitmap();  // 33994
+    void OnCopyGraph();   // 33993
+    // Serves a pending save or copy from the back buffer; clears capture_pending.
+    void serve_bitmap_capture();
+
     static const platform::CommandTable<ANIVIEW> commands;
     PLATFORM_COMMAND_OVERRIDES(ANIVIEW, platform::View, commands)
 
@@ -100,6 +129,9 @@ class ANIVIEW : public platform::View {
 
   protected:
     int OnCreate() override;
+    bool PreCreateWindow(platform::CreateStruct& create) override;
+    void OnSize(int width, int height) override;
+    void OnDestroy() override;
     void OnTimer(unsigned id) override;
     void OnMouse(unsigned id, int x, int y, unsigned modifiers) override;
     void OnChar(unsigned code) override;

@@ -15,6 +15,9 @@ inline constexpr unsigned set_focus = 0x0007;
 inline constexpr unsigned kill_focus = 0x0008;
 inline constexpr unsigned paint = 0x000F;
 inline constexpr unsigned close = 0x0010;
+// Before a paint: result nonzero when the window took care of its background
+// (nothing to erase), 0 for the default erase.
+inline constexpr unsigned erase_background = 0x0014;
 inline constexpr unsigned help = 0x0053;  // F1 pressed
 inline constexpr unsigned key_down = 0x0100;
 inline constexpr unsigned key_up = 0x0101;

@@ -58,6 +58,9 @@ Window::~Window() {
 
 bool Window::create(Window* parent, const Rect& rect, int control_id, bool visible) {
     if (id_ != 0) return false;
+    CreateStruct create_struct;
+    if (!PreCreateWindow(create_struct)) return false;
+    style_ = create_struct.style;
     auto& r = registry();
     id_ = r.next_id++;
     r.live[id_] = this;

@@ -48,6 +48,17 @@ struct MessageTable {
         return B::window_proc(m);                                      \
     }
 
+// Styles a window class asks for before its window is made.
+enum WindowStyle : unsigned {
+    style_clip_children = 1u << 0,  // drawing into the window leaves its children alone
+    style_clip_siblings = 1u << 1,  // ... and the sibling windows that overlap it
+};
+
+// What PreCreateWindow may change before the window exists.
+struct CreateStruct {
+    unsigned style = 0;  // WindowStyle bits
+};
+
 class Window : public CommandTarget {
   public:
     PLATFORM_DECLARE_RUNTIME_CLASS()
@@ -66,6 +77,7 @@ class Window : public CommandTarget {
     bool is_created() const { return id_ != 0; }
     WindowId id() const { return id_; }
     int control_id() const { return control_id_; }
+    unsigned style() const { return style_; }  // WindowStyle bits from PreCreateWindow
     Window* parent() const { return parent_; }
     const std::vector<Window*>& children() const { return children_; }
     // The child (or, when recursive, descendant) with this control id.
@@ -109,6 +121,11 @@ class Window : public CommandTarget {
     virtual View* as_view() { return nullptr; }
 
   protected:
+    // Runs before the window is made; false refuses the creation.
+    virtual bool PreCreateWindow(CreateStruct& create) {
+        (void)create;
+        return true;
+    }
     // Handlers of the standard messages. OnCreate returns 0, or -1 to refuse.
     virtual int OnCreate() { return 0; }
     virtual void OnDestroy() {}
@@ -142,6 +159,7 @@ class Window : public CommandTarget {
 
     WindowId id_ = 0;
     int control_id_ = 0;
+    unsigned style_ = 0;
     Window* parent_ = nullptr;
     Rect rect_{};
     std::string text_;
