@@ -14,18 +14,6 @@ namespace {
 
 std::uint32_t system_tick_count() { return platform::backend().tick_count(); }
 
-// The panel's method-combo selection, when the panel offers it; the first
-// entry without one.
-template <class Panel>
-int method_selection(const Panel* panel) {
-    if constexpr (requires { panel->selected_method(); }) {
-        return panel != nullptr ? panel->selected_method() : 0;
-    } else {
-        (void)panel;
-        return 0;
-    }
-}
-
 class ClockMessageSink final : public MessageSink {
   public:
     explicit ClockMessageSink(ANIVIEW& view) : view_(view) {}
@@ -65,7 +53,10 @@ void ANIVIEW::OnTimer(unsigned id) {
 
 void ANIVIEW::load_mode_shapes() {
     ClockMessageSink sink(*this);
-    kinor::load_mode_shapes(model, method_selection(panel()), ReaderContext{&sink, english_ui()});
+    // The result source chosen in the panel; the first one without a panel.
+    const CParaView* source_panel = panel();
+    const int selection = source_panel != nullptr ? source_panel->selected_method() : 0;
+    kinor::load_mode_shapes(model, selection, ReaderContext{&sink, english_ui()});
 }
 
 void ANIVIEW::restart_animation() {

@@ -47,20 +47,12 @@ class ViewMessageSink final : public MessageSink {
     ANIVIEW& view_;
 };
 
-// The panel's method combo, called only when the panel offers it.
-template <class Panel>
-void refill_method_combo(Panel* panel) {
-    if constexpr (requires { panel->fill_method_combo(); }) {
-        if (panel != nullptr) panel->fill_method_combo();
-    } else {
-        (void)panel;
-    }
-}
-
 class ViewReloadHooks final : public ViewHooks {
   public:
     explicit ViewReloadHooks(ANIVIEW& view) : view_(view) {}
-    void fill_method_combo() override { refill_method_combo(view_.panel()); }
+    void fill_method_combo() override {
+        if (CParaView* panel = view_.panel()) panel->fill_method_combo();
+    }
     void set_frame_title(const std::string& title) override {
         if (platform::FrameWindow* frame = view_.parent_frame()) frame->set_window_text(title);
     }

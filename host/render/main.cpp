@@ -72,13 +72,6 @@ int run(const std::vector<std::string>& args) {
 
     if (!options->model_path.empty()) {
         // As Open Animation File with that file chosen in its dialog.
-        platform::View* view = host.animation_view();
-        if (view == nullptr || !view->has_command_handler(32816)) {
-            std::fprintf(stderr,
-                         "kinor-render: opening %s: Open Animation File is not available yet\n",
-                         options->model_path.c_str());
-            return exit_action_failed;
-        }
         host.backend().queue_file_dialog_answer(options->model_path);
         host.main_frame().execute_command(32816);
     }

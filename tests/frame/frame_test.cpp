@@ -66,6 +66,8 @@ TEST_F(Frame, CreationAndActivationFillTheClientAreaAndLoadTheToolbar) {
 TEST_F(Frame, WithThePanelActiveTheViewsCommandsReachTheFramesEmptyHandlers) {
     open();
     activate_panel();
+    // Opening may have told that the host's test has no files; the commands tell nothing.
+    const std::size_t boxes = backend->message_boxes().size();
     for (unsigned command :
          {32816u, 32837u, 57607u, 57609u, 33994u, 33993u, 32836u, 32772u, 32775u, 32794u,
           32795u, 32834u, 32796u, 32797u, 32798u, 32799u, 32830u, 32918u, 32802u, 32804u,
@@ -75,7 +77,7 @@ TEST_F(Frame, WithThePanelActiveTheViewsCommandsReachTheFramesEmptyHandlers) {
         EXPECT_TRUE(main.query_command(command).enabled());
         EXPECT_TRUE(frame->route_command(command));
     }
-    EXPECT_TRUE(backend->message_boxes().empty());
+    EXPECT_EQ(backend->message_boxes().size(), boxes);
     EXPECT_TRUE(backend->help_requests().empty());
     // The display-style dialog has no frame handler: with the panel active
     // nothing takes it.

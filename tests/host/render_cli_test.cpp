@@ -133,11 +133,20 @@ TEST_F(RenderCli, ScriptFromStandardInputAndChineseHost) {
     EXPECT_NE(run.out.find("modes: 0"), std::string::npos);
 }
 
-TEST_F(RenderCli, ModelArgumentFailsClearlyUntilOpeningIsAvailable) {
-    const RunResult run = render("beam.mdp info");
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.err.find("opening beam.mdp"), std::string::npos) << run.err;
-    EXPECT_EQ(run.out.find("parts:"), std::string::npos);
+TEST_F(RenderCli, ModelArgumentOpensAsOpenAnimationFileDoes) {
+    const std::string beam = std::string(KINOR_SOURCE_DIR) + "/examples/beam/beam.mdp";
+    const fs::path json = dir / "model.json";
+    const RunResult run = render("--folder '" + std::string(KINOR_SOURCE_DIR) +
+                                 "/examples/beam' --test beam '" + beam + "' info 'dump-model " +
+                                 json.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    // The window first looked for the host's test "beam#", which is not there.
+    EXPECT_NE(run.out.find("message: kinor: Input geometry structure"), std::string::npos);
+    EXPECT_NE(run.out.find("parts: 1\nnodes: 84\n"), std::string::npos) << run.out;
+    const std::string model = read_file(json);
+    EXPECT_NE(model.find("\"base_name\":\"beam\""), std::string::npos);
+    EXPECT_NE(model.find("\"view_mode\":1"), std::string::npos);
+    EXPECT_NE(model.find("\"current_mode\":1"), std::string::npos);
 }
 
 }  // namespace
