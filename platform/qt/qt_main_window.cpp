@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QToolBar>
 
@@ -18,16 +19,21 @@ namespace {
 
 constexpr const char* command_property = "kinor_command";
 
-// A menu item's text as a button label: no mnemonic marker, no shortcut.
+}  // namespace
+
 QString button_label(const std::string& menu_text) {
     QString text = QString::fromUtf8(menu_text.c_str());
     const qsizetype tab = text.indexOf('\t');
     if (tab >= 0) text.truncate(tab);
+    // "Next Mode(&N)", "Open(&O)...": the bracketed mnemonic and the dots go.
+    text.remove(QRegularExpression(R"(\(&?[^)]\)(\.\.\.)?$)"));
     text.replace("&&", "\x01");
     text.remove('&');
     text.replace("\x01", "&");
     return text;
 }
+
+namespace {
 
 unsigned command_of(const QAction* action) {
     return action->property(command_property).toUInt();

@@ -21,6 +21,9 @@ class MdiMainFrame;
 
 namespace platform::qt {
 
+// A menu item's text as a button label: without the mnemonic and the shortcut.
+QString button_label(const std::string& menu_text);
+
 class MainWindowMirror final : public QMainWindow {
   public:
     explicit MainWindowMirror(WindowId frame_window);

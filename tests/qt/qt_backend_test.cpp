@@ -1,0 +1,267 @@
+// The Qt backend's native side: main window, menu bar with check marks and
+// enabled states, toolbar labels, sub-windows, geometry in both directions
+// and a view's GL picture on screen.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QToolBar>
+#include <GL/gl.h>
+
+#include "platform/deferred_delete.h"
+#include "platform/gl_surface.h"
+#include "platform/mdi.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_main_window.h"
+#include "platform/resource_registry.h"
+#include "qt_test_app.h"
+
+namespace {
+
+using platform::Rect;
+
+class QtTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        qt_test::ensure_application();
+        backend = &platform::qt::install_qt_backend();
+    }
+    void TearDown() override {
+        platform::collect_destroyed_objects();
+        platform::install_backend(nullptr);
+    }
+    platform::qt::QtBackend* backend = nullptr;
+};
+
+// A main frame whose command 100 toggles a flag that 101 shows as a check
+// mark; command 102 is disabled.
+class TestMainFrame : public platform::MdiMainFrame {
+  public:
+    bool checked = false;
+    int runs = 0;
+    void on_toggle() {
+        ++runs;
+        checked = !checked;
+    }
+    void on_shown() {}
+    void on_update_shown(platform::CommandUpdate& u) { u.check(checked); }
+    void on_update_disabled(platform::CommandUpdate& u) { u.enable(false); }
+    static const platform::CommandTable<TestMainFrame> commands;
+    PLATFORM_COMMAND_OVERRIDES(TestMainFrame, platform::MdiMainFrame, commands)
+};
+
+constexpr platform::CommandEntry<TestMainFrame> test_commands[] = {
+    {100, 100, &TestMainFrame::on_toggle},
+    {101, 101, &TestMainFrame::on_shown},
+    {102, 102, &TestMainFrame::on_shown},
+};
+constexpr platform::UpdateEntry<TestMainFrame> test_updates[] = {
+    {101, 101, &TestMainFrame::on_update_shown},
+    {102, 102, &TestMainFrame::on_update_disabled},
+};
+const platform::CommandTable<TestMainFrame> TestMainFrame::commands{test_commands, test_updates};
+
+using platform::MenuEntryKind;
+constexpr platform::MenuEntry menu_entries[] = {
+    {MenuEntryKind::popup_begin, 0, "File(&F)"},
+    {MenuEntryKind::item, 100, "Toggle(&T)\tCtrl+T"},
+    {MenuEntryKind::separator, 0, ""},
+    {MenuEntryKind::popup_begin, 0, "More"},
+    {MenuEntryKind::item, 101, "Shown(&S)"},
+    {MenuEntryKind::item, 102, "Disabled(&D)..."},
+    {MenuEntryKind::popup_end, 0, ""},
+    {MenuEntryKind::popup_end, 0, ""},
+    {MenuEntryKind::popup_begin, 0, "Help(&H)"},
+    {MenuEntryKind::popup_end, 0, ""},
+};
+
+constexpr unsigned toolbar_buttons[] = {100, 0, 102, 103};
+constexpr platform::ToolbarResource toolbar{9001, toolbar_buttons};
+
+QAction* find_action(QWidget* root, const QString& text) {
+    for (QAction* a : root->findChildren<QAction*>())
+        if (a->text() == text) return a;
+    return nullptr;
+}
+
+class MainWindow : public QtTest {
+  protected:
+    void SetUp() override {
+        QtTest::SetUp();
+        registration.module_name = "qt-test";
+        registration.find_toolbar = [](int id) { return id == toolbar.id ? &toolbar : nullptr; };
+        platform::register_module(registration);
+        frame.set_default_menu(platform::Menu::from_resource({7, menu_entries}));
+        ASSERT_TRUE(frame.create_main(Rect::from_size(0, 0, 400, 300)));
+        backend->sync_now();
+        window = backend->main_window_of(frame.id());
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override {
+        frame.destroy_window();
+        platform::unregister_module(registration);
+        QtTest::TearDown();
+    }
+    platform::ModuleRegistration registration;
+    TestMainFrame frame;
+    QMainWindow* window = nullptr;
+};
+
+TEST_F(MainWindow, MenuBarShowsThePopupsOfTheFramesMenu) {
+    QStringList titles;
+    for (QAction* a : window->menuBar()->actions()) titles << a->text();
+    EXPECT_EQ(titles, (QStringList{"File(&F)", "Help(&H)"}));
+    EXPECT_NE(find_action(window->menuBar(), "Toggle(&T)\tCtrl+T"), nullptr);
+    EXPECT_NE(find_action(window->menuBar(), "More"), nullptr);  // the sub-popup
+}
+
+TEST_F(MainWindow, OpeningAMenuAsksForCheckMarksAndEnabledStates) {
+    QAction* shown = find_action(window->menuBar(), "Shown(&S)");
+    QAction* disabled = find_action(window->menuBar(), "Disabled(&D)...");
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(disabled, nullptr);
+    QMenu* file = window->menuBar()->actions().front()->menu();
+    ASSERT_NE(file, nullptr);
+
+    emit file->aboutToShow();
+    EXPECT_FALSE(shown->isChecked());
+    EXPECT_FALSE(disabled->isEnabled());
+
+    find_action(window->menuBar(), "Toggle(&T)\tCtrl+T")->trigger();
+    EXPECT_EQ(frame.runs, 1);
+    emit file->aboutToShow();
+    EXPECT_TRUE(shown->isCheckable());
+    EXPECT_TRUE(shown->isChecked());
+}
+
+TEST_F(MainWindow, ToolbarFollowsTheLoadedResourceWithLabels) {
+    backend->set_command_labels([](unsigned c) { return c == 102 ? std::string() : std::string("fallback"); });
+    ASSERT_TRUE(frame.toolbar().load(9001));
+    backend->sync_now();
+    QToolBar* bar = window->findChild<QToolBar*>("toolbar");
+    ASSERT_NE(bar, nullptr);
+    QStringList labels;
+    for (QAction* a : bar->actions()) labels << (a->isSeparator() ? "|" : a->text());
+    // Menu text without mnemonic, shortcut and dots; else the host's label;
+    // else the number.
+    EXPECT_EQ(labels, (QStringList{"Toggle", "|", "Disabled", "fallback"}));
+    EXPECT_FALSE(bar->actions()[2]->isEnabled());
+    bar->actions()[0]->trigger();
+    EXPECT_EQ(frame.runs, 1);
+}
+
+TEST(ButtonLabel, DropsMnemonicsShortcutsAndDots) {
+    using platform::qt::button_label;
+    EXPECT_EQ(button_label("Next Mode(&N)\tCtrl+N"), "Next Mode");
+    EXPECT_EQ(button_label("Increase Speed(A)\tCtrl+A"), "Increase Speed");
+    EXPECT_EQ(button_label("Open Animation File(&O)...\tCtrl+O"), "Open Animation File");
+    EXPECT_EQ(button_label("&ODS"), "ODS");
+    EXPECT_EQ(button_label("Save && Quit"), "Save & Quit");
+    EXPECT_EQ(button_label("下一阶(&N)\tCtrl+N"), QString::fromUtf8("下一阶"));
+}
+
+TEST_F(MainWindow, ChildFrameIsASubWindowThatClosesThePlatformFrame) {
+    auto* child = new platform::MdiChildFrame;
+    frame.mdi_client().adopt(std::unique_ptr<platform::Window>(child));
+    ASSERT_TRUE(child->load_child_frame(0, frame, nullptr));
+    child->ActivateFrame();
+    const platform::WindowId id = child->id();
+    backend->sync_now();
+    auto* area = qobject_cast<QMdiArea*>(window->centralWidget());
+    ASSERT_NE(area, nullptr);
+    ASSERT_EQ(area->subWindowList().size(), 1);
+    QMdiSubWindow* sub = area->subWindowList().front();
+    EXPECT_EQ(sub->widget(), backend->widget_of(id));
+    EXPECT_EQ(frame.active_child(), child);
+
+    QPointer<QMdiSubWindow> watched = sub;
+    sub->close();  // the user closes it
+    platform::collect_destroyed_objects();
+    EXPECT_EQ(platform::find_window(id), nullptr);
+    // Deleted later, as deletions from inside an event are.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(watched.isNull());
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+}
+
+TEST_F(QtTest, WidgetsFollowPlatformGeometryAndTopLevelResizesComeBack) {
+    platform::Window top;
+    ASSERT_TRUE(top.create(nullptr, Rect::from_size(0, 0, 200, 100)));
+    platform::Window child;
+    ASSERT_TRUE(child.create(&top, Rect::from_size(10, 20, 30, 40)));
+    QWidget* child_widget = backend->widget_of(child.id());
+    ASSERT_NE(child_widget, nullptr);
+    EXPECT_EQ(child_widget->geometry(), QRect(10, 20, 30, 40));
+    child.move_window(Rect::from_size(5, 6, 70, 80));
+    EXPECT_EQ(child_widget->geometry(), QRect(5, 6, 70, 80));
+    EXPECT_EQ(child.window_rect(), Rect::from_size(5, 6, 70, 80));  // no echo changed it
+
+    backend->widget_of(top.id())->resize(320, 240);  // as the user would
+    EXPECT_TRUE(qt_test::run_events_until([&] { return top.window_rect().width() == 320; }));
+    EXPECT_EQ(top.window_rect().height(), 240);
+    child.destroy_window();
+    top.destroy_window();
+}
+
+// A view that clears its GL surface to one colour and presents it.
+class ColourView : public platform::View {
+  public:
+    float red = 1.0f, green = 0.0f, blue = 0.0f;
+    bool green_bottom_half = false;  // GL rows count from the bottom
+    int draws = 0;
+    void OnDraw(platform::DrawContext& context) override {
+        (void)context;
+        ++draws;
+        platform::GlSurface* surface = gl_surface();
+        if (surface == nullptr || !surface->make_current()) return;
+        glClearColor(red, green, blue, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        if (green_bottom_half) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(0, 0, surface->width(), surface->height() / 2);
+            glClearColor(0.0f, 1.0f, 0.0f, 1.0f);
+            glClear(GL_COLOR_BUFFER_BIT);
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glFinish();
+        surface->swap_buffers();
+    }
+};
+
+TEST_F(QtTest, ViewShowsThePresentedGlPicture) {
+    ColourView view;
+    ASSERT_TRUE(view.create(nullptr, Rect::from_size(0, 0, 48, 32)));
+    std::string error;
+    auto surface = platform::create_gl_surface(48, 32, &error);
+    ASSERT_NE(surface, nullptr) << error;
+    auto format = surface->choose_pixel_format({});
+    ASSERT_TRUE(format.has_value());
+    ASSERT_TRUE(surface->set_pixel_format(*format));
+    ASSERT_TRUE(surface->create_context());
+    view.attach_gl_surface(std::move(surface));
+    view.invalidate();
+    QWidget* widget = backend->widget_of(view.id());
+    ASSERT_NE(widget, nullptr);
+    QImage picture = widget->grab().toImage();
+    EXPECT_GE(view.draws, 1);
+    // A clear colour comes back exactly: no filtering happens on the way.
+    EXPECT_EQ(picture.pixelColor(3, 3), QColor(255, 0, 0));
+    EXPECT_EQ(picture.pixelColor(44, 28), QColor(255, 0, 0));
+
+    view.red = 0.0f;
+    view.blue = 1.0f;
+    view.green_bottom_half = true;
+    view.invalidate();
+    picture = widget->grab().toImage();
+    EXPECT_EQ(picture.pixelColor(20, 4), QColor(0, 0, 255));   // top of the widget
+    EXPECT_EQ(picture.pixelColor(20, 28), QColor(0, 255, 0));  // bottom
+    view.destroy_window();
+}
+
+}  // namespace
