@@ -87,7 +87,8 @@ TEST_F(RenderCli, FailingActionStopsWithItsLineAndStatusOne) {
         {"--strain 0", "info\ncommand 32919\ninfo\n", "two.script:2: command 32919 is disabled"},
         {"--efdd 0", "# gated\n\ncommand 32976\n", "two.script:3: command 32976 is disabled"},
         {"", "command 40000\n", "two.script:1: command 40000 is disabled"},  // no handler at all
-        {"", "key F1\n", "two.script:1: action 'key' is not available yet"},
+        {"", "key F9\n", "two.script:1: key takes Escape, Left, Right, Up, Down, F1, F2 or F5"},
+        {"", "panel list 99\n", "two.script:1: the list has no item 99"},
         {"", "save out.bmp\n", "two.script:1: action 'save' is not available yet"},
         {"", "jump 3\n", "two.script:1: unknown action 'jump'"},
         {"", "wait soon\n", "two.script:1: wait takes milliseconds"},
