@@ -16,6 +16,8 @@ namespace {
 constexpr platform::CommandEntry<ANIVIEW> view_commands[] = {
     {cmd::open_animation_file, cmd::open_animation_file, &ANIVIEW::OnOpenAnimationFile},
     {cmd::open_demo_file, cmd::open_demo_file, &ANIVIEW::OnOpenDemoFile},
+    {cmd::save_bitmap, cmd::save_bitmap, &ANIVIEW::OnSaveBitmap},
+    {cmd::copy_graph, cmd::copy_graph, &ANIVIEW::OnCopyGraph},
 
     {cmd::display_node, cmd::display_node, nullptr, &ANIVIEW::OnViewCommand},
     {cmd::display_whole, cmd::display_whole, nullptr, &ANIVIEW::OnViewCommand},
@@ -111,7 +113,5 @@ std::intptr_t ANIVIEW::OnHostRequest(std::uintptr_t flag, std::intptr_t value) {
     }
     return 0;
 }
-
-void ANIVIEW::OnDraw(platform::DrawContext& context) { (void)context; }
 
 }  // namespace kinor

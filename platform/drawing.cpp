@@ -68,4 +68,10 @@ void GraphicsContext::text_out(int x, int y, const std::string& text) {
         {to_device(at), at, text, font_, height_to_device(font_.height), text_color_});
 }
 
+void GraphicsContext::rectangle(int left, int top, int right, int bottom) {
+    const Point a = to_device({left, top});
+    const Point b = to_device({right, bottom});
+    target_.rectangles.push_back({Rect{a.x, a.y, b.x, b.y}, pen_, color_white});
+}
+
 }  // namespace platform

@@ -58,13 +58,23 @@ struct DrawnText {
     std::uint32_t color = color_black;
 };
 
+// A rectangle as drawn: filled with the brush colour, outlined with the pen.
+struct DrawnRectangle {
+    Rect rect;  // device pixels, right and bottom exclusive
+    Pen pen;
+    std::uint32_t brush = color_white;
+};
+
 struct Drawing {
     std::uint32_t background = color_white;
     std::vector<DrawnLine> lines;
     std::vector<DrawnText> texts;
+    std::vector<DrawnRectangle> rectangles;
+    bool empty() const { return lines.empty() && texts.empty() && rectangles.empty(); }
     void clear() {
         lines.clear();
         texts.clear();
+        rectangles.clear();
     }
 };
 
@@ -97,6 +107,8 @@ class GraphicsContext {
     void move_to(int x, int y) { current_ = {x, y}; }
     void line_to(int x, int y);
     void text_out(int x, int y, const std::string& text);
+    // Filled with the current brush (the stock white one), outlined with the pen.
+    void rectangle(int left, int top, int right, int bottom);
 
   private:
     Drawing& target_;

@@ -1,6 +1,7 @@
 #include "platform/view.h"
 
 #include "platform/document.h"
+#include "platform/drawing_gl.h"
 #include "platform/frame_window.h"
 #include "platform/gl_surface.h"
 
@@ -42,6 +43,10 @@ std::intptr_t View::window_proc(const Message& m) {
 void View::OnPaint() {
     DrawContext context;
     OnDraw(context);
+    // What the paint drew in 2-D goes onto the GL surface, so the surface
+    // shows (and a read-back finds) the picture the view drew.
+    if (!context.drawing.empty() && gl_surface_ != nullptr && gl_surface_->has_context())
+        present_drawing(context.drawing, *gl_surface_);
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/drawing.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -26,9 +27,15 @@ struct CreateContext {
     FrameWindow* current_frame = nullptr;
 };
 
-// Where a paint goes.
+// Where a paint goes. A paint that draws with the 2-D drawing (rather than
+// GL) records it here; the view then shows it on its surface.
 struct DrawContext {
+    DrawContext() = default;
+    DrawContext(const DrawContext&) = delete;
+    DrawContext& operator=(const DrawContext&) = delete;
     bool printing = false;
+    Drawing drawing;
+    GraphicsContext graphics{drawing};
 };
 
 class View : public Window {

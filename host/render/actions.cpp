@@ -8,6 +8,7 @@
 #include <set>
 
 #include "host/render/actions_forms.h"
+#include "host/render/actions_paint.h"
 #include "host/render/actions_view.h"
 #include "module/host_application.h"
 
@@ -118,7 +119,7 @@ Result do_dump_model(RenderHost& host, const Action& a) {
 // Actions of the script language that the module cannot serve yet.
 const std::set<std::string>& later_actions() {
     static const std::set<std::string> names{
-        "answer-color", "answer-compressor", "save", "copy", "frames", "dialog",
+        "answer-color", "answer-compressor", "dialog",
     };
     return names;
 }
@@ -139,6 +140,8 @@ std::optional<std::string> run_action(RenderHost& host, const Action& action) {
         {"move", do_pointer},       {"release", do_pointer},
         {"dblclick", do_dblclick},  {"rclick", do_rclick},
         {"panel", do_panel},
+        {"save", do_save},          {"copy", do_copy},
+        {"frames", do_frames},
     };
     auto it = handlers.find(action.name);
     if (it != handlers.end()) return it->second(host, action);

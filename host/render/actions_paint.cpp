@@ -1,0 +1,179 @@
+#include "host/render/actions_paint.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "module/host_application.h"
+#include "platform/clipboard.h"
+#include "platform/gl_surface.h"
+
+namespace kinor_render {
+namespace {
+
+using Result = std::optional<std::string>;
+
+constexpr unsigned copy_graph_command = 33993;
+constexpr unsigned save_bitmap_command = 33994;
+constexpr unsigned swing_timer = 1;
+constexpr std::uint32_t bmp_header_bytes = 14 + 40;
+constexpr std::int32_t pixels_per_metre = 2952;  // 75 dots per inch, as the module's captures
+// A tick longer than this means the clock stopped.
+constexpr int longest_tick_ms = 10000;
+
+void put_u16(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
+    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
+}
+void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    put_u16(out, v & 0xFFFF);
+    put_u16(out, v >> 16);
+}
+
+bool write_bytes(const std::string& path, const std::vector<std::uint8_t>& head,
+                 const std::uint8_t* body, std::size_t body_size) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(reinterpret_cast<const char*>(head.data()), static_cast<std::streamsize>(head.size()));
+    out.write(reinterpret_cast<const char*>(body), static_cast<std::streamsize>(body_size));
+    out.close();
+    return static_cast<bool>(out);
+}
+
+// The 14-byte file header of a BMP whose pixels follow `offset` bytes in.
+std::vector<std::uint8_t> file_header(std::uint32_t file_size, std::uint32_t offset) {
+    std::vector<std::uint8_t> h{'B', 'M'};
+    put_u32(h, file_size);
+    put_u32(h, 0);
+    put_u32(h, offset);
+    return h;
+}
+
+// The presented picture as a 24-bit BMP, cut to a multiple of 8 pixels
+// across as the module's own captures are.
+Result write_front_buffer(platform::GlSurface& surface, const std::string& path) {
+    std::vector<std::uint8_t> rgba;
+    if (!surface.read_front_rgba(rgba)) return std::string("the animation view has no picture");
+    const int full_width = surface.width(), height = surface.height();
+    const int width = full_width & ~7;
+    std::vector<std::uint8_t> bgr(static_cast<std::size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * full_width + x) * 4];
+            std::uint8_t* q = &bgr[(static_cast<std::size_t>(y) * width + x) * 3];
+            q[0] = p[2];
+            q[1] = p[1];
+            q[2] = p[0];
+        }
+    std::vector<std::uint8_t> head =
+        file_header(bmp_header_bytes + static_cast<std::uint32_t>(bgr.size()), bmp_header_bytes);
+    put_u32(head, 40);
+    put_u32(head, static_cast<std::uint32_t>(width));
+    put_u32(head, static_cast<std::uint32_t>(height));
+    put_u16(head, 1);
+    put_u16(head, 24);
+    put_u32(head, 0);
+    put_u32(head, static_cast<std::uint32_t>(bgr.size()));
+    put_u32(head, pixels_per_metre);
+    put_u32(head, pixels_per_metre);
+    put_u32(head, 0);
+    put_u32(head, 0);
+    if (!write_bytes(path, head, bgr.data(), bgr.size())) return "cannot write " + path;
+    return std::nullopt;
+}
+
+// The view's frames per half swing, from its model report.
+Result frames_per_half_swing(platform::View& view, int& frames) {
+    std::string json;
+    if (view.send_message(kinor::view_report_message,
+                          static_cast<std::uintptr_t>(kinor::ViewReport::model_json),
+                          reinterpret_cast<std::intptr_t>(&json)) != 1)
+        return std::string("the animation view gave no report");
+    const std::string key = "\"frames_per_half_swing\":";
+    const std::size_t at = json.find(key);
+    if (at == std::string::npos) return std::string("the model report has no frames_per_half_swing");
+    frames = std::atoi(json.c_str() + at + key.size());
+    if (frames < 1) return std::string("the model has no frames per half swing");
+    return std::nullopt;
+}
+
+// Lets the virtual clock run until the view has been painted once more.
+bool run_to_next_paint(RenderHost& host, platform::View& view) {
+    const int before = host.backend().paints_delivered();
+    for (int ms = 0; ms < longest_tick_ms; ++ms) {
+        if (!host.backend().has_timer(view.id(), swing_timer)) return false;
+        host.backend().advance(1);
+        if (host.backend().paints_delivered() != before) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+Result do_save(RenderHost& host, const Action& a) {
+    if (a.rest.empty()) return std::string("usage: save FILE.bmp");
+    platform::View* view = host.animation_view();
+    if (view == nullptr) return std::string("there is no animation view");
+    const std::size_t answers = host.backend().queued_file_dialog_answers();
+    host.backend().queue_file_dialog_answer(a.rest);
+    host.main_frame().execute_command(save_bitmap_command);
+    if (host.backend().queued_file_dialog_answers() > answers) {
+        // Save Bitmap showed no dialog (the animation is running): drop the answer again.
+        host.backend().queue_file_dialog_answer(std::nullopt);
+        return std::string("Save Bitmap does nothing while the animation runs");
+    }
+    view->update_window();
+    // The module saves under the chosen name with its last character made a p.
+    std::string saved = a.rest;
+    saved.back() = 'p';
+    if (!std::filesystem::exists(saved)) return "no picture was saved at " + saved;
+    return std::nullopt;
+}
+
+Result do_copy(RenderHost& host, const Action& a) {
+    if (a.rest.empty()) return std::string("usage: copy FILE.bmp");
+    platform::View* view = host.animation_view();
+    if (view == nullptr) return std::string("there is no animation view");
+    platform::Clipboard& clipboard = platform::clipboard();
+    clipboard.open_and_empty();
+    host.main_frame().execute_command(copy_graph_command);
+    view->update_window();
+    const auto dib = clipboard.get(platform::ClipboardFormat::dib);
+    if (!dib || dib->size() < 40) return std::string("the clipboard holds no picture");
+    const std::uint32_t header_size = static_cast<std::uint32_t>((*dib)[0]) |
+                                      static_cast<std::uint32_t>((*dib)[1]) << 8;
+    const std::vector<std::uint8_t> head = file_header(
+        14 + static_cast<std::uint32_t>(dib->size()), 14 + header_size);
+    if (!write_bytes(a.rest, head, dib->data(), dib->size())) return "cannot write " + a.rest;
+    return std::nullopt;
+}
+
+Result do_frames(RenderHost& host, const Action& a) {
+    if (a.rest.empty()) return std::string("usage: frames DIR");
+    platform::View* view = host.animation_view();
+    if (view == nullptr) return std::string("there is no animation view");
+    std::error_code error;
+    std::filesystem::create_directories(a.rest, error);
+    if (error) return "cannot make the folder " + a.rest;
+    // A paint that is due may restart the swing and start its timer.
+    view->update_window();
+    if (!host.backend().has_timer(view->id(), swing_timer))
+        return std::string("frames needs the running animation (command 32830)");
+    int half_swing = 0;
+    if (Result e = frames_per_half_swing(*view, half_swing)) return e;
+    platform::GlSurface* surface = view->gl_surface();
+    if (surface == nullptr) return std::string("the animation view has no GL surface");
+    for (int frame = 1; frame <= 4 * half_swing; ++frame) {
+        if (!run_to_next_paint(host, *view)) return std::string("the animation stopped");
+        char name[32];
+        std::snprintf(name, sizeof name, "frame%04d.bmp", frame);
+        if (Result e = write_front_buffer(*surface, (std::filesystem::path(a.rest) / name).string()))
+            return e;
+    }
+    return std::nullopt;
+}
+
+}  // namespace kinor_render

@@ -1,0 +1,21 @@
+// The script actions about the picture: save, copy and frames.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "host/render/render_host.h"
+#include "host/render/script.h"
+
+namespace kinor_render {
+
+// save FILE.bmp: Save Bitmap with FILE.bmp chosen in its dialog, and the
+// paint that serves it.
+std::optional<std::string> do_save(RenderHost& host, const Action& action);
+// copy FILE.bmp: Copy Graph, its paint, then the clipboard's bitmap as a BMP file.
+std::optional<std::string> do_copy(RenderHost& host, const Action& action);
+// frames DIR: one BMP per timer tick for a full swing (4 x frames per half
+// swing), DIR/frame0001.bmp on.
+std::optional<std::string> do_frames(RenderHost& host, const Action& action);
+
+}  // namespace kinor_render

@@ -1,0 +1,38 @@
+// The frame of the picture and its sub-views: border, watermark, quadrant
+// lines, and for each sub-view of a layout its label and its transform.
+#pragma once
+
+#include "model/animation_model.h"
+
+namespace kinor {
+
+struct GlyphFont;
+
+// What the paint needs to place sub-views and their labels.
+struct SceneText {
+    const GlyphFont* font = nullptr;
+    const float* text_color = nullptr;  // 3 components
+    bool show_mode_parameters = false;
+};
+
+// Sub-views a layout draws: 4 in the multi-mode and projection layouts, else 1.
+int sub_view_count(int layout);
+// The shape slot sub-view t colours and deforms with.
+int sub_view_slot(int layout, int t);
+
+// The border around the view volume (colors entry 3).
+void draw_border(const AnimationModel& model);
+// "KORLA_ZEMA" centred just above the bottom edge, in the text colour.
+void draw_watermark(const AnimationModel& model, const SceneText& text);
+// The two lines that divide the view into quadrants (colors entry 3).
+void draw_quadrant_lines(const AnimationModel& model);
+// The panel's rotations about x, then y, then z.
+void apply_rotations(const AnimationModel& model);
+
+// Draws the label of sub-view t and multiplies its transform onto the
+// model-view matrix (including the rotations where the sub-view follows
+// them). Sub-view 0 of the multi-mode and projection layouts also gets the
+// quadrant lines, drawn between its label and its transform.
+void set_up_sub_view(const AnimationModel& model, int t, const SceneText& text);
+
+}  // namespace kinor

@@ -1,0 +1,164 @@
+#include "render/scene_view_mode.h"
+
+#include <GL/gl.h>
+
+#include "engine/deform_nodes.h"
+#include "render/bitmap_text.h"
+#include "render/structure_drawing.h"
+
+namespace kinor {
+namespace {
+
+constexpr int background_entry = 1;
+constexpr int node_entry = 4;
+constexpr GLushort trace_stipple = 0x1111;
+constexpr GLushort rest_shape_stipple = 0x5555;
+constexpr int centred = 0;
+
+const Rgb red{1, 0, 0}, cyan{0, 1, 1}, magenta{1, 0, 1}, black{0, 0, 0};
+
+void set_color(const Rgb& c) { glColor3f(c.red, c.green, c.blue); }
+
+bool black_background(const AnimationModel& model) { return model.colors[background_entry] == 0; }
+
+// Styles whose planes leave room for the lines of an extreme shape.
+bool draws_extreme_lines(int style) { return style == 0 || style == 6 || style == 7 || style == 8; }
+
+void draw_frame_lines(const AnimationModel& model) {
+    draw_line_table(model, model.frame_x.get(), model.frame_y.get(), model.frame_z.get());
+}
+void draw_extreme_lines(const AnimationModel& model) {
+    draw_line_table(model, model.extreme_x.get(), model.extreme_y.get(), model.extreme_z.get());
+}
+
+void draw_two_direction_shape(AnimationModel& model, int o) {
+    // The trace on a light background keeps everything black.
+    const bool all_black = model.view_mode == view_trace && !black_background(model);
+    set_color(all_black ? black : red);
+    deform_into_frame(model, +1.0, o);
+    deform_into_extreme(model, -1.0, o);
+    draw_frame_lines(model);
+    set_color(all_black ? black : cyan);
+    draw_extreme_lines(model);
+    deform_into_frame(model, 0.0, o);
+}
+
+void draw_trace(AnimationModel& model, int o, const float text_color[3]) {
+    if (black_background(model))
+        glColor3f(text_color[0], text_color[1], text_color[2]);
+    else
+        set_color(black);
+    deform_into_frame(model, +1.0, o);
+    deform_into_extreme(model, -1.0, o);
+    glEnable(GL_LINE_STIPPLE);
+    glLineStipple(1, trace_stipple);
+    draw_trace_pairs(model);
+    glDisable(GL_LINE_STIPPLE);
+    draw_two_direction_shape(model, o);
+}
+
+void draw_positive_shape(AnimationModel& model, int o) {
+    const bool on_black = black_background(model);
+    if (draws_extreme_lines(model.display_style)) {
+        set_color(on_black ? red : black);
+        deform_into_frame(model, +1.0, o);
+        draw_frame_lines(model);
+    }
+    deform_into_extreme(model, 0.0, o);
+    set_color(on_black ? magenta : black);
+    glEnable(GL_LINE_STIPPLE);
+    glLineStipple(1, rest_shape_stipple);
+    draw_extreme_lines(model);
+    glDisable(GL_LINE_STIPPLE);
+    deform_into_frame(model, +1.0, o);
+}
+
+void draw_negative_shape(AnimationModel& model, int o) {
+    const bool on_black = black_background(model);
+    if (draws_extreme_lines(model.display_style)) {
+        set_color(on_black ? cyan : black);
+        deform_into_extreme(model, -1.0, o);
+        draw_extreme_lines(model);
+    }
+    deform_into_frame(model, 0.0, o);
+    set_color(on_black ? magenta : black);
+    glEnable(GL_LINE_STIPPLE);
+    glLineStipple(1, rest_shape_stipple);
+    draw_frame_lines(model);
+    glDisable(GL_LINE_STIPPLE);
+    deform_into_frame(model, -1.0, o);
+}
+
+}  // namespace
+
+void deform_into(const AnimationModel& model, double phase, int slot_offset, float* xs, float* ys,
+                 float* zs) {
+    deform_nodes(model, model.zoom_exponent, model.amplitude_exponent, phase, slot_offset, xs, ys, zs);
+}
+
+void deform_into_frame(AnimationModel& model, double phase, int slot_offset) {
+    deform_into(model, phase, slot_offset, model.frame_x.get(), model.frame_y.get(),
+                model.frame_z.get());
+}
+
+void deform_into_extreme(AnimationModel& model, double phase, int slot_offset) {
+    deform_into(model, phase, slot_offset, model.extreme_x.get(), model.extreme_y.get(),
+                model.extreme_z.get());
+}
+
+void draw_view_mode(AnimationModel& model, int slot_offset, const float text_color[3]) {
+    switch (model.view_mode) {
+        case view_trace:
+            draw_trace(model, slot_offset, text_color);
+            return;
+        case view_two_direction_shape:
+            draw_two_direction_shape(model, slot_offset);
+            return;
+        case view_positive_shape:
+            draw_positive_shape(model, slot_offset);
+            return;
+        case view_negative_shape:
+            draw_negative_shape(model, slot_offset);
+            return;
+        default:
+            if (const auto color = structure_line_color(model)) {
+                set_color(*color);
+                draw_frame_lines(model);
+            }
+            return;
+    }
+}
+
+void draw_node_display(const AnimationModel& model, std::span<const int> edited_plane_points,
+                       const GlyphFont* font) {
+    const int nodes = drawable_node_count(model);
+    const float* xs = model.frame_x.get();
+    const float* ys = model.frame_y.get();
+    const float* zs = model.frame_z.get();
+    if (nodes == 0 || xs == nullptr) return;
+    const int begin = model.part_node_begin < 0 ? 0 : model.part_node_begin;
+    const int end = model.part_node_end > nodes ? nodes : model.part_node_end;
+
+    set_color(rgb_from_colorref(model.colors[node_entry]));
+    GLfloat sizes[2] = {1.0f, 1.0f};
+    glGetFloatv(GL_POINT_SIZE_RANGE, sizes);
+    glPointSize(sizes[0]);
+    glBegin(GL_POINTS);
+    for (int i = begin; i < end; ++i) glVertex3f(xs[i], ys[i], zs[i]);
+    glEnd();
+
+    set_color(red);
+    for (int n : edited_plane_points) {
+        if (n < 1 || n > nodes) continue;
+        glRasterPos3f(xs[n - 1], ys[n - 1], zs[n - 1]);
+        draw_number(font, centred, n);
+    }
+
+    set_color(rgb_from_colorref(model.colors[node_entry]));
+    for (int i = begin; i < end; ++i) {
+        glRasterPos3f(xs[i], ys[i], zs[i]);
+        draw_number(font, centred, i + 1);
+    }
+}
+
+}  // namespace kinor
