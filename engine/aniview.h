@@ -118,6 +118,10 @@ class ANIVIEW : public platform::View {
     // Serves a pending save or copy from the back buffer; clears capture_pending.
     void serve_bitmap_capture();
 
+    // ---- the video export (video/aniview_video.cpp) ----
+    // Output AVI File (32836): records one full swing as a video file.
+    void OnOutputAviFile();
+
     static const platform::CommandTable<ANIVIEW> commands;
     PLATFORM_COMMAND_OVERRIDES(ANIVIEW, platform::View, commands)
 
