@@ -6,10 +6,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "platform/controls.h"
 #include "platform/frame_window.h"
 #include "platform/gl_surface.h"
 #include "platform/menu.h"
 #include "platform/qt/qt_backend_impl.h"
+#include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_keys.h"
 #include "platform/view.h"
 #include "platform/window.h"
@@ -71,6 +73,10 @@ void MirrorWidget::paintEvent(QPaintEvent* event) {
     }
     QPainter painter(this);
     Window* window = find_window(id);
+    if (const auto* control = dynamic_cast<const Control*>(window)) {
+        paint_control(painter, *control, *this);
+        return;
+    }
     View* view = window != nullptr ? window->as_view() : nullptr;
     GlSurface* surface = view != nullptr ? view->gl_surface() : nullptr;
     if (surface != nullptr && surface->read_front_rgba(picture_) && surface->width() > 0 &&
@@ -111,6 +117,13 @@ void MirrorWidget::send_mouse(unsigned id, QMouseEvent* event) {
 }
 
 void MirrorWidget::mousePressEvent(QMouseEvent* event) {
+    if (auto* control = dynamic_cast<Control*>(find_window(window_));
+        control != nullptr && event->button() == Qt::LeftButton) {
+        if (press_control(*control, event->position().toPoint(), *this)) {
+            current_impl().after_delivery();
+            return;
+        }
+    }
     if (event->button() == Qt::LeftButton)
         send_mouse(msg::left_button_down, event);
     else if (event->button() == Qt::RightButton)
@@ -151,6 +164,15 @@ void MirrorWidget::forward_key(QKeyEvent* event, WindowId fallback) {
                 current_impl().after_delivery();
                 return;
             }
+    }
+    if (auto* control = dynamic_cast<Control*>(target);
+        control != nullptr && (modifiers & (modifier_control | modifier_alt)) == 0 &&
+        type_into_control(*control, event->key(), event->text())) {
+        current_impl().after_delivery();
+        const auto it = current_impl().mirrors.find(target_id);
+        if (it != current_impl().mirrors.end() && it->second.widget != nullptr)
+            it->second.widget->update();
+        return;
     }
     if (vk && *vk == key::f1) {
         target->send_message(msg::help);

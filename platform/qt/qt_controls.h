@@ -1,0 +1,21 @@
+// Form controls on the desktop: each control window is drawn from its state
+// with a painter, and a press or a typed key becomes the control's user_*
+// action (a click on a button, an arrow of an up-down, an item of a list, a
+// position on a trackbar, typing into an edit box).
+#pragma once
+
+#include <QPainter>
+
+#include "platform/controls.h"
+
+class QWidget;
+
+namespace platform::qt {
+
+void paint_control(QPainter& painter, const Control& control, const QWidget& widget);
+// A left-button press at `at` on the control's widget; true when the control took it.
+bool press_control(Control& control, QPoint at, QWidget& widget);
+// A typed character or Backspace on an edit box; true when the control took it.
+bool type_into_control(Control& control, int qt_key, const QString& text);
+
+}  // namespace platform::qt
