@@ -219,7 +219,9 @@ bool DesktopHost::start(std::string& error) {
     host_resources_.module_name = "kinor-host";
     host_resources_.find_toolbar = &find_host_toolbar;
     host_resources_.find_menu = [](int id) -> const platform::MenuResource* {
-        return id == english_menu.id ? &english_menu : id == chinese_menu.id ? &chinese_menu : nullptr;
+        return id == english_menu.id   ? &english_menu
+               : id == chinese_menu.id ? &chinese_menu
+                                       : nullptr;
     };
     platform::register_module(host_resources_);
 
@@ -231,8 +233,8 @@ bool DesktopHost::start(std::string& error) {
     });
     main_ = std::make_unique<HostMainFrame>();
     main_->host = this;
-    main_->set_default_menu(platform::Menu::from_resource(initial.english_ui != 0 ? english_menu
-                                                                                  : chinese_menu));
+    main_->set_default_menu(
+        platform::Menu::from_resource(initial.english_ui != 0 ? english_menu : chinese_menu));
     if (!main_->create_main(platform::Rect::from_size(0, 0, 1100, 760))) {
         error = "cannot create the main window";
         return false;

@@ -36,7 +36,8 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             const std::string* v = value();
             if (v == nullptr) return std::nullopt;
             (arg == "--settings" ? o.settings_path
-                                 : arg == "--model" ? o.model_path : o.screenshot_path) = *v;
+             : arg == "--model"  ? o.model_path
+                                 : o.screenshot_path) = *v;
         } else if (arg == "--quit-after") {
             const std::string* v = value();
             if (v == nullptr) return std::nullopt;

@@ -16,8 +16,8 @@ void describe(const platform::Window& w, const platform::qt::QtBackend& backend,
               std::ostringstream& out) {
     const platform::Rect r = w.window_rect();
     out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << w.runtime_class()->class_name
-        << " id=" << w.control_id() << " " << r.width() << "x" << r.height() << "+" << r.left
-        << "+" << r.top;
+        << " id=" << w.control_id() << " " << r.width() << "x" << r.height() << "+" << r.left << "+"
+        << r.top;
     if (!w.window_text().empty()) out << " \"" << w.window_text() << "\"";
     if (const QWidget* widget = backend.widget_of(w.id())) {
         out << " widget=" << widget->width() << "x" << widget->height()
@@ -40,7 +40,8 @@ std::string menu_and_toolbar(const platform::Window& main, const platform::qt::Q
     const QMainWindow* window = backend.main_window_of(main.id());
     if (window == nullptr) return out.str();
     out << "menu:";
-    for (const QAction* a : window->menuBar()->actions()) out << " [" << a->text().toStdString() << "]";
+    for (const QAction* a : window->menuBar()->actions())
+        out << " [" << a->text().toStdString() << "]";
     out << "\ntoolbar:";
     if (const auto* bar = window->findChild<QToolBar*>("toolbar"))
         for (const QAction* a : bar->actions())

@@ -46,7 +46,14 @@ QEvent::Type deferred_paint_event_type() {
     return type;
 }
 
-QtBackend::Impl& current_impl() { return static_cast<QtBackend&>(backend()).impl(); }
+QtBackend::Impl& current_impl() {
+    auto* qt = dynamic_cast<QtBackend*>(&backend());
+    if (qt == nullptr) {
+        std::fputs("platform: a Qt widget is in use while another backend is installed\n", stderr);
+        std::abort();
+    }
+    return qt->impl();
+}
 
 // ---- dispatcher ----
 
@@ -76,9 +83,12 @@ QtBackend::Impl::Impl() : clipboard(std::make_unique<QtClipboard>()) { clock.sta
 
 QtBackend::Impl::~Impl() {
     for (auto& [id, mirror] : mirrors) {
-        if (mirror.main != nullptr) delete mirror.main.data();
-        else if (mirror.sub_window != nullptr) delete mirror.sub_window.data();
-        else if (mirror.widget != nullptr) delete mirror.widget.data();
+        if (mirror.main != nullptr)
+            delete mirror.main.data();
+        else if (mirror.sub_window != nullptr)
+            delete mirror.sub_window.data();
+        else if (mirror.widget != nullptr)
+            delete mirror.widget.data();
     }
 }
 
@@ -135,9 +145,7 @@ QtBackend& install_qt_backend() {
     return ref;
 }
 
-std::uint32_t QtBackend::tick_count() {
-    return static_cast<std::uint32_t>(impl_->clock.elapsed());
-}
+std::uint32_t QtBackend::tick_count() { return static_cast<std::uint32_t>(impl_->clock.elapsed()); }
 
 void QtBackend::post_message(WindowId window, const Message& message) {
     QCoreApplication::postEvent(&impl_->dispatcher, new PostedMessageEvent(window, message),
@@ -177,7 +185,8 @@ void QtBackend::kill_timer(WindowId window, unsigned id) {
 void QtBackend::window_created(Window& window) {
     Mirror mirror;
     Window* parent = window.parent();
-    const auto parent_it = parent != nullptr ? impl_->mirrors.find(parent->id()) : impl_->mirrors.end();
+    const auto parent_it =
+        parent != nullptr ? impl_->mirrors.find(parent->id()) : impl_->mirrors.end();
     QWidget* container = parent_it != impl_->mirrors.end() ? parent_it->second.container : nullptr;
     const Rect r = window.window_rect();
 
@@ -192,7 +201,8 @@ void QtBackend::window_created(Window& window) {
                parent->parent() != nullptr) {
         // A child frame of an MDI client: a sub-window of the main window's MDI area.
         const auto main_it = impl_->mirrors.find(parent->parent()->id());
-        MainWindowMirror* main = main_it != impl_->mirrors.end() ? main_it->second.main.data() : nullptr;
+        MainWindowMirror* main =
+            main_it != impl_->mirrors.end() ? main_it->second.main.data() : nullptr;
         if (main != nullptr) {
             auto* sub = new SubWindowMirror(window.id());
             auto* widget = new MirrorWidget(window.id(), nullptr);
@@ -267,8 +277,10 @@ void QtBackend::window_destroyed(WindowId window) {
         mirror.main->hide();
         mirror.main->deleteLater();
     } else if (mirror.sub_window != nullptr) {
-        if (auto* sub = dynamic_cast<SubWindowMirror*>(mirror.sub_window.data())) sub->forget_window();
-        if (auto* widget = dynamic_cast<MirrorWidget*>(mirror.widget.data())) widget->forget_window();
+        if (auto* sub = dynamic_cast<SubWindowMirror*>(mirror.sub_window.data()))
+            sub->forget_window();
+        if (auto* widget = dynamic_cast<MirrorWidget*>(mirror.widget.data()))
+            widget->forget_window();
         mirror.sub_window->hide();
         mirror.sub_window->deleteLater();
     } else if (auto* widget = dynamic_cast<MirrorWidget*>(mirror.widget.data())) {

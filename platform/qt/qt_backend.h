@@ -58,7 +58,8 @@ class QtBackend final : public Backend {
     // ---- unattended use ----
     // When set, every message box goes to this function instead of the
     // screen; nullopt from it shows the box after all.
-    using MessageBoxAnswerer = std::function<std::optional<MessageResult>(const MessageBoxRequest&)>;
+    using MessageBoxAnswerer =
+        std::function<std::optional<MessageResult>(const MessageBoxRequest&)>;
     void set_message_box_answerer(MessageBoxAnswerer answerer);
     // false: a file dialog without a queued answer is cancelled, not shown.
     void set_file_dialogs_shown(bool shown);

@@ -2,8 +2,8 @@
 // receives its posted messages, deferred paints and timer ticks.
 #pragma once
 
-#include <QEvent>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QObject>
 #include <QPointer>
 #include <deque>
@@ -35,7 +35,7 @@ class Dispatcher final : public QObject {
 };
 
 struct Mirror {
-    QPointer<QWidget> widget;           // the window's own widget
+    QPointer<QWidget> widget;            // the window's own widget
     QPointer<QMdiSubWindow> sub_window;  // child frames: the sub-window holding the widget
     QPointer<MainWindowMirror> main;     // main frames: the main window
     QWidget* container = nullptr;        // where the window's children go

@@ -26,7 +26,8 @@ std::uint16_t read_u16(const std::uint8_t* p) {
 QMimeData* copy_of_current() {
     auto* copy = new QMimeData;
     if (const QMimeData* current = QGuiApplication::clipboard()->mimeData())
-        for (const QString& format : current->formats()) copy->setData(format, current->data(format));
+        for (const QString& format : current->formats())
+            copy->setData(format, current->data(format));
     return copy;
 }
 
@@ -43,11 +44,13 @@ QImage image_from_dib(const std::vector<std::uint8_t>& dib) {
         (bits != 24 && bits != 32))
         return {};
     const std::size_t bytes_per_pixel = bits / 8u;
-    const std::size_t stride = (static_cast<std::size_t>(width) * bytes_per_pixel + 3) & ~std::size_t{3};
+    const std::size_t stride =
+        (static_cast<std::size_t>(width) * bytes_per_pixel + 3) & ~std::size_t{3};
     if (dib.size() < header_size + stride * static_cast<std::size_t>(height)) return {};
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* row = dib.data() + header_size + stride * static_cast<std::size_t>(height - 1 - y);
+        const std::uint8_t* row =
+            dib.data() + header_size + stride * static_cast<std::size_t>(height - 1 - y);
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
             const std::uint8_t* px = row + static_cast<std::size_t>(x) * bytes_per_pixel;

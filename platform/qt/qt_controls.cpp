@@ -72,8 +72,10 @@ void paint_control(QPainter& p, const Control& control, const QWidget& widget) {
         (void)edit;
         sunken_box(p, r, palette.color(QPalette::Base));
         p.setPen(palette.color(QPalette::Text));
-        p.drawText(r.adjusted(3, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, text_of(control.text()));
-        if (widget.hasFocus()) p.fillRect(QRect(r.right() - 3, 3, 1, r.height() - 6), palette.text());
+        p.drawText(r.adjusted(3, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                   text_of(control.text()));
+        if (widget.hasFocus())
+            p.fillRect(QRect(r.right() - 3, 3, 1, r.height() - 6), palette.text());
     } else if (dynamic_cast<const SpinControl*>(&control) != nullptr) {
         const QRect up(0, 0, r.width(), r.height() / 2);
         const QRect down(0, r.height() / 2, r.width(), r.height() - r.height() / 2);
@@ -109,7 +111,8 @@ void paint_control(QPainter& p, const Control& control, const QWidget& widget) {
             } else {
                 p.setPen(palette.color(QPalette::Text));
             }
-            p.drawText(row.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text_of(list->item(i)));
+            p.drawText(row.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                       text_of(list->item(i)));
         }
     } else if (const auto* combo = dynamic_cast<const ComboBoxControl*>(&control)) {
         // The template's height includes the dropped list: draw the closed box.
@@ -120,8 +123,8 @@ void paint_control(QPainter& p, const Control& control, const QWidget& widget) {
         if (sel >= 0 && sel < combo->count())
             p.drawText(box.adjusted(3, 0, -box.height(), 0), Qt::AlignVCenter | Qt::AlignLeft,
                        text_of(combo->items()[static_cast<std::size_t>(sel)]));
-        p.drawText(QRect(box.right() - box.height(), 0, box.height(), box.height()), Qt::AlignCenter,
-                   QStringLiteral("▼"));
+        p.drawText(QRect(box.right() - box.height(), 0, box.height(), box.height()),
+                   Qt::AlignCenter, QStringLiteral("▼"));
     } else if (dynamic_cast<const PushButton*>(&control) != nullptr) {
         raised_box(p, r, palette);
         p.setPen(palette.color(QPalette::ButtonText));
@@ -160,7 +163,8 @@ bool press_control(Control& control, QPoint at, QWidget& widget) {
             menu.addAction(text_of(combo->items()[static_cast<std::size_t>(i)]))->setData(i);
         const QAction* picked = menu.exec(widget.mapToGlobal(QPoint(0, item_height(widget) + 6)));
         // The combo box may be gone once the menu's own loop returns.
-        if (picked != nullptr && find_window(id) != nullptr) combo->user_pick(picked->data().toInt());
+        if (picked != nullptr && find_window(id) != nullptr)
+            combo->user_pick(picked->data().toInt());
     } else if (dynamic_cast<EditControl*>(&control) == nullptr) {
         return false;
     }

@@ -35,9 +35,7 @@ QString button_label(const std::string& menu_text) {
 
 namespace {
 
-unsigned command_of(const QAction* action) {
-    return action->property(command_property).toUInt();
-}
+unsigned command_of(const QAction* action) { return action->property(command_property).toUInt(); }
 
 }  // namespace
 
@@ -92,9 +90,7 @@ void MainWindowMirror::closeEvent(QCloseEvent* event) {
     }
 }
 
-void MainWindowMirror::keyPressEvent(QKeyEvent* event) {
-    MirrorWidget::forward_key(event, frame_);
-}
+void MainWindowMirror::keyPressEvent(QKeyEvent* event) { MirrorWidget::forward_key(event, frame_); }
 
 void MainWindowMirror::run_command(unsigned command) {
     if (MdiMainFrame* main = frame()) {

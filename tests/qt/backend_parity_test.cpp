@@ -85,13 +85,15 @@ TEST_P(BackendParity, Case) {
 std::vector<Param> all_params() {
     std::vector<Param> params;
     for (const char* backend : {"headless", "qt"})
-        for (const backend_cases::Case& c : backend_cases::all_cases()) params.push_back({backend, c});
+        for (const backend_cases::Case& c : backend_cases::all_cases())
+            params.push_back({backend, c});
     return params;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, BackendParity, ::testing::ValuesIn(all_params()),
                          [](const ::testing::TestParamInfo<Param>& param_info) {
-                             return std::string(param_info.param.backend) + "_" + param_info.param.test_case.name;
+                             return std::string(param_info.param.backend) + "_" +
+                                    param_info.param.test_case.name;
                          });
 
 }  // namespace

@@ -45,7 +45,7 @@ class DesktopHost : public ::testing::Test {
 TEST_F(DesktopHost, OpensTheAnimationWindowWithItsMenuAndQuitsByItself) {
     const std::string example = std::string(KINOR_SOURCE_DIR) + "/examples/beam/beam.mdp";
     const HostRun run = run_host("--settings " + settings + " --unattended --print-tree --model " +
-                             example + " --quit-after 1500");
+                                 example + " --quit-after 1500");
     EXPECT_EQ(run.status, 0) << run.output;
     // The template's English menu is in the menu bar while the window is active.
     EXPECT_NE(run.output.find("menu: [File(&F)] [FRF Calculation(&C)]"), std::string::npos)
@@ -72,7 +72,8 @@ TEST_F(DesktopHost, ChineseSettingsGiveTheChineseMenuAndAreKept) {
         std::fputs("[ui]\nenglish=0\n[angles]\nsaved_x=30\n", f);
         std::fclose(f);
     }
-    const HostRun run = run_host("--settings " + settings + " --unattended --print-tree --quit-after 500");
+    const HostRun run =
+        run_host("--settings " + settings + " --unattended --print-tree --quit-after 500");
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("[文件(&F)]"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("[线]"), std::string::npos);  // a toolbar label in Chinese
@@ -89,7 +90,7 @@ TEST_F(DesktopHost, ScreenshotIsTheAnimationWindow) {
     const std::string shot = dir.filePath("shot.png").toStdString();
     const std::string example = std::string(KINOR_SOURCE_DIR) + "/examples/beam/beam.mdp";
     const HostRun run = run_host("--settings " + settings + " --unattended --model " + example +
-                             " --screenshot " + shot + " --quit-after 1500");
+                                 " --screenshot " + shot + " --quit-after 1500");
     ASSERT_EQ(run.status, 0) << run.output;
     const QImage image(QString::fromStdString(shot));
     ASSERT_FALSE(image.isNull());

@@ -1,10 +1,10 @@
 // kinor-host's settings file: what it writes it reads back, and unusable
 // entries keep their defaults with a note.
+#include "host/desktop/host_settings.h"
+
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
-
-#include "host/desktop/host_settings.h"
 
 namespace {
 

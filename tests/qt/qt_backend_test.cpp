@@ -1,6 +1,9 @@
 // The Qt backend's native side: main window, menu bar with check marks and
 // enabled states, toolbar labels, sub-windows, geometry in both directions
 // and a view's GL picture on screen.
+#include "platform/qt/qt_backend.h"
+
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -12,12 +15,10 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QToolBar>
-#include <GL/gl.h>
 
 #include "platform/deferred_delete.h"
 #include "platform/gl_surface.h"
 #include "platform/mdi.h"
-#include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/resource_registry.h"
 #include "qt_test_app.h"
@@ -69,16 +70,11 @@ const platform::CommandTable<TestMainFrame> TestMainFrame::commands{test_command
 
 using platform::MenuEntryKind;
 constexpr platform::MenuEntry menu_entries[] = {
-    {MenuEntryKind::popup_begin, 0, "File(&F)"},
-    {MenuEntryKind::item, 100, "Toggle(&T)\tCtrl+T"},
-    {MenuEntryKind::separator, 0, ""},
-    {MenuEntryKind::popup_begin, 0, "More"},
-    {MenuEntryKind::item, 101, "Shown(&S)"},
-    {MenuEntryKind::item, 102, "Disabled(&D)..."},
-    {MenuEntryKind::popup_end, 0, ""},
-    {MenuEntryKind::popup_end, 0, ""},
-    {MenuEntryKind::popup_begin, 0, "Help(&H)"},
-    {MenuEntryKind::popup_end, 0, ""},
+    {MenuEntryKind::popup_begin, 0, "File(&F)"}, {MenuEntryKind::item, 100, "Toggle(&T)\tCtrl+T"},
+    {MenuEntryKind::separator, 0, ""},           {MenuEntryKind::popup_begin, 0, "More"},
+    {MenuEntryKind::item, 101, "Shown(&S)"},     {MenuEntryKind::item, 102, "Disabled(&D)..."},
+    {MenuEntryKind::popup_end, 0, ""},           {MenuEntryKind::popup_end, 0, ""},
+    {MenuEntryKind::popup_begin, 0, "Help(&H)"}, {MenuEntryKind::popup_end, 0, ""},
 };
 
 constexpr unsigned toolbar_buttons[] = {100, 0, 102, 103};
@@ -141,7 +137,8 @@ TEST_F(MainWindow, OpeningAMenuAsksForCheckMarksAndEnabledStates) {
 }
 
 TEST_F(MainWindow, ToolbarFollowsTheLoadedResourceWithLabels) {
-    backend->set_command_labels([](unsigned c) { return c == 102 ? std::string() : std::string("fallback"); });
+    backend->set_command_labels(
+        [](unsigned c) { return c == 102 ? std::string() : std::string("fallback"); });
     ASSERT_TRUE(frame.toolbar().load(9001));
     backend->sync_now();
     QToolBar* bar = window->findChild<QToolBar*>("toolbar");

@@ -95,7 +95,8 @@ TEST_F(QtServices, FileDialogTakesScriptedAnswersWithTheDefaultExtension) {
     backend->queue_file_dialog_answer(std::nullopt);
     EXPECT_EQ(platform::run_file_dialog(save), "/tmp/picture.bmp");
     EXPECT_EQ(platform::run_file_dialog(save), "/tmp/a.b/picture.png");
-    EXPECT_EQ(platform::run_file_dialog(save), "/tmp/a.b/picture.bmp");  // a dot in a folder is no extension
+    EXPECT_EQ(platform::run_file_dialog(save),
+              "/tmp/a.b/picture.bmp");  // a dot in a folder is no extension
     EXPECT_EQ(platform::run_file_dialog(save), std::nullopt);
     // Without answers and with dialogs not to be shown: cancelled.
     backend->set_file_dialogs_shown(false);
@@ -174,8 +175,9 @@ TEST(QtKeys, KeysMapToThePlatformCodes) {
     EXPECT_EQ(virtual_key_of(Qt::Key_F1), platform::key::f1);
     EXPECT_EQ(virtual_key_of(Qt::Key_F5), platform::key::f5);
     EXPECT_EQ(virtual_key_of(Qt::Key_VolumeUp), std::nullopt);
-    EXPECT_EQ(platform::qt::modifiers_of(Qt::ControlModifier | Qt::ShiftModifier, Qt::LeftButton),
-              platform::modifier_control | platform::modifier_shift | platform::modifier_left_button);
+    EXPECT_EQ(
+        platform::qt::modifiers_of(Qt::ControlModifier | Qt::ShiftModifier, Qt::LeftButton),
+        platform::modifier_control | platform::modifier_shift | platform::modifier_left_button);
 }
 
 }  // namespace
