@@ -17,7 +17,7 @@ inline constexpr std::uint32_t default_colors[6] = {0x00FFFFFF, 0x00000000, 0x00
                                                     0x00FFFFFF, 0x0000FFFF, 0x000000FF};
 
 // The settings file: `path` when given, else the user's own file in the
-// configuration folder (~/.config/kinor/kinor-host.conf).
+// configuration folder (~/.config/kinor/kinor-host.ini).
 std::unique_ptr<QSettings> open_settings(const std::string& path);
 
 // Reads the values; missing or unusable entries keep their defaults and are
