@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/clipboard.h"
+#include "platform/compressor_dialog.h"
 #include "platform/cursor.h"
 #include "platform/file_dialog.h"
 #include "platform/geometry.h"
@@ -50,6 +51,11 @@ class Backend {
 
     virtual MessageResult message_box(const MessageBoxRequest& request) = 0;
     virtual std::optional<std::string> file_dialog(const FileDialogRequest& request) = 0;
+    // A backend without a compression options dialog answers as if cancelled.
+    virtual std::optional<CompressorChoice> compressor_dialog(const CompressorDialogRequest& request) {
+        (void)request;
+        return std::nullopt;
+    }
     virtual Clipboard& clipboard() = 0;
     virtual bool show_help(const HelpRequest& request) = 0;
     virtual void set_cursor(const Cursor& cursor) = 0;

@@ -185,6 +185,21 @@ std::optional<std::string> HeadlessBackend::file_dialog(const FileDialogRequest&
     return record.answer;
 }
 
+void HeadlessBackend::queue_compressor_dialog_answer(std::optional<CompressorChoice> answer) {
+    compressor_answers_.push_back(std::move(answer));
+}
+
+std::optional<CompressorChoice> HeadlessBackend::compressor_dialog(const CompressorDialogRequest& request) {
+    RecordedCompressorDialog record{request, std::nullopt};
+    record.request.owner = nullptr;
+    if (!compressor_answers_.empty()) {
+        record.answer = std::move(compressor_answers_.front());
+        compressor_answers_.pop_front();
+    }
+    compressor_dialogs_.push_back(record);
+    return record.answer;
+}
+
 Clipboard& HeadlessBackend::clipboard() { return *clipboard_; }
 
 bool HeadlessBackend::show_help(const HelpRequest& request) {

@@ -25,6 +25,11 @@ struct RecordedMessageBox {
     MessageButtons buttons = MessageButtons::ok;
 };
 
+struct RecordedCompressorDialog {
+    CompressorDialogRequest request;  // owner is cleared, as for file dialogs
+    std::optional<CompressorChoice> answer;
+};
+
 struct RecordedFileDialog {
     FileDialogRequest request;  // owner is cleared: it may be gone by the time this is read
     std::optional<std::string> answer;
@@ -72,6 +77,7 @@ class HeadlessBackend final : public Backend {
     // ---- services ----
     MessageResult message_box(const MessageBoxRequest& request) override;
     std::optional<std::string> file_dialog(const FileDialogRequest& request) override;
+    std::optional<CompressorChoice> compressor_dialog(const CompressorDialogRequest& request) override;
     Clipboard& clipboard() override;
     bool show_help(const HelpRequest& request) override;
     void set_cursor(const Cursor& cursor) override;
@@ -86,6 +92,10 @@ class HeadlessBackend final : public Backend {
     void queue_file_dialog_answer(std::optional<std::string> answer);
     std::size_t queued_file_dialog_answers() const { return file_answers_.size(); }
     const std::vector<RecordedFileDialog>& file_dialogs() const { return file_dialogs_; }
+    // The next compression options dialog gets this answer (nullopt cancels;
+    // so does a dialog with no answer queued).
+    void queue_compressor_dialog_answer(std::optional<CompressorChoice> answer);
+    const std::vector<RecordedCompressorDialog>& compressor_dialogs() const { return compressor_dialogs_; }
     const std::vector<HelpRequest>& help_requests() const { return help_requests_; }
     const Cursor& cursor() const { return cursor_; }
     const std::vector<Cursor>& cursor_history() const { return cursor_history_; }
@@ -119,6 +129,8 @@ class HeadlessBackend final : public Backend {
     std::function<void(const RecordedMessageBox&)> message_box_listener_;
     std::deque<std::optional<std::string>> file_answers_;
     std::vector<RecordedFileDialog> file_dialogs_;
+    std::deque<std::optional<CompressorChoice>> compressor_answers_;
+    std::vector<RecordedCompressorDialog> compressor_dialogs_;
     std::vector<HelpRequest> help_requests_;
     Cursor cursor_{};
     std::vector<Cursor> cursor_history_;

@@ -1,0 +1,186 @@
+#include "video/video_export.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <memory>
+
+#include "render/bitmap_header.h"
+#include "video/video_compressor.h"
+
+namespace kinor {
+
+namespace {
+
+constexpr int largest_recording_speed = 10;
+constexpr std::uint32_t caption_buffer_size = 260;
+constexpr int caption_strip_height = 20;
+
+// The caption sample of frame n, with its terminating zero byte.
+std::span<const std::uint8_t> caption_for(int frame_number, std::array<char, 32>& buffer) {
+    const int length = std::snprintf(buffer.data(), buffer.size(), "This is frame #%d", frame_number);
+    return {reinterpret_cast<const std::uint8_t*>(buffer.data()), static_cast<std::size_t>(length) + 1};
+}
+
+bool same_picture_shape(const BitmapInfoHeader& a, const BitmapInfoHeader& b) {
+    return a.width == b.width && a.height == b.height && a.bits_per_pixel == b.bits_per_pixel &&
+           a.compression == b.compression;
+}
+
+// Compresses the newest picture and writes it at `position`; false when
+// there is no picture, it changed its size, or it did not reach the file.
+bool write_picture(AviWriter& writer, int stream, std::uint32_t position, VideoCompressor& compressor,
+                   const BitmapInfoHeader& stream_input, const CapturedBitmap* picture) {
+    BitmapInfoHeader header;
+    if (picture == nullptr || !read_bitmap_info_header(picture->header_block(), header) ||
+        !same_picture_shape(header, stream_input))
+        return false;
+    const auto sample = compressor.compress(header, picture->pixel_block());
+    return sample && writer.write(stream, position, *sample, true);
+}
+
+// Steps 6 to 9: the file, its streams and the frame loop, after the first
+// frame has been rendered. The file is closed on every path.
+void record_swing(AnimationModel& model, const RecordingParameters& recording, const std::string& path,
+                  const CapturedBitmap* picture, const VideoExportServices& services,
+                  std::uint64_t file_size_limit, VideoExportOutcome& outcome) {
+    AviWriter writer(file_size_limit);
+    bool reported = false;
+    const auto report = [&](const std::string& text) {
+        services.show_message(text);
+        reported = true;
+    };
+    // A write refused for the file's size says why, after the usual message.
+    const auto report_write = [&](const char* text) {
+        report(text);
+        if (writer.size_limit_reached()) report(writer.error());
+    };
+
+    [&] {
+        if (!writer.open(path)) return report(video_message::file_open);
+
+        BitmapInfoHeader input;
+        if (picture == nullptr || !read_bitmap_info_header(picture->header_block(), input))
+            return report(video_message::create_stream);
+        AviStreamInfo video;
+        video.type = fourcc("vids");
+        video.scale = recording.scale;
+        video.rate = recording.rate;
+        video.suggested_buffer_size = input.image_size;
+        video.right = input.width;
+        video.bottom = input.height;
+        const int video_stream = writer.create_stream(video);
+        if (video_stream < 0) return report(video_message::create_stream);
+
+        const std::optional<CompressorSelection> choice = services.choose_compressor(compressor_names());
+        if (!choice) return report(video_message::save_options);
+        const std::unique_ptr<VideoCompressor> compressor = make_compressor(choice->name, choice->quality);
+        if (!compressor || !writer.set_handler(video_stream, compressor->handler()))
+            return report(video_message::make_compressed_stream);
+        const std::optional<BitmapInfoHeader> format = compressor->output_format(input);
+        if (!format || !writer.set_format(video_stream, bitmap_info_header_bytes(*format)))
+            return report(video_message::video_format);
+
+        AviStreamInfo text;
+        text.type = fourcc("txts");
+        text.handler = fourcc("DRAW");
+        text.scale = recording.scale;
+        text.rate = recording.rate;
+        text.suggested_buffer_size = caption_buffer_size;
+        text.top = input.height;
+        text.right = input.width;
+        text.bottom = input.height + caption_strip_height;
+        const int text_stream = writer.create_stream(text);
+        if (text_stream < 0) return report(video_message::text_stream);
+        constexpr std::uint8_t text_format[4] = {4, 0, 0, 0};
+        if (!writer.set_format(text_stream, text_format)) return report(video_message::text_format);
+
+        if (!services.show_cursor(true)) report(video_message::cursor);
+
+        // Counters s, s + 1, ..., 2 s, ..., 0, ..., s - 1; the render after
+        // the last one (counter s again) is not written.
+        std::array<char, 32> caption;
+        bool rising = true;
+        std::uint32_t position = 0;
+        for (int frame_number = 1;; ++frame_number) {
+            if (!write_picture(writer, video_stream, position, *compressor, input, picture))
+                return report_write(video_message::write_video);
+            ++outcome.frames_written;
+            if (!writer.write(text_stream, position, caption_for(frame_number, caption), true))
+                return report_write(video_message::write_text);
+            model.swing_frame = step_export_swing(model.swing_frame, rising, recording.speed);
+            picture = services.render_frame();
+            position += recording.scale;
+            if (rising && model.swing_frame == recording.speed) return;
+        }
+    }();
+
+    if (writer.is_open()) {
+        const bool closed = writer.close();
+        // A file that could not be finished must not pass for a video.
+        if (!closed && !reported) services.show_message(video_message::write_video);
+        outcome.file_complete = closed;
+    }
+}
+
+}  // namespace
+
+RecordingParameters recording_parameters(int frames_per_half_swing) {
+    RecordingParameters r;
+    r.speed = std::clamp(frames_per_half_swing, 1, largest_recording_speed);
+    r.scale = static_cast<std::uint32_t>(std::max(r.speed / 4, 1));
+    r.rate = static_cast<std::uint32_t>(4 * r.speed);
+    r.frames = 4 * r.speed;
+    return r;
+}
+
+int step_export_swing(int swing_frame, bool& rising, int speed) {
+    swing_frame += rising ? 1 : -1;
+    if (swing_frame < 0) {
+        swing_frame = 1;
+        rising = true;
+    } else if (swing_frame > 2 * speed) {
+        swing_frame = 2 * speed - 1;
+        rising = false;
+    }
+    return swing_frame;
+}
+
+std::string video_initial_file_name(const AnimationModel& model) {
+    return model.project_folder + "/" + model.base_name + ".avi";
+}
+
+VideoExportOutcome export_video(AnimationModel& model, int& show_mode_parameters,
+                                const VideoExportServices& services, std::uint64_t file_size_limit) {
+    VideoExportOutcome outcome;
+    const int saved_speed = model.frames_per_half_swing;
+    const int saved_show_mode_parameters = show_mode_parameters;
+
+    model.view_mode = view_video;
+    services.stop_animation_timer();
+    if (show_mode_parameters == 0) show_mode_parameters = 1;
+
+    const std::optional<std::string> path = services.choose_save_path(video_initial_file_name(model));
+    if (path) {
+        outcome.path = *path;
+        const RecordingParameters recording = recording_parameters(saved_speed);
+        model.frames_per_half_swing = recording.speed;
+        model.swing_frame = recording.speed;
+        const CapturedBitmap* first = services.render_frame();
+        // No version to check: the writer is part of the module.
+        record_swing(model, recording, *path, first, services, file_size_limit, outcome);
+    } else {
+        outcome.cancelled = true;
+    }
+
+    services.show_cursor(false);
+    services.release_frame();
+    model.timer_running = 0;
+    model.frames_per_half_swing = saved_speed;
+    model.view_mode = view_animation;
+    services.invalidate();
+    show_mode_parameters = saved_show_mode_parameters;
+    return outcome;
+}
+
+}  // namespace kinor
