@@ -89,7 +89,9 @@ TEST_F(RenderCli, FailingActionStopsWithItsLineAndStatusOne) {
         {"", "command 40000\n", "two.script:1: command 40000 is disabled"},  // no handler at all
         {"", "key F9\n", "two.script:1: key takes Escape, Left, Right, Up, Down, F1, F2 or F5"},
         {"", "panel list 99\n", "two.script:1: the list has no item 99"},
-        {"", "save out.bmp\n", "two.script:1: action 'save' is not available yet"},
+        {"", "answer-color 0x0000FF\n", "two.script:1: action 'answer-color' is not available yet"},
+        // Nothing loaded: the paint shows the hint and serves no capture.
+        {"", "save /nonexistent-folder/out.bmp\n", "two.script:1: no picture was saved"},
         {"", "jump 3\n", "two.script:1: unknown action 'jump'"},
         {"", "wait soon\n", "two.script:1: wait takes milliseconds"},
         {"", "resize 0 10\n", "two.script:1: the view size must be"},
