@@ -16,8 +16,8 @@
 namespace kinor_test {
 
 // Pixel (x, y) of a picture rendered at counter c, y counted from the
-// bottom: blue c * 5, green x * 8, red y * 16, so the frame order and the
-// row order can both be read back.
+// bottom: blue c * 5, green x * 3, red y * 5 (pictures up to 64 x 48 stay
+// below 256), so the frame order and the row order can both be read back.
 inline std::uint8_t picture_blue(int counter) { return static_cast<std::uint8_t>(counter * 5); }
 
 inline kinor::CapturedBitmap make_picture(int width, int height, int counter) {
@@ -37,8 +37,8 @@ inline kinor::CapturedBitmap make_picture(int width, int height, int counter) {
         for (int x = 0; x < width; ++x) {
             std::uint8_t* p = &b.pixels[(static_cast<std::size_t>(y) * width + x) * 3];
             p[0] = picture_blue(counter);
-            p[1] = static_cast<std::uint8_t>(x * 8);
-            p[2] = static_cast<std::uint8_t>(y * 16);
+            p[1] = static_cast<std::uint8_t>(x * 3);
+            p[2] = static_cast<std::uint8_t>(y * 5);
         }
     return b;
 }
