@@ -69,6 +69,12 @@ class ANIVIEW : public platform::View {
     // Commands whose dialogs, video and printing are not part of the view
     // yet: they show nothing and change nothing.
     void OnCommandNotBuiltYet(unsigned command);
+    // ---- dialogs (ui/aniview_dialogs.cpp) ----
+    // Display Mode (32843): the display-style dialog over the model.
+    void OnDisplayModeDialog();
+    // Display Part (32794, also C): the part chooser.
+    void OnDisplayPart();
+
     // Starts, restarts or stops timer 1 as the clock asks.
     void act_on_timer(const TimerRequest& request);
     // The frame data for the host's dump (view_frame_message).
