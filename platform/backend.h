@@ -21,6 +21,7 @@
 
 namespace platform {
 
+class Dialog;
 class Window;
 using WindowId = std::uint64_t;  // never reused; 0 is no window
 
@@ -55,6 +56,13 @@ class Backend {
     virtual std::optional<CompressorChoice> compressor_dialog(const CompressorDialogRequest& request) {
         (void)request;
         return std::nullopt;
+    }
+    // Runs a modal dialog's nested loop until the dialog has ended (or its
+    // window is gone) and returns true. A backend without a window system
+    // returns false: then the program's modal driver plays the user.
+    virtual bool run_modal_loop(Dialog& dialog) {
+        (void)dialog;
+        return false;
     }
     virtual Clipboard& clipboard() = 0;
     virtual bool show_help(const HelpRequest& request) = 0;

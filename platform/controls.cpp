@@ -18,6 +18,7 @@ PLATFORM_IMPLEMENT_ABSTRACT_CLASS(TrackbarControl, Control);
 PLATFORM_IMPLEMENT_ABSTRACT_CLASS(ListBoxControl, Control);
 PLATFORM_IMPLEMENT_ABSTRACT_CLASS(ComboBoxControl, Control);
 PLATFORM_IMPLEMENT_ABSTRACT_CLASS(PushButton, Control);
+PLATFORM_IMPLEMENT_ABSTRACT_CLASS(CheckButton, PushButton);
 
 // ---- every control ----
 
@@ -30,6 +31,12 @@ std::intptr_t Control::notify_parent(Notify code) {
     if (parent() == nullptr) return 0;
     return parent()->send_message(msg::control_notify, static_cast<std::uintptr_t>(control_id()),
                                   static_cast<std::intptr_t>(code));
+}
+
+void Control::enable(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    invalidate();
 }
 
 void Control::user_activate() {
@@ -238,6 +245,47 @@ void PushButton::user_click() {
     notify_parent(Notify::clicked);
 }
 
+// ---- check box, radio button ----
+
+void CheckButton::set_check(int checked) {
+    const int state = checked != 0 ? 1 : 0;
+    if (checked_ == state) return;
+    checked_ = state;
+    invalidate();
+}
+
+std::vector<CheckButton*> CheckButton::group() const {
+    auto* self = const_cast<CheckButton*>(this);
+    if (kind() != ControlKind::radio_button || parent() == nullptr) return {self};
+    // The group runs from the last group start at or before this button to
+    // the button before the next group start (or the first non-radio control).
+    std::vector<CheckButton*> current;
+    bool found = false;
+    for (Window* sibling : parent()->children()) {
+        auto* radio = dynamic_cast<CheckButton*>(sibling);
+        const bool is_radio = radio != nullptr && radio->kind() == ControlKind::radio_button;
+        if (!is_radio || radio->has_style(style_group_start)) {
+            if (found) break;
+            current.clear();
+        }
+        if (is_radio) current.push_back(radio);
+        if (radio == self) found = true;
+    }
+    return current;
+}
+
+void CheckButton::user_click() {
+    user_activate();
+    if (has_style(style_automatic)) {
+        if (kind() == ControlKind::radio_button) {
+            for (CheckButton* other : group()) other->set_check(other == this ? 1 : 0);
+        } else {
+            set_check(checked_ == 0 ? 1 : 0);
+        }
+    }
+    notify_parent(Notify::clicked);
+}
+
 // ---- from a template ----
 
 std::unique_ptr<Control> make_control(const DialogControl& control) {
@@ -274,7 +322,7 @@ std::unique_ptr<Control> make_control(const DialogControl& control) {
             break;
         case ControlKind::check_box:
         case ControlKind::radio_button:
-            made = std::make_unique<PushButton>(kind, style);
+            made = std::make_unique<CheckButton>(kind, style);
             break;
     }
     if (made && control.text != nullptr) made->set_text(control.text);

@@ -53,6 +53,11 @@ class Control : public Window {
     // frame's active view and the control takes the focus (when it takes one).
     void user_activate();
 
+    // A disabled control is drawn greyed and takes no user action (a host
+    // driving controls checks is_enabled first).
+    void enable(bool enabled);
+    bool is_enabled() const { return enabled_; }
+
   protected:
     std::intptr_t notify_parent(Notify code);
     void OnSetFocus() override { notify_parent(Notify::set_focus); }
@@ -62,6 +67,7 @@ class Control : public Window {
   private:
     ControlKind kind_;
     std::uint32_t style_;
+    bool enabled_ = true;
 };
 
 class StaticControl : public Control {
@@ -202,7 +208,27 @@ class PushButton : public Control {
   public:
     PLATFORM_DECLARE_RUNTIME_CLASS()
     using Control::Control;
-    void user_click();
+    virtual void user_click();
+};
+
+// A check box or radio button: a button with a check state. An automatic
+// one changes its own state when clicked: a check box toggles, a radio
+// button becomes the checked one of its group (the buttons from the one
+// marked style_group_start up to the next group start).
+class CheckButton : public PushButton {
+  public:
+    PLATFORM_DECLARE_RUNTIME_CLASS()
+    using PushButton::PushButton;
+    // 0 unchecked, 1 checked.
+    void set_check(int checked);
+    int check() const { return checked_; }
+    void user_click() override;
+    // The radio buttons of this button's group among its siblings, in order
+    // (just this button when it is a check box or has no parent).
+    std::vector<CheckButton*> group() const;
+
+  private:
+    int checked_ = 0;
 };
 
 // A new control object of the template's kind (not yet created as a window).

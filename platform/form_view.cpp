@@ -27,17 +27,22 @@ Rect dialog_control_pixel_rect(const DialogTemplate& dialog, const DialogControl
         dialog_units_to_pixels_x(control.cx, unit), dialog_units_to_pixels_y(control.cy, unit));
 }
 
+bool create_template_controls(Window& parent, const DialogTemplate& dialog) {
+    // In template order: an up-down takes the control made before it as buddy.
+    for (const DialogControl& item : dialog.controls) {
+        std::unique_ptr<Control> made = make_control(item);
+        if (!made) continue;
+        Control* control = static_cast<Control*>(parent.adopt(std::move(made)));
+        if (!control->create(&parent, dialog_control_pixel_rect(dialog, item), item.id, true))
+            return false;
+    }
+    return true;
+}
+
 int FormView::OnCreate() {
     const DialogTemplate* dialog = form_template();
     if (dialog == nullptr) return View::OnCreate();
-    // In template order: an up-down takes the control made before it as buddy.
-    for (const DialogControl& item : dialog->controls) {
-        std::unique_ptr<Control> made = make_control(item);
-        if (!made) continue;
-        Control* control = static_cast<Control*>(adopt(std::move(made)));
-        if (!control->create(this, dialog_control_pixel_rect(*dialog, item), item.id, true))
-            return -1;
-    }
+    if (!create_template_controls(*this, *dialog)) return -1;
     return View::OnCreate();
 }
 
@@ -69,19 +74,19 @@ std::intptr_t FormView::window_proc(const Message& m) {
 // ---- data exchange ----
 
 std::string DataExchange::text(int control_id) const {
-    const auto* control = form_.control<Control>(control_id);
-    return control != nullptr ? control->text() : std::string();
+    const auto* item = control<Control>(control_id);
+    return item != nullptr ? item->text() : std::string();
 }
 
 void DataExchange::set_text(int control_id, const std::string& text) {
-    if (auto* control = form_.control<Control>(control_id)) control->set_text(text);
+    if (auto* item = control<Control>(control_id)) item->set_text(text);
 }
 
 void DataExchange::fail(int control_id, const std::string& message) {
     if (failed_) return;
     failed_ = true;
     message_box(&form_, message, "", MessageIcon::warning);
-    if (auto* control = form_.control<Control>(control_id)) control->set_focus();
+    if (auto* item = control<Control>(control_id)) item->set_focus();
 }
 
 }  // namespace platform

@@ -14,15 +14,21 @@ namespace platform {
 
 class FormView;
 
-// One pass of a form's data exchange: load (members into controls) or save
-// (controls into members, validated). A failed check is reported once with
+// One pass of a form's or dialog's data exchange: load (members into
+// controls) or save (controls into members, validated). A failed check is reported once with
 // a message box; the members it covers keep their values.
 class DataExchange {
   public:
-    DataExchange(FormView& form, bool save) : form_(form), save_(save) {}
+    DataExchange(Window& form, bool save) : form_(form), save_(save) {}
     bool save_and_validate() const { return save_; }
     bool failed() const { return failed_; }
-    FormView& form() const { return form_; }
+    // The form view or dialog whose controls are exchanged.
+    Window& form() const { return form_; }
+    // Its control with this id, of type C; null when there is none.
+    template <class C>
+    C* control(int control_id) const {
+        return dynamic_cast<C*>(form_.find_child(control_id));
+    }
 
     // The text of a control of the form ("" without one), and setting it.
     std::string text(int control_id) const;
@@ -32,7 +38,7 @@ class DataExchange {
     void fail(int control_id, const std::string& message);
 
   private:
-    FormView& form_;
+    Window& form_;
     bool save_;
     bool failed_ = false;
 };
@@ -116,5 +122,8 @@ class FormView : public View {
 Size dialog_template_pixel_size(const DialogTemplate& dialog);
 // A control's rectangle in pixels, laid out in its template's font.
 Rect dialog_control_pixel_rect(const DialogTemplate& dialog, const DialogControl& control);
+// Makes the template's controls as children of `parent` (which owns them);
+// false when one refused to be made.
+bool create_template_controls(Window& parent, const DialogTemplate& dialog);
 
 }  // namespace platform
