@@ -18,6 +18,7 @@ constexpr platform::CommandEntry<ANIVIEW> view_commands[] = {
     {cmd::open_demo_file, cmd::open_demo_file, &ANIVIEW::OnOpenDemoFile},
     {cmd::save_bitmap, cmd::save_bitmap, &ANIVIEW::OnSaveBitmap},
     {cmd::copy_graph, cmd::copy_graph, &ANIVIEW::OnCopyGraph},
+    {cmd::output_avi_file, cmd::output_avi_file, &ANIVIEW::OnOutputAviFile},
 
     {cmd::display_node, cmd::display_node, nullptr, &ANIVIEW::OnViewCommand},
     {cmd::display_whole, cmd::display_whole, nullptr, &ANIVIEW::OnViewCommand},
@@ -30,12 +31,10 @@ constexpr platform::CommandEntry<ANIVIEW> view_commands[] = {
     {cmd::display_style_first, cmd::display_style_last, nullptr, &ANIVIEW::OnViewCommand},
     {cmd::color_two_direction, cmd::color_one_direction, nullptr, &ANIVIEW::OnViewCommand},
 
-    // The part chooser, the plane and display-style dialogs, the video and
-    // printing.
+    // The part chooser, the plane and display-style dialogs and printing.
     {cmd::display_part, cmd::display_part, nullptr, &ANIVIEW::OnCommandNotBuiltYet},
     {cmd::input_plane, cmd::input_plane, nullptr, &ANIVIEW::OnCommandNotBuiltYet},
     {cmd::display_mode_dialog, cmd::display_mode_dialog, nullptr, &ANIVIEW::OnCommandNotBuiltYet},
-    {cmd::output_avi_file, cmd::output_avi_file, nullptr, &ANIVIEW::OnCommandNotBuiltYet},
     {cmd::print, cmd::print_preview, nullptr, &ANIVIEW::OnCommandNotBuiltYet},  // 57607..57609
 };
 

@@ -130,8 +130,4 @@ void ANIVIEW::capture_for_printing() {
     // Printing is not part of the view yet: nothing asks for this capture.
 }
 
-void ANIVIEW::capture_video_frame() {
-    // The video export is not part of the view yet: nothing records frames.
-}
-
 }  // namespace kinor

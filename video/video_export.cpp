@@ -166,9 +166,15 @@ VideoExportOutcome export_video(AnimationModel& model, int& show_mode_parameters
         const RecordingParameters recording = recording_parameters(saved_speed);
         model.frames_per_half_swing = recording.speed;
         model.swing_frame = recording.speed;
-        const CapturedBitmap* first = services.render_frame();
-        // No version to check: the writer is part of the module.
-        record_swing(model, recording, *path, first, services, file_size_limit, outcome);
+        try {
+            const CapturedBitmap* first = services.render_frame();
+            // No version to check: the writer is part of the module.
+            record_swing(model, recording, *path, first, services, file_size_limit, outcome);
+        } catch (...) {
+            // Out of memory on the way: the file is closed by the writer;
+            // the view is restored below like on every other path.
+            services.show_message(video_message::write_video);
+        }
     } else {
         outcome.cancelled = true;
     }

@@ -10,6 +10,7 @@
 #include "host/render/actions_forms.h"
 #include "host/render/actions_paint.h"
 #include "host/render/actions_view.h"
+#include "host/render/actions_video.h"
 #include "module/host_application.h"
 
 namespace kinor_render {
@@ -119,7 +120,7 @@ Result do_dump_model(RenderHost& host, const Action& a) {
 // Actions of the script language that the module cannot serve yet.
 const std::set<std::string>& later_actions() {
     static const std::set<std::string> names{
-        "answer-color", "answer-compressor", "dialog",
+        "answer-color", "dialog",
     };
     return names;
 }
@@ -142,6 +143,7 @@ std::optional<std::string> run_action(RenderHost& host, const Action& action) {
         {"panel", do_panel},
         {"save", do_save},          {"copy", do_copy},
         {"frames", do_frames},
+        {"answer-compressor", do_answer_compressor}, {"video", do_video},
     };
     auto it = handlers.find(action.name);
     if (it != handlers.end()) return it->second(host, action);

@@ -96,6 +96,7 @@ class HeadlessBackend final : public Backend {
     // so does a dialog with no answer queued).
     void queue_compressor_dialog_answer(std::optional<CompressorChoice> answer);
     const std::vector<RecordedCompressorDialog>& compressor_dialogs() const { return compressor_dialogs_; }
+    std::size_t queued_compressor_dialog_answers() const { return compressor_answers_.size(); }
     const std::vector<HelpRequest>& help_requests() const { return help_requests_; }
     const Cursor& cursor() const { return cursor_; }
     const std::vector<Cursor>& cursor_history() const { return cursor_history_; }
