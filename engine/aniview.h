@@ -11,7 +11,6 @@
 #include "model/animation_model.h"
 #include "model/message_sink.h"
 #include "platform/view.h"
-#include "render/dib.h"
 
 namespace kinor {
 
@@ -124,19 +123,6 @@ class ANIVIEW : public platform::View {
     void OnCopyGraph();   // 33993
     // Serves a pending save or copy from the back buffer; clears capture_pending.
     void serve_bitmap_capture();
-
-    // ---- printing (render/aniview_print.cpp) ----
-    // The print image: the picture captured before printing, read back from
-    // the temporary print bitmap.
-    CDib dib;
-    // Print (57607), print without the dialog (57608) and Print Preview
-    // (57609): the platform's print loop, which calls the hooks below.
-    void OnFilePrint(unsigned command);
-    bool OnPreparePrinting(platform::PrintInfo& info) override;
-    void OnBeginPrinting(platform::DrawContext& context, platform::PrintInfo& info) override;
-    void OnEndPrinting(platform::DrawContext& context, platform::PrintInfo& info) override;
-    // The printer branch of OnDraw: the print image and its title lines.
-    void print_page(platform::DrawContext& context);
 
     // ---- the video export (video/aniview_video.cpp) ----
     // Output AVI File (32836): records one full swing as a video file.
