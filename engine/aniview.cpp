@@ -35,7 +35,7 @@ constexpr platform::CommandEntry<ANIVIEW> view_commands[] = {
     {cmd::display_part, cmd::display_part, nullptr, &ANIVIEW::OnCommandNotBuiltYet},
     {cmd::input_plane, cmd::input_plane, nullptr, &ANIVIEW::OnCommandNotBuiltYet},
     {cmd::display_mode_dialog, cmd::display_mode_dialog, nullptr, &ANIVIEW::OnCommandNotBuiltYet},
-    {cmd::print, cmd::print_preview, nullptr, &ANIVIEW::OnCommandNotBuiltYet},  // 57607..57609
+    {cmd::print, cmd::print_preview, nullptr, &ANIVIEW::OnFilePrint},  // 57607..57609
 };
 
 constexpr platform::UpdateEntry<ANIVIEW> view_updates[] = {

@@ -4,6 +4,7 @@
 // restart.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "engine/animation_clock.h"
@@ -11,6 +12,7 @@
 #include "model/animation_model.h"
 #include "model/message_sink.h"
 #include "platform/view.h"
+#include "render/dib.h"
 
 namespace kinor {
 
@@ -113,7 +115,7 @@ class ANIVIEW : public platform::View {
     int print_capture_pending = 0;
     // Per channel 1 on a dark background, 0 on a light one.
     float text_color[3] = {1.0f, 1.0f, 1.0f};
-    // The printer's capture (no printing to serve yet) and, in video view
+    // The printer's capture (render/aniview_print.cpp) and, in video view
     // mode, the video's (video/aniview_video.cpp).
     void capture_for_printing();
     void capture_video_frame();
@@ -123,6 +125,24 @@ class ANIVIEW : public platform::View {
     void OnCopyGraph();   // 33993
     // Serves a pending save or copy from the back buffer; clears capture_pending.
     void serve_bitmap_capture();
+
+    // ---- printing (render/aniview_print.cpp) ----
+    // The print image: the picture captured before printing, read back from
+    // the temporary print bitmap.
+    CDib dib;
+    // The temporary print bitmap of the job being prepared; empty otherwise.
+    std::string print_bitmap_path;
+    // Print (57607), print without the dialog (57608) and Print Preview
+    // (57609): the platform's print loop, which calls the hooks below.
+    void OnFilePrint(unsigned command);
+    bool OnPreparePrinting(platform::PrintInfo& info) override;
+    void OnBeginPrinting(platform::DrawContext& context, platform::PrintInfo& info) override;
+    void OnEndPrinting(platform::DrawContext& context, platform::PrintInfo& info) override;
+    // The printer branch of OnDraw: the print image and its title lines.
+    void print_page(platform::DrawContext& context);
+    // The end of a print job, also a cancelled one: no print image, no
+    // print capture, the temporary print bitmap removed.
+    void end_printing();
 
     // ---- the video export (video/aniview_video.cpp) ----
     // Output AVI File (32836): records one full swing as a video file.

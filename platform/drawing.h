@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -65,20 +67,59 @@ struct DrawnRectangle {
     std::uint32_t brush = color_white;
 };
 
+// A device-independent bitmap handed to stretch_dib: rows bottom row first,
+// each padded to 4 bytes; 1, 4 and 8 bits per pixel index the colour table
+// (4 bytes per entry: blue, green, red, reserved), 24 and 32 are blue, green,
+// red (and a spare byte).
+struct DibImage {
+    int width = 0;
+    int height = 0;  // > 0: bottom-up rows
+    int bits_per_pixel = 24;
+    std::span<const std::uint8_t> color_table;
+    std::span<const std::uint8_t> bits;
+};
+
+// A bitmap as stretched onto the drawing. The pixels are kept as 24-bit
+// rows, top row first, 3 x source_width bytes each.
+struct DrawnBitmap {
+    Rect rect;  // device pixels, normalised (left < right, top < bottom)
+    Point logical_position;
+    Size logical_size;
+    bool mirrored_x = false;  // the destination's device extent was negative
+    bool mirrored_y = false;
+    int source_width = 0;
+    int source_height = 0;
+    std::shared_ptr<const std::vector<std::uint8_t>> rgb_rows;  // top row first, blue green red
+};
+
 struct Drawing {
     std::uint32_t background = color_white;
     std::vector<DrawnLine> lines;
     std::vector<DrawnText> texts;
     std::vector<DrawnRectangle> rectangles;
-    bool empty() const { return lines.empty() && texts.empty() && rectangles.empty(); }
+    std::vector<DrawnBitmap> bitmaps;
+    bool empty() const { return lines.empty() && texts.empty() && rectangles.empty() && bitmaps.empty(); }
     void clear() {
         lines.clear();
         texts.clear();
         rectangles.clear();
+        bitmaps.clear();
     }
 };
 
-enum class MapMode : std::uint8_t { text, isotropic };
+// text: logical units are device pixels. isotropic: see GraphicsContext.
+// lometric: 0.1 mm per logical unit, y up, from the device's size and
+// resolution (a printer's page; positions below the top edge are negative).
+enum class MapMode : std::uint8_t { text, isotropic, lometric };
+
+// What a device reports about itself: its printable area in millimetres and
+// in pixels. A screen context leaves it all 0.
+struct DeviceCaps {
+    int horz_size_mm = 0;
+    int vert_size_mm = 0;
+    int horz_res = 0;  // pixels across the printable area
+    int vert_res = 0;
+};
 
 // Draws into a Drawing. Coordinates are logical; with the text mapping they
 // are pixels, with the isotropic one the window extent is mapped on the
@@ -95,6 +136,9 @@ class GraphicsContext {
     void set_text_color(std::uint32_t color) { text_color_ = color; }
 
     void set_map_mode(MapMode mode) { mode_ = mode; }
+    MapMode map_mode() const { return mode_; }
+    void set_device_caps(const DeviceCaps& caps) { caps_ = caps; }
+    const DeviceCaps& device_caps() const { return caps_; }
     void set_window_extent(int cx, int cy) { window_extent_ = {cx, cy}; }
     void set_viewport_extent(int cx, int cy) { viewport_extent_ = {cx, cy}; }
     void set_window_origin(int x, int y) { window_origin_ = {x, y}; }
@@ -109,6 +153,12 @@ class GraphicsContext {
     void text_out(int x, int y, const std::string& text);
     // Filled with the current brush (the stock white one), outlined with the pen.
     void rectangle(int left, int top, int right, int bottom);
+    // Stretches the whole image onto the destination (logical position and
+    // extent; a negative extent mirrors, as the device mapping does).
+    // Returns false, drawing nothing, for an image it cannot read (an
+    // unknown depth, rows shorter than the size says, a colour index beyond
+    // the table) or an empty destination.
+    bool stretch_dib(int x, int y, int width, int height, const DibImage& image);
 
   private:
     Drawing& target_;
@@ -121,6 +171,7 @@ class GraphicsContext {
     Point window_origin_{};
     Point viewport_origin_{};
     Point current_{};
+    DeviceCaps caps_{};
 };
 
 }  // namespace platform

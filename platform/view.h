@@ -13,6 +13,7 @@ class Document;
 class DocTemplate;
 class FrameWindow;
 class GlSurface;
+struct PrintInfo;
 
 // Identifier of a frame's first pane (and of a static splitter in that
 // place); pane (row, column) of a splitter is first_pane_id + 16 * row + column.
@@ -33,7 +34,8 @@ struct DrawContext {
     DrawContext() = default;
     DrawContext(const DrawContext&) = delete;
     DrawContext& operator=(const DrawContext&) = delete;
-    bool printing = false;
+    bool printing = false;  // a printer page (or its preview): graphics holds the page
+    const PrintInfo* print_info = nullptr;  // the job, while printing
     Drawing drawing;
     GraphicsContext graphics{drawing};
 };
@@ -54,6 +56,12 @@ class View : public Window {
     virtual void OnUpdate(View* sender);
     // Draws the view; called by every paint.
     virtual void OnDraw(DrawContext& context) { (void)context; }
+    // Printing hooks, called by the print loop (platform/print.h, where the
+    // defaults live). OnPreparePrinting returns false to cancel the job; the
+    // default shows the print dialog.
+    virtual bool OnPreparePrinting(PrintInfo& info);
+    virtual void OnBeginPrinting(DrawContext& context, PrintInfo& info);
+    virtual void OnEndPrinting(DrawContext& context, PrintInfo& info);
     // The frame made this view active (or another one).
     virtual void OnActivateView(bool activate, View* activated, View* deactivated) {
         (void)activate;

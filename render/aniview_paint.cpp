@@ -49,9 +49,11 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
         draw_nothing_loaded_hint(context.graphics, client_rect(), english_ui());
         return;
     }
-    // The printed page shows the picture captured before printing; there is
-    // no printing yet, so a printer paint draws nothing.
-    if (context.printing) return;
+    // The printed page shows the picture captured before printing.
+    if (context.printing) {
+        print_page(context);
+        return;
+    }
 
     if (model.tile_request != 0) {
         send_tile_request();
@@ -124,10 +126,6 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
     glPopMatrix();
     surface->swap_buffers();
     surface->release_current();
-}
-
-void ANIVIEW::capture_for_printing() {
-    // Printing is not part of the view yet: nothing asks for this capture.
 }
 
 }  // namespace kinor

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/drawing.h"
 #include "render/surface_setup.h"
 
 namespace kinor {
@@ -26,6 +27,18 @@ class CDib {
     // Makes a halftone palette when the image has no colour table: 1 when it
     // made one, 0 otherwise.
     int make_halftone_palette();
+
+    // Stretches the whole image into the destination rectangle (logical
+    // position and extent of `dc`; a negative extent mirrors as the mapping
+    // does), colour on colour. 1 when drawn, 0 without an image or for one
+    // the context cannot draw (compressed, top-down).
+    int draw_stretched(platform::GraphicsContext& dc, int x, int y, int width, int height) const;
+
+    // Realizes the image's palette for a device (in the background when
+    // `background`): the number of colour-table entries realized, 0 for a
+    // halftone palette or none. Every device the platform draws on has true
+    // colour, so a palette changes nothing there.
+    int realize_palette(platform::GraphicsContext& dc, bool background) const;
 
     // Releases the image and its palette.
     void empty();

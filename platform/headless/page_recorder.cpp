@@ -1,0 +1,214 @@
+#include "platform/headless/page_recorder.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+
+#include "platform/glyph_font.h"
+
+namespace platform::headless {
+
+PageSetup PageRecorder::default_printer() {
+    PageSetup page;
+    page.printer_name = "headless page recorder";
+    return page;
+}
+
+std::optional<PageSetup> PageRecorder::print_dialog(const PrintDialogRequest& request) {
+    RecordedPrintDialog record{request, std::nullopt};
+    record.request.owner = nullptr;
+    if (!answers_.empty()) {
+        record.answer = answers_.front();
+        answers_.pop_front();
+    }
+    dialogs_.push_back(record);
+    return record.answer;
+}
+
+void PageRecorder::queue_dialog_answer(std::optional<PageSetup> answer) { answers_.push_back(std::move(answer)); }
+
+void PageRecorder::start_document(const PrintInfo& info) {
+    (void)info;
+    ++started_;
+}
+
+void PageRecorder::page_done(PrintedPage page) { pages_.push_back(std::move(page)); }
+
+void PageRecorder::end_document(const PrintInfo& info, bool completed) {
+    (void)info;
+    if (completed) ++completed_;
+}
+
+PageRecorder& install_page_recorder() {
+    return *static_cast<PageRecorder*>(install_print_service(std::make_unique<PageRecorder>()));
+}
+
+namespace {
+
+void put(PageImage& image, int x, int y, std::uint32_t color) {
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height) return;
+    std::uint8_t* p = image.pixel(x, y);
+    p[0] = static_cast<std::uint8_t>((color >> 16) & 0xFF);
+    p[1] = static_cast<std::uint8_t>((color >> 8) & 0xFF);
+    p[2] = static_cast<std::uint8_t>(color & 0xFF);
+}
+
+void draw_line(PageImage& image, Point a, Point b, std::uint32_t color) {
+    const int dx = std::abs(b.x - a.x), dy = -std::abs(b.y - a.y);
+    const int sx = a.x < b.x ? 1 : -1, sy = a.y < b.y ? 1 : -1;
+    int err = dx + dy;
+    for (;;) {
+        put(image, a.x, a.y, color);
+        if (a == b) break;
+        const int e2 = 2 * err;
+        if (e2 >= dy) {
+            err += dy;
+            a.x += sx;
+        }
+        if (e2 <= dx) {
+            err += dx;
+            a.y += sy;
+        }
+    }
+}
+
+void draw_rectangle(PageImage& image, const DrawnRectangle& r) {
+    const Rect n{std::min(r.rect.left, r.rect.right), std::min(r.rect.top, r.rect.bottom),
+                 std::max(r.rect.left, r.rect.right), std::max(r.rect.top, r.rect.bottom)};
+    for (int y = std::max(n.top, 0); y < std::min(n.bottom, image.height); ++y)
+        for (int x = std::max(n.left, 0); x < std::min(n.right, image.width); ++x) put(image, x, y, r.brush);
+    if (n.width() <= 0 || n.height() <= 0) return;
+    const int right = n.right - 1, bottom = n.bottom - 1;
+    draw_line(image, {n.left, n.top}, {right, n.top}, r.pen.color);
+    draw_line(image, {right, n.top}, {right, bottom}, r.pen.color);
+    draw_line(image, {right, bottom}, {n.left, bottom}, r.pen.color);
+    draw_line(image, {n.left, bottom}, {n.left, n.top}, r.pen.color);
+}
+
+// Nearest source pixel for every destination pixel.
+void draw_bitmap(PageImage& image, const DrawnBitmap& b) {
+    if (!b.rgb_rows || b.source_width <= 0 || b.source_height <= 0) return;
+    const int w = b.rect.width(), h = b.rect.height();
+    if (w <= 0 || h <= 0) return;
+    for (int y = std::max(b.rect.top, 0); y < std::min(b.rect.bottom, image.height); ++y) {
+        int sy = static_cast<int>(static_cast<long long>(y - b.rect.top) * b.source_height / h);
+        if (b.mirrored_y) sy = b.source_height - 1 - sy;
+        for (int x = std::max(b.rect.left, 0); x < std::min(b.rect.right, image.width); ++x) {
+            int sx = static_cast<int>(static_cast<long long>(x - b.rect.left) * b.source_width / w);
+            if (b.mirrored_x) sx = b.source_width - 1 - sx;
+            const std::uint8_t* s =
+                b.rgb_rows->data() + (static_cast<std::size_t>(sy) * b.source_width + sx) * 3;
+            std::copy(s, s + 3, image.pixel(x, y));
+        }
+    }
+}
+
+// UTF-8 to code points; a malformed byte stands for itself.
+std::vector<char32_t> code_points(const std::string& text) {
+    std::vector<char32_t> out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+        if (extra == 0 || i + extra >= text.size()) {
+            out.push_back(c);
+            ++i;
+            continue;
+        }
+        char32_t cp = c & (0x3Fu >> extra);
+        for (std::size_t k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        out.push_back(cp);
+        i += extra + 1;
+    }
+    return out;
+}
+
+const GlyphSet* glyphs_at(int pixel_size) {
+    static std::map<int, std::optional<GlyphSet>> cache;
+    pixel_size = std::clamp(pixel_size, 4, 256);
+    auto it = cache.find(pixel_size);
+    if (it == cache.end()) {
+        const std::string font = find_ui_font_file();
+        it = cache.emplace(pixel_size, font.empty() ? std::nullopt : rasterize_glyphs(font, pixel_size))
+                 .first;
+    }
+    return it->second ? &*it->second : nullptr;
+}
+
+void draw_text(PageImage& image, const DrawnText& text) {
+    const int size = text.device_font_height > 0 ? text.device_font_height : ui_font_pixel_size;
+    const GlyphSet* glyphs = glyphs_at(size);
+    if (glyphs == nullptr) return;
+    // The position is the cell's top-left corner; the baseline sits at
+    // about four fifths of the cell.
+    int pen_x = text.position.x;
+    const int baseline = text.position.y + size * 4 / 5;
+    for (const char32_t cp : code_points(text.text)) {
+        const GlyphBitmap& g = glyphs->glyphs[cp <= 0xFF ? cp : 0];
+        const int row_bytes = (g.width + 7) / 8;
+        for (int row = 0; row < g.height; ++row) {
+            // Rows are stored bottom row first.
+            const int y = baseline + g.origin_y - 1 - row;
+            for (int col = 0; col < g.width; ++col) {
+                const std::uint8_t byte = g.rows[static_cast<std::size_t>(row) * row_bytes + col / 8];
+                if (byte & (0x80 >> (col % 8))) put(image, pen_x - g.origin_x + col, y, text.color);
+            }
+        }
+        pen_x += g.advance;
+    }
+}
+
+void put_u16(std::ofstream& out, std::uint32_t v) {
+    const char b[2] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+    out.write(b, 2);
+}
+void put_u32(std::ofstream& out, std::uint32_t v) {
+    put_u16(out, v & 0xFFFF);
+    put_u16(out, v >> 16);
+}
+
+}  // namespace
+
+PageImage render_page(const PrintedPage& page) {
+    PageImage image;
+    image.width = std::max(page.page.pixels_across, 0);
+    image.height = std::max(page.page.pixels_down, 0);
+    image.bgr.assign(static_cast<std::size_t>(image.width) * image.height * 3, 0xFF);
+    for (const DrawnRectangle& r : page.drawing.rectangles) draw_rectangle(image, r);
+    for (const DrawnBitmap& b : page.drawing.bitmaps) draw_bitmap(image, b);
+    for (const DrawnLine& l : page.drawing.lines) draw_line(image, l.from, l.to, l.pen.color);
+    for (const DrawnText& t : page.drawing.texts) draw_text(image, t);
+    return image;
+}
+
+bool write_page_bmp(const PageImage& image, const std::string& path) {
+    const std::size_t stride = (static_cast<std::size_t>(image.width) * 3 + 3) / 4 * 4;
+    const std::size_t pixel_bytes = stride * image.height;
+    if (pixel_bytes > 0xFFFFFFFFu - 54) return false;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write("BM", 2);
+    put_u32(out, static_cast<std::uint32_t>(54 + pixel_bytes));
+    put_u32(out, 0);
+    put_u32(out, 54);
+    put_u32(out, 40);
+    put_u32(out, static_cast<std::uint32_t>(image.width));
+    put_u32(out, static_cast<std::uint32_t>(image.height));
+    put_u16(out, 1);
+    put_u16(out, 24);
+    put_u32(out, 0);
+    put_u32(out, static_cast<std::uint32_t>(pixel_bytes));
+    put_u32(out, 3780);  // 96 dots per inch
+    put_u32(out, 3780);
+    put_u32(out, 0);
+    put_u32(out, 0);
+    const std::string padding(stride - static_cast<std::size_t>(image.width) * 3, '\0');
+    for (int y = image.height - 1; y >= 0; --y) {
+        out.write(reinterpret_cast<const char*>(image.pixel(0, y)), static_cast<std::streamsize>(image.width) * 3);
+        out.write(padding.data(), static_cast<std::streamsize>(padding.size()));
+    }
+    out.close();
+    return static_cast<bool>(out);
+}
+
+}  // namespace platform::headless
