@@ -32,9 +32,9 @@ constexpr platform::CommandEntry<ANIVIEW> view_commands[] = {
     {cmd::color_two_direction, cmd::color_one_direction, nullptr, &ANIVIEW::OnViewCommand},
 
     // The part chooser, the plane and display-style dialogs and printing.
-    {cmd::display_part, cmd::display_part, nullptr, &ANIVIEW::OnCommandNotBuiltYet},
+    {cmd::display_part, cmd::display_part, &ANIVIEW::OnDisplayPart},
     {cmd::input_plane, cmd::input_plane, nullptr, &ANIVIEW::OnCommandNotBuiltYet},
-    {cmd::display_mode_dialog, cmd::display_mode_dialog, nullptr, &ANIVIEW::OnCommandNotBuiltYet},
+    {cmd::display_mode_dialog, cmd::display_mode_dialog, &ANIVIEW::OnDisplayModeDialog},
     {cmd::print, cmd::print_preview, nullptr, &ANIVIEW::OnFilePrint},  // 57607..57609
 };
 
