@@ -87,10 +87,10 @@ void read_plane_file(AnimationModel& model, const std::string& path, const Reade
     model.planes_loaded = 1;
 }
 
-void write_plane_file(const AnimationModel& model) {
-    if (!model.plane_points || !model.plane_point_count || !model.plane_color) return;
+int write_plane_file(const AnimationModel& model) {
+    if (!model.plane_points || !model.plane_point_count || !model.plane_color) return 0;
     std::FILE* out = std::fopen(plane_file_path(model.base_path).c_str(), "w");
-    if (!out) return;
+    if (!out) return 0;
     std::fprintf(out, "%d\n", model.plane_count);
     std::fprintf(out, "%d", model.plane_point_total);
     const int planes = model.plane_count < model.plane_capacity ? model.plane_count : model.plane_capacity;
@@ -101,7 +101,8 @@ void write_plane_file(const AnimationModel& model) {
         for (int p = 0; p < model.plane_point_count[j] && next < model.plane_points_capacity; ++p, ++next)
             std::fprintf(out, "%d ", model.plane_points[next]);
     }
-    std::fclose(out);
+    const bool write_failed = std::ferror(out) != 0;
+    return std::fclose(out) == 0 && !write_failed ? 1 : 0;
 }
 
 }  // namespace kinor

@@ -15,8 +15,9 @@ namespace kinor {
 // allocated leaves the plane set unloaded and display_style unchanged.
 void read_plane_file(AnimationModel& model, const std::string& path, const ReaderContext& context);
 
-// Writes base_path + ".pcl" from the plane set; nothing happens when the file
-// cannot be written.
-void write_plane_file(const AnimationModel& model);
+// Writes base_path + ".pcl" from the plane set. Returns 1 when the whole
+// file was written, 0 when it could not be opened (nothing is written) or a
+// write failed; the caller tells the user.
+int write_plane_file(const AnimationModel& model);
 
 }  // namespace kinor

@@ -48,7 +48,7 @@ TEST(PlaneFile, WrittenFileReadsBackIntoTheSamePlaneSet) {
     c.read();
     ASSERT_EQ(c.model.planes_loaded, 1);
     const std::string first = test::read_text(c.folder.file("p.pcl"));
-    write_plane_file(c.model);
+    EXPECT_EQ(write_plane_file(c.model), 1);
     const std::string written = test::read_text(c.folder.file("p.pcl"));
     EXPECT_EQ(written, "3\n9\n3 ff 1 2 3 \n4 ffffff 4 5 6 7 \n2 0 9 10 ");  // no final line break
 
@@ -69,7 +69,7 @@ TEST(PlaneFile, WriterToAnUnwritablePathDoesNothing) {
     PlaneCase c(10, "1\n1\n1 ff 1 ");
     c.read();
     c.model.base_path = c.folder.file("no-such-folder/p");
-    write_plane_file(c.model);  // no crash, no message, nothing created
+    EXPECT_EQ(write_plane_file(c.model), 0);  // no crash, nothing created
     EXPECT_FALSE(std::filesystem::exists(c.folder.file("no-such-folder")));
 }
 
