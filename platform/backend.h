@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/clipboard.h"
+#include "platform/color_dialog.h"
 #include "platform/compressor_dialog.h"
 #include "platform/cursor.h"
 #include "platform/file_dialog.h"
@@ -63,6 +64,11 @@ class Backend {
     virtual bool run_modal_loop(Dialog& dialog) {
         (void)dialog;
         return false;
+    }
+    // A backend without a colour chooser answers as if cancelled.
+    virtual std::optional<std::uint32_t> color_dialog(const ColorDialogRequest& request) {
+        (void)request;
+        return std::nullopt;
     }
     virtual Clipboard& clipboard() = 0;
     virtual bool show_help(const HelpRequest& request) = 0;

@@ -84,6 +84,13 @@ void GraphicsContext::rectangle(int left, int top, int right, int bottom) {
     target_.rectangles.push_back({Rect{a.x, a.y, b.x, b.y}, pen_, color_white});
 }
 
+void GraphicsContext::fill_rect(int left, int top, int right, int bottom, std::uint32_t color) {
+    const Point a = to_device({left, top});
+    const Point b = to_device({right, bottom});
+    // The outline has the fill's colour: the whole rectangle is one colour.
+    target_.rectangles.push_back({Rect{a.x, a.y, b.x, b.y}, Pen{color, 0}, color});
+}
+
 namespace {
 
 // The image's pixels as 24-bit rows, top row first; empty when the image

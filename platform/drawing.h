@@ -153,6 +153,9 @@ class GraphicsContext {
     void text_out(int x, int y, const std::string& text);
     // Filled with the current brush (the stock white one), outlined with the pen.
     void rectangle(int left, int top, int right, int bottom);
+    // Filled with a solid brush of `color` and no outline of another colour
+    // (logical coordinates, right and bottom exclusive).
+    void fill_rect(int left, int top, int right, int bottom, std::uint32_t color);
     // Stretches the whole image onto the destination (logical position and
     // extent; a negative extent mirrors, as the device mapping does).
     // Returns false, drawing nothing, for an image it cannot read (an

@@ -200,6 +200,21 @@ std::optional<CompressorChoice> HeadlessBackend::compressor_dialog(const Compres
     return record.answer;
 }
 
+void HeadlessBackend::queue_color_dialog_answer(std::optional<std::uint32_t> answer) {
+    color_answers_.push_back(answer);
+}
+
+std::optional<std::uint32_t> HeadlessBackend::color_dialog(const ColorDialogRequest& request) {
+    RecordedColorDialog record{request, std::nullopt};
+    record.request.owner = nullptr;
+    if (!color_answers_.empty()) {
+        record.answer = color_answers_.front();
+        color_answers_.pop_front();
+    }
+    color_dialogs_.push_back(record);
+    return record.answer;
+}
+
 Clipboard& HeadlessBackend::clipboard() { return *clipboard_; }
 
 bool HeadlessBackend::show_help(const HelpRequest& request) {

@@ -30,6 +30,11 @@ struct RecordedCompressorDialog {
     std::optional<CompressorChoice> answer;
 };
 
+struct RecordedColorDialog {
+    ColorDialogRequest request;  // owner is cleared, as for file dialogs
+    std::optional<std::uint32_t> answer;
+};
+
 struct RecordedFileDialog {
     FileDialogRequest request;  // owner is cleared: it may be gone by the time this is read
     std::optional<std::string> answer;
@@ -78,6 +83,7 @@ class HeadlessBackend final : public Backend {
     MessageResult message_box(const MessageBoxRequest& request) override;
     std::optional<std::string> file_dialog(const FileDialogRequest& request) override;
     std::optional<CompressorChoice> compressor_dialog(const CompressorDialogRequest& request) override;
+    std::optional<std::uint32_t> color_dialog(const ColorDialogRequest& request) override;
     Clipboard& clipboard() override;
     bool show_help(const HelpRequest& request) override;
     void set_cursor(const Cursor& cursor) override;
@@ -97,6 +103,10 @@ class HeadlessBackend final : public Backend {
     void queue_compressor_dialog_answer(std::optional<CompressorChoice> answer);
     const std::vector<RecordedCompressorDialog>& compressor_dialogs() const { return compressor_dialogs_; }
     std::size_t queued_compressor_dialog_answers() const { return compressor_answers_.size(); }
+    // The next colour chooser gets this answer (nullopt cancels; so does a
+    // chooser with no answer queued).
+    void queue_color_dialog_answer(std::optional<std::uint32_t> answer);
+    const std::vector<RecordedColorDialog>& color_dialogs() const { return color_dialogs_; }
     const std::vector<HelpRequest>& help_requests() const { return help_requests_; }
     const Cursor& cursor() const { return cursor_; }
     const std::vector<Cursor>& cursor_history() const { return cursor_history_; }
@@ -132,6 +142,8 @@ class HeadlessBackend final : public Backend {
     std::vector<RecordedFileDialog> file_dialogs_;
     std::deque<std::optional<CompressorChoice>> compressor_answers_;
     std::vector<RecordedCompressorDialog> compressor_dialogs_;
+    std::deque<std::optional<std::uint32_t>> color_answers_;
+    std::vector<RecordedColorDialog> color_dialogs_;
     std::vector<HelpRequest> help_requests_;
     Cursor cursor_{};
     std::vector<Cursor> cursor_history_;
