@@ -9,6 +9,7 @@
 
 #include "host/render/actions_forms.h"
 #include "host/render/actions_paint.h"
+#include "host/render/actions_print.h"
 #include "host/render/actions_view.h"
 #include "host/render/actions_video.h"
 #include "module/host_application.h"
@@ -143,6 +144,7 @@ std::optional<std::string> run_action(RenderHost& host, const Action& action) {
         {"panel", do_panel},
         {"save", do_save},          {"copy", do_copy},
         {"frames", do_frames},
+        {"print", do_print},        {"preview", do_preview},
         {"answer-compressor", do_answer_compressor}, {"video", do_video},
     };
     auto it = handlers.find(action.name);

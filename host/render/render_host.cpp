@@ -7,6 +7,7 @@
 #include "platform/application.h"
 #include "platform/deferred_delete.h"
 #include "platform/doc_template.h"
+#include "platform/headless/page_recorder.h"
 #include "platform/program_folder.h"
 #include "platform/splitter.h"
 
@@ -96,6 +97,7 @@ platform::View* RenderHost::animation_view() const {
 
 bool RenderHost::start(std::string& error) {
     backend_ = &platform::headless::install_headless_backend();
+    platform::headless::install_page_recorder();
     host_resources_.module_name = "kinor-render";
     host_resources_.find_toolbar = &find_host_toolbar;
     host_resources_.find_cursor = &find_host_cursor;

@@ -36,6 +36,7 @@ class PageRecorder final : public PrintService {
     void queue_dialog_answer(std::optional<PageSetup> answer);
     // OK on the current printer.
     void queue_dialog_ok() { queue_dialog_answer(printer_); }
+    void clear_dialog_answers() { answers_.clear(); }
 
     const std::vector<RecordedPrintDialog>& dialogs() const { return dialogs_; }
     const std::vector<PrintedPage>& pages() const { return pages_; }

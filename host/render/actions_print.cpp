@@ -1,0 +1,49 @@
+#include "host/render/actions_print.h"
+
+#include <filesystem>
+
+#include "platform/headless/page_recorder.h"
+
+namespace kinor_render {
+namespace {
+
+using Result = std::optional<std::string>;
+
+constexpr unsigned print_command = 57607;
+constexpr unsigned print_preview_command = 57609;
+
+Result print_pages(RenderHost& host, const Action& a, unsigned command, const char* usage) {
+    if (a.rest.empty()) return std::string("usage: ") + usage;
+    auto* recorder = dynamic_cast<platform::headless::PageRecorder*>(platform::print_service());
+    if (recorder == nullptr) return std::string("there is no page recorder");
+    std::error_code error;
+    std::filesystem::create_directories(a.rest, error);
+    if (error) return "cannot make the folder " + a.rest + ": " + error.message();
+
+    recorder->clear_pages();
+    recorder->clear_dialog_answers();
+    if (command == print_command) recorder->queue_dialog_ok();
+    const bool ran = host.main_frame().execute_command(command);
+    recorder->clear_dialog_answers();
+    if (!ran) return "command " + std::to_string(command) + " is disabled";
+    if (recorder->pages().empty()) return std::string("nothing was printed");
+    for (const platform::PrintedPage& page : recorder->pages()) {
+        const std::string name = "page" + std::to_string(page.number) + ".bmp";
+        const std::string path = (std::filesystem::path(a.rest) / name).string();
+        if (!platform::headless::write_page_bmp(platform::headless::render_page(page), path))
+            return "cannot write " + path;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Result do_print(RenderHost& host, const Action& action) {
+    return print_pages(host, action, print_command, "print DIR");
+}
+
+Result do_preview(RenderHost& host, const Action& action) {
+    return print_pages(host, action, print_preview_command, "preview DIR");
+}
+
+}  // namespace kinor_render
