@@ -180,7 +180,7 @@ TEST(VideoExport, EachFailureShowsItsMessageClosesTheFileAndRestoresTheView) {
     const Case cases[] = {
         {"compressor dialog cancelled", [](FakeView& v) { v.compressor_answer = std::nullopt; },
          {"AVISaveOptions Failure!"}, 0, true},
-        {"unknown compressor", [](FakeView& v) { v.compressor_answer = CompressorSelection{"Cinepak", 90}; },
+        {"unknown compressor", [](FakeView& v) { v.compressor_answer = CompressorSelection{"No Such Codec", 90}; },
          {"AVIMakeCompressedStream Failure!"}, 0, true},
         {"unwritable path", [](FakeView& v) { *v.save_answer += ".missing/x.avi"; },
          {"AVIFileOpen error!"}, 0, false},
