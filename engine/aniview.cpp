@@ -33,7 +33,7 @@ constexpr platform::CommandEntry<ANIVIEW> view_commands[] = {
 
     // The part chooser, the plane and display-style dialogs and printing.
     {cmd::display_part, cmd::display_part, &ANIVIEW::OnDisplayPart},
-    {cmd::input_plane, cmd::input_plane, nullptr, &ANIVIEW::OnCommandNotBuiltYet},
+    {cmd::input_plane, cmd::input_plane, &ANIVIEW::OnInputPlane},
     {cmd::display_mode_dialog, cmd::display_mode_dialog, &ANIVIEW::OnDisplayModeDialog},
     {cmd::print, cmd::print_preview, nullptr, &ANIVIEW::OnFilePrint},  // 57607..57609
 };

@@ -4,6 +4,8 @@
 // restart.
 #pragma once
 
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,6 +19,14 @@
 namespace kinor {
 
 class CParaView;
+class CMyDlg;
+class ANIVIEW;
+
+// The plane definition dialog object of a view (ui/aniview_planes.cpp).
+struct PlaneDialogDeleter {
+    void operator()(CMyDlg* dialog) const;
+};
+CMyDlg* make_plane_dialog(ANIVIEW* owner);
 
 // Module-wide: nonzero makes the mode labels show frequency and damping
 // (defined with the scene composition; the keyboard switches it).
@@ -50,6 +60,16 @@ class ANIVIEW : public platform::View {
     static constexpr unsigned close_plane_dialog_message = platform::msg::user + 5;
     std::intptr_t OnClosePlaneDialog(std::uintptr_t w, std::intptr_t l);
     void close_plane_dialog_later();
+
+    // ---- the plane definition dialog (ui/aniview_planes.cpp) ----
+    // Made with the view (null when memory was short); its window exists
+    // while the dialog is open and is then plane_dialog_window.
+    std::unique_ptr<CMyDlg, PlaneDialogDeleter> plane_dialog{make_plane_dialog(this)};
+    // Input Plane (32834): opens the dialog on the plane set.
+    void OnInputPlane();
+    // The node numbers of the plane the open dialog is editing; empty while
+    // it is closed.
+    std::span<const int> edited_plane_points() const;
 
     // ---- the animation clock (engine/aniview_clock.cpp) ----
     SwingClock clock;

@@ -94,9 +94,7 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
     set_up_sub_view(model, 0, text);
 
     if (has_nodes && model.view_mode == view_node_numbers) {
-        // The plane definition dialog is not part of the view yet, so no
-        // plane is being edited.
-        draw_node_display(model, std::span<const int>{}, text.font);
+        draw_node_display(model, edited_plane_points(), text.font);
     }
 
     const int node_count = model.node_count;
