@@ -47,6 +47,9 @@ void ANIVIEW::OnOutputAviFile() {
             refresh_panel();
             model.swing_frame = frame;
         }
+        // A paint that did not capture (no surface, the mode left video
+        // mode) leaves no picture rather than the one before.
+        video_frame_store().release();
         invalidate();
         update_window();
         return video_frame_store().newest();
