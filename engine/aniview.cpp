@@ -6,6 +6,7 @@
 #include "engine/json_writer.h"
 #include "module/host_application.h"
 #include "resources/command_ids.h"
+#include "ui/dialog_report.h"
 
 namespace kinor {
 
@@ -79,6 +80,7 @@ std::intptr_t ANIVIEW::OnHostReport(std::uintptr_t kind, std::intptr_t out) {
                 write_model_fields(json, model);
                 write_clock_fields(json, clock, module_timer_clock());
                 write_panel_fields(json);
+                write_open_dialogs(json);
                 json.end_object();
                 *text = json.text();
                 return 1;

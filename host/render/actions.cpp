@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "host/render/actions_dialogs.h"
 #include "host/render/actions_forms.h"
 #include "host/render/actions_paint.h"
 #include "host/render/actions_print.h"
@@ -121,7 +122,7 @@ Result do_dump_model(RenderHost& host, const Action& a) {
 // Actions of the script language that the module cannot serve yet.
 const std::set<std::string>& later_actions() {
     static const std::set<std::string> names{
-        "answer-color", "dialog",
+        "answer-color",
     };
     return names;
 }
@@ -144,6 +145,7 @@ std::optional<std::string> run_action(RenderHost& host, const Action& action) {
         {"panel", do_panel},
         {"save", do_save},          {"copy", do_copy},
         {"frames", do_frames},
+        {"dialog", do_dialog},
         {"print", do_print},        {"preview", do_preview},
         {"answer-compressor", do_answer_compressor}, {"video", do_video},
     };

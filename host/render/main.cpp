@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "host/render/actions.h"
+#include "host/render/actions_dialogs.h"
 #include "host/render/options.h"
 #include "host/render/render_host.h"
 #include "host/render/script.h"
@@ -76,12 +77,13 @@ int run(const std::vector<std::string>& args) {
         host.main_frame().execute_command(32816);
     }
 
-    for (const kinor_render::Action& action : actions) {
-        if (const std::optional<std::string> failure = kinor_render::run_action(host, action)) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "kinor-render: %s: %s\n", action.where.c_str(), failure->c_str());
-            return exit_action_failed;
-        }
+    // A modal dialog opened by one action is driven by the actions after it.
+    kinor_render::ScriptPlayer player(host, actions);
+    if (const auto failure = player.run()) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "kinor-render: %s: %s\n", failure->action->where.c_str(),
+                     failure->why.c_str());
+        return exit_action_failed;
     }
     std::fflush(stdout);
     return exit_ok;
