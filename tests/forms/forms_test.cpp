@@ -61,9 +61,17 @@ class FormsWindow : public test_host::ModuleHost {
         backend->queue_file_dialog_answer((fs::path(KINOR_SOURCE_DIR) / "examples/beam/beam.mdp").string());
         ASSERT_TRUE(main.execute_command(32816));
         backend->pump();
-        // The mode data and the panel's list come with the first paint's
-        // restart of the animation cycle.
-        if (number("mode_count") == 0) GTEST_SKIP() << "the view's paint does not restart the cycle yet";
+        // The structure view reads no modes; a shape view does. Display
+        // Node on and off again goes back to the structure with the modes
+        // and the panel's list kept.
+        ASSERT_TRUE(main.execute_command(32797));
+        paint();
+        ASSERT_EQ(number("mode_count"), 8);
+        ASSERT_TRUE(main.execute_command(32772));
+        ASSERT_TRUE(main.execute_command(32772));
+        paint();
+        ASSERT_EQ(number("view_mode"), 1);
+        ASSERT_EQ(control<platform::ListBoxControl>(2002).count(), 8);
     }
     std::string report() const {
         std::string json;
@@ -89,6 +97,10 @@ class FormsWindow : public test_host::ModuleHost {
         mouse(platform::msg::left_button_up, 100 + dx, 100 + dy);
     }
     void type(unsigned code) { view()->send_message(character, code); }
+    void paint() {
+        view()->invalidate();
+        view()->update_window();
+    }
 
     platform::MdiChildFrame* frame = nullptr;
 };
@@ -155,8 +167,7 @@ TEST_F(FormsWindow, WithoutTheCursorResourceNoCursorIsShownWhileDragging) {
 
 TEST_F(FormsWindow, NextModeKeyWrapsToTheFirstWhereTheCommandStepsOn) {
     open();
-    open_beam();  // 8 modes, structure shown
-    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(open_beam());  // 8 modes, structure shown
     for (int i = 0; i < 6; ++i) type('n');  // 'N' acts in view mode 1 too
     ASSERT_EQ(number("current_mode"), 7);
     type('M');
@@ -175,8 +186,7 @@ TEST_F(FormsWindow, NextModeKeyWrapsToTheFirstWhereTheCommandStepsOn) {
 
 TEST_F(FormsWindow, SpeedKeysEnterAndDoubleClick) {
     open();
-    open_beam();
-    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(open_beam());
     for (int i = 0; i < 20; ++i) type('+');
     EXPECT_EQ(number("frames_per_half_swing"), 2);
     type('-');
@@ -305,8 +315,7 @@ TEST_F(FormsWindow, OutOfRangeAngleTurnsTheModelButFailsTheSliderCheck) {
 
 TEST_F(FormsWindow, ModeListAfterOpeningAndItsClicks) {
     open();
-    open_beam();
-    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(open_beam());
     auto& list = control<platform::ListBoxControl>(2002);
     ASSERT_EQ(list.count(), 8);
     EXPECT_EQ(list.item(0), " 1     6.715   1.248%");
@@ -325,8 +334,7 @@ TEST_F(FormsWindow, ModeListAfterOpeningAndItsClicks) {
 
 TEST_F(FormsWindow, MultiModeListClicksShowTheClickedModeFirstOrLast) {
     open();
-    open_beam();
-    if (IsSkipped()) return;
+    ASSERT_NO_FATAL_FAILURE(open_beam());
     for (int i = 0; i < 6; ++i) type('n');
     type('M');  // modes 7, 8, 1, 2
     ASSERT_EQ(number("current_mode"), 7);

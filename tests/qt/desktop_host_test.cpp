@@ -33,8 +33,8 @@ HostRun run_host(const std::string& arguments) {
 class DesktopHost : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!std::filesystem::exists(std::string(KINOR_BINARY_DIR) + "/bin/libkinor.so"))
-            GTEST_SKIP() << "libkinor.so is not built";
+        ASSERT_TRUE(std::filesystem::exists(std::string(KINOR_BINARY_DIR) + "/bin/libkinor.so"))
+            << "libkinor.so is not built";
         ASSERT_TRUE(dir.isValid());
         settings = dir.filePath("host.conf").toStdString();
     }

@@ -113,8 +113,7 @@ TEST_F(ViewRender, DumpsShowTheClockAndTheFramesFollowPhaseAmplitudeAndZoom) {
 
     // The frames are in view-volume units, which the surface's size handler
     // sets; without it every frame is scaled to nothing.
-    if (json_number(model, "ortho_half_width") == 0)
-        GTEST_SKIP() << "the view has no view volume yet (no size handler)";
+    ASSERT_GT(json_number(model, "ortho_half_width"), 0);
     const std::string rest = read_file(dir / "rest.json"), up = read_file(dir / "up.json"),
                       down = read_file(dir / "down.json"), up_amp = read_file(dir / "up_amp.json");
     for (const char* axis : {"frame_x", "frame_y", "frame_z"}) {
@@ -135,9 +134,12 @@ TEST_F(ViewRender, DumpsShowTheClockAndTheFramesFollowPhaseAmplitudeAndZoom) {
             EXPECT_NEAR(ua[i] - r[i], 1.05 * (u[i] - r[i]), 1e-4) << i;
             moved = std::max(moved, std::abs(u[i] - r[i]));
         }
-        if (std::string(axis) != "frame_x") {
-            EXPECT_GT(moved, 0.1);  // the beam bends
-        }
+        // Mode 1 of the beam is its first bending in z, the weak direction:
+        // the nodes move in z and nowhere else.
+        if (std::string(axis) == "frame_z")
+            EXPECT_GT(moved, 0.1);
+        else
+            EXPECT_LT(moved, 1e-4);
     }
 }
 
