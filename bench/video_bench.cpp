@@ -25,7 +25,8 @@ std::vector<std::uint8_t> scene_picture(int frame) {
     for (int line = 0; line < 40; ++line) {
         const double shift = 30.0 * std::sin(frame * 0.157 + line * 0.3);
         for (int x = 0; x < width; ++x) {
-            const int y = static_cast<int>(height / 2 + (line - 20) * 12 + shift * std::sin(x * 0.01));
+            const int y =
+                static_cast<int>(height / 2 + (line - 20) * 12 + shift * std::sin(x * 0.01));
             if (y < 0 || y >= height) continue;
             std::uint8_t* p = &pixels[(static_cast<std::size_t>(y) * width + x) * 3];
             p[0] = 255, p[1] = static_cast<std::uint8_t>(line * 6), p[2] = 80;
@@ -42,11 +43,13 @@ void record_swing(benchmark::State& state, std::string_view compressor_name) {
     input.height = height;
     input.bits_per_pixel = 24;
     input.image_size = width * height * 3;
-    const std::string path = (std::filesystem::temp_directory_path() / "kinor_video_bench.avi").string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "kinor_video_bench.avi").string();
     std::uint64_t bytes = 0;
 
     for (auto _ : state) {
-        auto compressor = kinor::make_compressor(compressor_name, kinor::default_compressor_quality);
+        auto compressor =
+            kinor::make_compressor(compressor_name, kinor::default_compressor_quality);
         kinor::AviWriter writer;
         writer.open(path);
         kinor::AviStreamInfo video;
@@ -57,11 +60,13 @@ void record_swing(benchmark::State& state, std::string_view compressor_name) {
         video.bottom = height;
         const int stream = writer.create_stream(video);
         writer.set_handler(stream, compressor->handler());
-        writer.set_format(stream, kinor::bitmap_info_header_bytes(*compressor->output_format(input)));
+        writer.set_format(stream,
+                          kinor::bitmap_info_header_bytes(*compressor->output_format(input)));
         bytes = 0;
         for (int f = 0; f < frames; ++f) {
             const auto sample = compressor->compress(input, pictures[static_cast<std::size_t>(f)]);
-            if (!sample || !writer.write(stream, static_cast<std::uint32_t>(2 * f), *sample, true)) {
+            if (!sample ||
+                !writer.write(stream, static_cast<std::uint32_t>(2 * f), *sample, true)) {
                 state.SkipWithError("a frame was not written");
                 return;
             }
@@ -77,7 +82,9 @@ void record_swing(benchmark::State& state, std::string_view compressor_name) {
     state.counters["bytes_per_frame"] = static_cast<double>(bytes) / frames;
 }
 
-void BM_RecordSwingMotionJpeg(benchmark::State& state) { record_swing(state, kinor::mjpeg_compressor_name); }
+void BM_RecordSwingMotionJpeg(benchmark::State& state) {
+    record_swing(state, kinor::mjpeg_compressor_name);
+}
 void BM_RecordSwingUncompressed(benchmark::State& state) {
     record_swing(state, kinor::uncompressed_compressor_name);
 }

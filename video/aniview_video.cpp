@@ -63,7 +63,8 @@ void ANIVIEW::OnOutputAviFile() {
         return CompressorSelection{choice->compressor, choice->quality};
     };
     services.show_cursor = [](bool wait) {
-        platform::set_cursor({wait ? platform::CursorShape::wait : platform::CursorShape::arrow, 0});
+        platform::set_cursor(
+            {wait ? platform::CursorShape::wait : platform::CursorShape::arrow, 0});
         return true;  // the system cursors are always there
     };
     services.invalidate = [this] { invalidate(); };

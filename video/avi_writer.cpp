@@ -39,7 +39,8 @@ bool fits_in_16_bits(int value) {
 }
 
 // "00dc": the stream number in two digits, then what the chunk holds.
-FourCC chunk_id_for(int stream, const AviStreamInfo& info, const std::vector<std::uint8_t>& format) {
+FourCC chunk_id_for(int stream, const AviStreamInfo& info,
+                    const std::vector<std::uint8_t>& format) {
     char kind[2] = {'d', 'c'};
     if (info.type == fourcc("vids")) {
         if (get_u32(format, 16) == 0) kind[1] = 'b';  // uncompressed device-independent bitmap
@@ -48,8 +49,8 @@ FourCC chunk_id_for(int stream, const AviStreamInfo& info, const std::vector<std
     } else if (info.type == fourcc("txts")) {
         kind[0] = 't', kind[1] = 'x';
     }
-    const char code[5] = {static_cast<char>('0' + stream / 10), static_cast<char>('0' + stream % 10),
-                          kind[0], kind[1], 0};
+    const char code[5] = {static_cast<char>('0' + stream / 10),
+                          static_cast<char>('0' + stream % 10), kind[0], kind[1], 0};
     return fourcc(code);
 }
 
@@ -69,7 +70,8 @@ bool AviWriter::fail(std::string why) {
 
 bool AviWriter::valid_stream(int stream) {
     if (file_ == nullptr) return fail("the AVI file is not open");
-    if (stream < 0 || stream >= stream_count()) return fail("there is no stream " + std::to_string(stream));
+    if (stream < 0 || stream >= stream_count())
+        return fail("there is no stream " + std::to_string(stream));
     return true;
 }
 
@@ -117,7 +119,8 @@ bool AviWriter::set_handler(int stream, FourCC handler) {
 bool AviWriter::set_format(int stream, std::span<const std::uint8_t> format) {
     if (!valid_stream(stream)) return false;
     if (header_written_) return fail("the stream format is already written");
-    if (format.empty() || format.size() > 65536) return fail("a stream format takes 1 to 65536 bytes");
+    if (format.empty() || format.size() > 65536)
+        return fail("a stream format takes 1 to 65536 bytes");
     streams_[static_cast<std::size_t>(stream)].format.assign(format.begin(), format.end());
     return true;
 }
@@ -170,20 +173,22 @@ std::vector<std::uint8_t> AviWriter::header_bytes() const {
             (1000000ull * video->info.scale + video->info.rate / 2) / video->info.rate);
         width = get_u32(video->format, 4);
         const auto signed_height = static_cast<std::int32_t>(get_u32(video->format, 8));
-        height = static_cast<std::uint32_t>(signed_height < 0 ? -static_cast<std::int64_t>(signed_height)
-                                                              : signed_height);
+        height = static_cast<std::uint32_t>(
+            signed_height < 0 ? -static_cast<std::int64_t>(signed_height) : signed_height);
         total_frames = video->length;
     }
     std::uint64_t bytes_per_second = 0;
     std::uint32_t largest = 0;
     for (const Stream& s : streams_) {
-        bytes_per_second += (static_cast<std::uint64_t>(s.largest_sample) * s.info.rate + s.info.scale - 1) /
-                            s.info.scale;
+        bytes_per_second +=
+            (static_cast<std::uint64_t>(s.largest_sample) * s.info.rate + s.info.scale - 1) /
+            s.info.scale;
         largest = std::max(largest, s.largest_sample);
     }
 
     std::vector<std::uint8_t> out;
-    const std::uint32_t hdrl_size = 4 + chunk_header_size + avih_size + static_cast<std::uint32_t>(strls.size());
+    const std::uint32_t hdrl_size =
+        4 + chunk_header_size + avih_size + static_cast<std::uint32_t>(strls.size());
     out.reserve(12 + 8 + hdrl_size + 12);
     put_u32(out, fourcc("RIFF"));
     put_u32(out, 0);  // filled in by finish_file
@@ -194,7 +199,8 @@ std::vector<std::uint8_t> AviWriter::header_bytes() const {
     put_u32(out, fourcc("avih"));
     put_u32(out, avih_size);
     put_u32(out, micro_seconds_per_frame);
-    put_u32(out, static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes_per_second, 0xFFFFFFFFu)));
+    put_u32(out,
+            static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes_per_second, 0xFFFFFFFFu)));
     put_u32(out, 0);  // padding granularity
     put_u32(out, avi_flag_has_index | avi_flag_is_interleaved);
     put_u32(out, total_frames);
@@ -218,7 +224,8 @@ bool AviWriter::put(const void* data, std::size_t size) {
 
 bool AviWriter::lay_down_header() {
     for (std::size_t i = 0; i < streams_.size(); ++i)
-        streams_[i].chunk_id = chunk_id_for(static_cast<int>(i), streams_[i].info, streams_[i].format);
+        streams_[i].chunk_id =
+            chunk_id_for(static_cast<int>(i), streams_[i].info, streams_[i].format);
     const std::vector<std::uint8_t> header = header_bytes();
     if (!put(header.data(), header.size())) {
         write_failed_ = true;
@@ -238,14 +245,16 @@ bool AviWriter::write_chunk(FourCC id, std::span<const std::uint8_t> data, std::
         head[4 + i] = static_cast<std::uint8_t>(size >> (8 * i));
     }
     const std::uint8_t pad = 0;
-    if (!put(head, sizeof head) || !put(data.data(), data.size()) || ((size & 1) && !put(&pad, 1))) {
+    if (!put(head, sizeof head) || !put(data.data(), data.size()) ||
+        ((size & 1) && !put(&pad, 1))) {
         // Step back over the partial chunk, so the index closes the file
         // after the last complete sample.
         (void)std::fseek(file_, static_cast<long>(file_size_), SEEK_SET);
         write_failed_ = true;
         return fail("cannot write a sample to the AVI file");
     }
-    index_.push_back(IndexEntry{id, flags, static_cast<std::uint32_t>(file_size_ - movi_start_), size});
+    index_.push_back(
+        IndexEntry{id, flags, static_cast<std::uint32_t>(file_size_ - movi_start_), size});
     file_size_ += chunk_header_size + padded(size);
     return true;
 }
@@ -258,8 +267,8 @@ bool AviWriter::write(int stream, std::uint32_t position, std::span<const std::u
     if (!header_written_ && !lay_down_header()) return false;
     Stream& s = streams_[static_cast<std::size_t>(stream)];
     if (position < s.length)
-        return fail("sample position " + std::to_string(position) + " lies before the stream's end " +
-                    std::to_string(s.length));
+        return fail("sample position " + std::to_string(position) +
+                    " lies before the stream's end " + std::to_string(s.length));
     if (position == std::numeric_limits<std::uint32_t>::max())
         return fail("sample position beyond a 32-bit stream length");
 
@@ -311,7 +320,8 @@ bool AviWriter::close() {
             header[4 + i] = static_cast<std::uint8_t>(riff_size >> (8 * i));
             header[header.size() - 8 + i] = static_cast<std::uint8_t>(movi_size >> (8 * i));
         }
-        if (std::fseek(file_, 0, SEEK_SET) != 0 || !put(header.data(), header.size())) complete = false;
+        if (std::fseek(file_, 0, SEEK_SET) != 0 || !put(header.data(), header.size()))
+            complete = false;
     }
     if (std::fclose(file_) != 0) complete = false;
     file_ = nullptr;

@@ -1,11 +1,11 @@
 #include "video/jpeg_encoder.h"
 
+#include <jpeglib.h>
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
-
-#include <jpeglib.h>
 
 namespace kinor {
 
@@ -35,7 +35,9 @@ struct Destination {
 
 void no_output_message(j_common_ptr) {}
 
-Destination* destination_of(j_compress_ptr info) { return reinterpret_cast<Destination*>(info->dest); }
+Destination* destination_of(j_compress_ptr info) {
+    return reinterpret_cast<Destination*>(info->dest);
+}
 
 void start_destination(j_compress_ptr info) {
     Destination* d = destination_of(info);
@@ -54,7 +56,8 @@ boolean grow_destination(j_compress_ptr info) {
     }
     if (!grown) {
         auto* errors = reinterpret_cast<ErrorManager*>(info->err);
-        std::snprintf(errors->message, sizeof errors->message, "out of memory for the JPEG picture");
+        std::snprintf(errors->message, sizeof errors->message,
+                      "out of memory for the JPEG picture");
         std::longjmp(errors->jump, 1);
     }
     d->base.next_output_byte = d->bytes->data() + full;
@@ -149,7 +152,8 @@ bool JpegEncoder::encode(std::span<const std::uint8_t> bottom_up_bgr, int width,
         return false;
     }
     state_->destination.written = 0;
-    if (!encode_frame(state_->info, state_->errors, bottom_up_bgr.data(), width, height, quality_)) {
+    if (!encode_frame(state_->info, state_->errors, bottom_up_bgr.data(), width, height,
+                      quality_)) {
         error_ = state_->errors.message;
         return false;
     }

@@ -9,8 +9,8 @@ namespace {
 // What every compressor here takes: the view's 24-bit captures, uncompressed,
 // with rows of whole 4-byte groups (the capture's width is a multiple of 8).
 bool is_plain_24_bit_frame(const BitmapInfoHeader& input) {
-    return input.bits_per_pixel == 24 && input.compression == 0 && input.width > 0 && input.height > 0 &&
-           input.width % 4 == 0;
+    return input.bits_per_pixel == 24 && input.compression == 0 && input.width > 0 &&
+           input.height > 0 && input.width % 4 == 0;
 }
 
 std::size_t pixel_bytes(const BitmapInfoHeader& header) {
@@ -28,8 +28,8 @@ class UncompressedFrames final : public VideoCompressor {
         format.image_size = static_cast<std::uint32_t>(pixel_bytes(input));
         return format;
     }
-    std::optional<std::span<const std::uint8_t>> compress(const BitmapInfoHeader& input,
-                                                          std::span<const std::uint8_t> pixels) override {
+    std::optional<std::span<const std::uint8_t>> compress(
+        const BitmapInfoHeader& input, std::span<const std::uint8_t> pixels) override {
         if (!is_plain_24_bit_frame(input) || pixels.size() < pixel_bytes(input)) {
             error_ = "the frame is not a whole 24-bit picture";
             return std::nullopt;
@@ -49,14 +49,15 @@ class MotionJpeg final : public VideoCompressor {
     std::string_view name() const override { return mjpeg_compressor_name; }
     FourCC handler() const override { return fourcc("MJPG"); }
     std::optional<BitmapInfoHeader> output_format(const BitmapInfoHeader& input) const override {
-        if (!is_plain_24_bit_frame(input) || input.width > 65500 || input.height > 65500) return std::nullopt;
+        if (!is_plain_24_bit_frame(input) || input.width > 65500 || input.height > 65500)
+            return std::nullopt;
         BitmapInfoHeader format = input;
         format.compression = fourcc("MJPG");
         format.image_size = static_cast<std::uint32_t>(pixel_bytes(input));
         return format;
     }
-    std::optional<std::span<const std::uint8_t>> compress(const BitmapInfoHeader& input,
-                                                          std::span<const std::uint8_t> pixels) override {
+    std::optional<std::span<const std::uint8_t>> compress(
+        const BitmapInfoHeader& input, std::span<const std::uint8_t> pixels) override {
         if (!is_plain_24_bit_frame(input)) {
             error_ = "the frame is not a 24-bit picture";
             return std::nullopt;

@@ -30,8 +30,8 @@ class VideoCompressor {
     virtual std::optional<BitmapInfoHeader> output_format(const BitmapInfoHeader& input) const = 0;
     // One frame of the size and depth the format was made for; the bytes
     // stay valid until the next call. nullopt when it cannot be compressed.
-    virtual std::optional<std::span<const std::uint8_t>> compress(const BitmapInfoHeader& input,
-                                                                  std::span<const std::uint8_t> pixels) = 0;
+    virtual std::optional<std::span<const std::uint8_t>> compress(
+        const BitmapInfoHeader& input, std::span<const std::uint8_t> pixels) = 0;
     // Why the last call failed.
     virtual std::string error() const = 0;
 };

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <span>
 
 #include "render/bitmap_header.h"
 #include "video/video_compressor.h"
@@ -18,8 +19,10 @@ constexpr int caption_strip_height = 20;
 
 // The caption sample of frame n, with its terminating zero byte.
 std::span<const std::uint8_t> caption_for(int frame_number, std::array<char, 32>& buffer) {
-    const int length = std::snprintf(buffer.data(), buffer.size(), "This is frame #%d", frame_number);
-    return {reinterpret_cast<const std::uint8_t*>(buffer.data()), static_cast<std::size_t>(length) + 1};
+    const int length =
+        std::snprintf(buffer.data(), buffer.size(), "This is frame #%d", frame_number);
+    return {reinterpret_cast<const std::uint8_t*>(buffer.data()),
+            static_cast<std::size_t>(length) + 1};
 }
 
 bool same_picture_shape(const BitmapInfoHeader& a, const BitmapInfoHeader& b) {
@@ -29,8 +32,9 @@ bool same_picture_shape(const BitmapInfoHeader& a, const BitmapInfoHeader& b) {
 
 // Compresses the newest picture and writes it at `position`; false when
 // there is no picture, it changed its size, or it did not reach the file.
-bool write_picture(AviWriter& writer, int stream, std::uint32_t position, VideoCompressor& compressor,
-                   const BitmapInfoHeader& stream_input, const CapturedBitmap* picture) {
+bool write_picture(AviWriter& writer, int stream, std::uint32_t position,
+                   VideoCompressor& compressor, const BitmapInfoHeader& stream_input,
+                   const CapturedBitmap* picture) {
     BitmapInfoHeader header;
     if (picture == nullptr || !read_bitmap_info_header(picture->header_block(), header) ||
         !same_picture_shape(header, stream_input))
@@ -41,9 +45,10 @@ bool write_picture(AviWriter& writer, int stream, std::uint32_t position, VideoC
 
 // Steps 6 to 9: the file, its streams and the frame loop, after the first
 // frame has been rendered. The file is closed on every path.
-void record_swing(AnimationModel& model, const RecordingParameters& recording, const std::string& path,
-                  const CapturedBitmap* picture, const VideoExportServices& services,
-                  std::uint64_t file_size_limit, VideoExportOutcome& outcome) {
+void record_swing(AnimationModel& model, const RecordingParameters& recording,
+                  const std::string& path, const CapturedBitmap* picture,
+                  const VideoExportServices& services, std::uint64_t file_size_limit,
+                  VideoExportOutcome& outcome) {
     AviWriter writer(file_size_limit);
     bool reported = false;
     const auto report = [&](const std::string& text) {
@@ -72,9 +77,11 @@ void record_swing(AnimationModel& model, const RecordingParameters& recording, c
         const int video_stream = writer.create_stream(video);
         if (video_stream < 0) return report(video_message::create_stream);
 
-        const std::optional<CompressorSelection> choice = services.choose_compressor(compressor_names());
+        const std::optional<CompressorSelection> choice =
+            services.choose_compressor(compressor_names());
         if (!choice) return report(video_message::save_options);
-        const std::unique_ptr<VideoCompressor> compressor = make_compressor(choice->name, choice->quality);
+        const std::unique_ptr<VideoCompressor> compressor =
+            make_compressor(choice->name, choice->quality);
         if (!compressor || !writer.set_handler(video_stream, compressor->handler()))
             return report(video_message::make_compressed_stream);
         const std::optional<BitmapInfoHeader> format = compressor->output_format(input);
@@ -151,7 +158,8 @@ std::string video_initial_file_name(const AnimationModel& model) {
 }
 
 VideoExportOutcome export_video(AnimationModel& model, int& show_mode_parameters,
-                                const VideoExportServices& services, std::uint64_t file_size_limit) {
+                                const VideoExportServices& services,
+                                std::uint64_t file_size_limit) {
     VideoExportOutcome outcome;
     const int saved_speed = model.frames_per_half_swing;
     const int saved_show_mode_parameters = show_mode_parameters;
@@ -160,7 +168,8 @@ VideoExportOutcome export_video(AnimationModel& model, int& show_mode_parameters
     services.stop_animation_timer();
     if (show_mode_parameters == 0) show_mode_parameters = 1;
 
-    const std::optional<std::string> path = services.choose_save_path(video_initial_file_name(model));
+    const std::optional<std::string> path =
+        services.choose_save_path(video_initial_file_name(model));
     if (path) {
         outcome.path = *path;
         const RecordingParameters recording = recording_parameters(saved_speed);

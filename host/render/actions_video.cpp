@@ -12,7 +12,8 @@ constexpr const char* default_video_compressor = "Motion JPEG";
 constexpr int default_video_quality = 90;
 
 std::string without_outer_quotes(const std::string& text) {
-    if (text.size() >= 2 && text.front() == '"' && text.back() == '"') return text.substr(1, text.size() - 2);
+    if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+        return text.substr(1, text.size() - 2);
     return text;
 }
 
@@ -21,7 +22,8 @@ std::string without_outer_quotes(const std::string& text) {
 Result do_answer_compressor(RenderHost& host, const Action& a) {
     const std::string name = without_outer_quotes(a.rest);
     if (name.empty()) return std::string("usage: answer-compressor NAME");
-    host.backend().queue_compressor_dialog_answer(platform::CompressorChoice{name, default_video_quality});
+    host.backend().queue_compressor_dialog_answer(
+        platform::CompressorChoice{name, default_video_quality});
     return std::nullopt;
 }
 

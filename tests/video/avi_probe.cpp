@@ -27,17 +27,20 @@ struct Cursor {
     }
     std::string code() {
         if (at + 4 > end) return ok = false, std::string();
-        std::string s(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at) + 4);
+        std::string s(bytes.begin() + static_cast<long>(at),
+                      bytes.begin() + static_cast<long>(at) + 4);
         at += 4;
         return s;
     }
 };
 
 std::string code_of(std::uint32_t v) {
-    return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+    return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+            static_cast<char>(v >> 24)};
 }
 
-bool read_strl(const std::vector<std::uint8_t>& bytes, std::size_t at, std::size_t end, ProbedStream& s) {
+bool read_strl(const std::vector<std::uint8_t>& bytes, std::size_t at, std::size_t end,
+               ProbedStream& s) {
     while (at + 8 <= end) {
         Cursor c{bytes, at, end};
         const std::string id = c.code();
@@ -61,7 +64,8 @@ bool read_strl(const std::vector<std::uint8_t>& bytes, std::size_t at, std::size
             s.bottom = static_cast<std::int16_t>(body.u16());
             if (!body.ok) return false;
         } else if (id == "strf") {
-            s.format.assign(bytes.begin() + static_cast<long>(c.at), bytes.begin() + static_cast<long>(c.at + size));
+            s.format.assign(bytes.begin() + static_cast<long>(c.at),
+                            bytes.begin() + static_cast<long>(c.at + size));
         }
         at = c.at + size + (size & 1);
     }
@@ -92,7 +96,8 @@ ProbedAvi probe_avi(const std::string& path, std::string& error) {
     if (top.code() != "RIFF") return error = "no RIFF", avi;
     avi.riff_size = top.u32();
     if (top.code() != "AVI ") return error = "not an AVI form", avi;
-    if (avi.riff_size + 8ull != bytes.size()) return error = "RIFF size does not match the file", avi;
+    if (avi.riff_size + 8ull != bytes.size())
+        return error = "RIFF size does not match the file", avi;
 
     while (top.ok && top.at + 8 <= top.end) {
         const std::string id = top.code();
@@ -135,7 +140,8 @@ ProbedAvi probe_avi(const std::string& path, std::string& error) {
                     c.id = list.code();
                     const std::uint32_t n = list.u32();
                     if (list.at + n > list.end) return error = "sample runs past movi", avi;
-                    c.data.assign(bytes.begin() + static_cast<long>(list.at), bytes.begin() + static_cast<long>(list.at + n));
+                    c.data.assign(bytes.begin() + static_cast<long>(list.at),
+                                  bytes.begin() + static_cast<long>(list.at + n));
                     avi.chunks.push_back(std::move(c));
                     list.at += n + (n & 1);
                 }
@@ -145,8 +151,8 @@ ProbedAvi probe_avi(const std::string& path, std::string& error) {
             avi.has_index = true;
             if (size % 16 != 0) return error = "idx1 size not a multiple of 16", avi;
             for (std::size_t at = body; at < body + size; at += 16)
-                avi.index.push_back({code_of(u32_at(bytes, at)), u32_at(bytes, at + 4), u32_at(bytes, at + 8),
-                                     u32_at(bytes, at + 12)});
+                avi.index.push_back({code_of(u32_at(bytes, at)), u32_at(bytes, at + 4),
+                                     u32_at(bytes, at + 8), u32_at(bytes, at + 12)});
         }
         top.at = body + size + (size & 1);
     }

@@ -8,7 +8,8 @@ namespace {
 
 TEST(HeadlessCompressorDialog, AnswersFromItsQueueAndCancelsWithoutAnAnswer) {
     auto& backend = platform::headless::install_headless_backend();
-    const platform::CompressorDialogRequest request{nullptr, {"Full Frames (Uncompressed)", "Motion JPEG"}, 90};
+    const platform::CompressorDialogRequest request{
+        nullptr, {"Full Frames (Uncompressed)", "Motion JPEG"}, 90};
     backend.queue_compressor_dialog_answer(platform::CompressorChoice{"Motion JPEG", 75});
     backend.queue_compressor_dialog_answer(std::nullopt);
 

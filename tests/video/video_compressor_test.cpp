@@ -43,7 +43,8 @@ TEST(VideoCompressors, NameTheirCodecAndTakeOnlyWhole24BitCaptures) {
         EXPECT_FALSE(compressor->output_format(frame_header(16, 8, 24, 1))) << "already compressed";
 
         const std::vector<std::uint8_t> short_pixels(16 * 8 * 3 - 1, 0);
-        EXPECT_FALSE(compressor->compress(frame_header(16, 8), short_pixels)) << "fewer bytes than the size";
+        EXPECT_FALSE(compressor->compress(frame_header(16, 8), short_pixels))
+            << "fewer bytes than the size";
         EXPECT_FALSE(compressor->error().empty());
     }
     EXPECT_EQ(make_compressor("No Such Codec", 90), nullptr);
@@ -51,9 +52,13 @@ TEST(VideoCompressors, NameTheirCodecAndTakeOnlyWhole24BitCaptures) {
 
 TEST(VideoCompressors, MotionJpegFramesAreWholeJpegPicturesReusedFrameToFrame) {
     const auto compressor = make_compressor(mjpeg_compressor_name, 90);
-    std::vector<std::uint8_t> pixels(64 * 48 * 3);
-    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7);
-    const auto first = compressor->compress(frame_header(64, 48), pixels);
+    std::vector<std::uint8_t> pixels(128 * 96 * 3);
+    std::uint32_t noise = 12345;  // a fixed pseudo-random picture
+    for (std::uint8_t& p : pixels) {
+        noise = noise * 1103515245u + 12345u;
+        p = static_cast<std::uint8_t>(noise >> 24);
+    }
+    const auto first = compressor->compress(frame_header(128, 96), pixels);
     ASSERT_TRUE(first) << compressor->error();
     ASSERT_GT(first->size(), 4u);
     // Start and end of image markers.
@@ -61,13 +66,14 @@ TEST(VideoCompressors, MotionJpegFramesAreWholeJpegPicturesReusedFrameToFrame) {
     EXPECT_EQ((*first)[1], 0xD8);
     EXPECT_EQ((*first)[first->size() - 2], 0xFF);
     EXPECT_EQ((*first)[first->size() - 1], 0xD9);
-    // Noise of this kind takes more than the first output buffer (4096
-    // bytes), so the buffer grew on the way.
-    EXPECT_GT(first->size(), 4096u);
+    // Noise takes more than the first output buffer (a quarter of the raw
+    // size), so the buffer grew on the way and kept the whole picture.
+    EXPECT_GT(first->size(), pixels.size() / 4);
     const std::vector<std::uint8_t> copy(first->begin(), first->end());
-    const auto again = compressor->compress(frame_header(64, 48), pixels);
+    const auto again = compressor->compress(frame_header(128, 96), pixels);
     ASSERT_TRUE(again);
-    EXPECT_EQ(std::vector<std::uint8_t>(again->begin(), again->end()), copy) << "same picture, same bytes";
+    EXPECT_EQ(std::vector<std::uint8_t>(again->begin(), again->end()), copy)
+        << "same picture, same bytes";
 }
 
 }  // namespace

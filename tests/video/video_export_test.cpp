@@ -20,9 +20,8 @@ TEST(RecordingParameters, FollowTheSpeedLimitedToTen) {
         RecordingParameters expected;
     };
     const Case cases[] = {
-        {2, {2, 1, 8, 8}},    {4, {4, 1, 16, 16}},  {7, {7, 1, 28, 28}},
-        {8, {8, 2, 32, 32}},  {10, {10, 2, 40, 40}}, {15, {10, 2, 40, 40}},
-        {100, {10, 2, 40, 40}},
+        {2, {2, 1, 8, 8}},     {4, {4, 1, 16, 16}},   {7, {7, 1, 28, 28}},    {8, {8, 2, 32, 32}},
+        {10, {10, 2, 40, 40}}, {15, {10, 2, 40, 40}}, {100, {10, 2, 40, 40}},
     };
     for (const Case& c : cases) {
         const RecordingParameters r = recording_parameters(c.speed);
@@ -65,13 +64,15 @@ TEST(VideoExport, RecordsOneFullSwingAndRestoresTheView) {
         view.model.base_name = "beam1#";
         view.save_answer = output_path("video_export", "speed" + std::to_string(c.speed) + ".avi");
 
-        const VideoExportOutcome outcome = export_video(view.model, view.show_mode_parameters, view.services());
+        const VideoExportOutcome outcome =
+            export_video(view.model, view.show_mode_parameters, view.services());
 
         EXPECT_TRUE(view.messages.empty()) << view.messages.front();
         EXPECT_TRUE(outcome.file_complete);
         EXPECT_EQ(outcome.frames_written, c.frames);
         ASSERT_EQ(view.initial_names, std::vector<std::string>{"/data/tests/beam1#.avi"});
-        EXPECT_EQ(view.offered, (std::vector<std::string>{"Full Frames (Uncompressed)", "Motion JPEG"}));
+        EXPECT_EQ(view.offered,
+                  (std::vector<std::string>{"Full Frames (Uncompressed)", "Motion JPEG"}));
 
         // One render per frame plus the last one (counter s again), all
         // at the limited speed with the mode parameters shown.
@@ -127,8 +128,7 @@ TEST(VideoExport, RecordsOneFullSwingAndRestoresTheView) {
         // Samples at positions 0, scale, 2 scale, ...: the video stream ends
         // one past the last position; every written sample is a key frame.
         EXPECT_EQ(video.length, (static_cast<std::uint32_t>(c.frames) - 1) * c.scale + 1);
-        for (const auto& entry : avi.index)
-            EXPECT_EQ(entry.flags, entry.size == 0 ? 0u : 0x10u);
+        for (const auto& entry : avi.index) EXPECT_EQ(entry.flags, entry.size == 0 ? 0u : 0x10u);
         const auto captions = kinor_test::chunks_of(avi, "01");
         std::vector<std::string> texts;
         for (std::size_t i = 0; i < captions.size(); ++i) {
@@ -156,7 +156,8 @@ TEST(VideoExport, CancellingTheSaveDialogLeavesTheViewAnimating) {
     view.model.frames_per_half_swing = 15;
     view.model.view_mode = view_structure;
     view.save_answer = std::nullopt;
-    const VideoExportOutcome outcome = export_video(view.model, view.show_mode_parameters, view.services());
+    const VideoExportOutcome outcome =
+        export_video(view.model, view.show_mode_parameters, view.services());
     EXPECT_TRUE(outcome.cancelled);
     EXPECT_TRUE(view.messages.empty());
     EXPECT_TRUE(view.rendered_counters.empty());
@@ -178,20 +179,43 @@ TEST(VideoExport, EachFailureShowsItsMessageClosesTheFileAndRestoresTheView) {
         bool file_left;
     };
     const Case cases[] = {
-        {"compressor dialog cancelled", [](FakeView& v) { v.compressor_answer = std::nullopt; },
-         {"AVISaveOptions Failure!"}, 0, true},
-        {"unknown compressor", [](FakeView& v) { v.compressor_answer = CompressorSelection{"No Such Codec", 90}; },
-         {"AVIMakeCompressedStream Failure!"}, 0, true},
-        {"unwritable path", [](FakeView& v) { *v.save_answer += ".missing/x.avi"; },
-         {"AVIFileOpen error!"}, 0, false},
-        {"no first picture", [](FakeView& v) { v.fail_capture_at_render = 1; },
-         {"AVIFileCreateStream error!"}, 0, true},
-        {"picture narrower than 8 pixels", [](FakeView& v) { v.width = 0; },
-         {"AVIStreamSetFormat1 Failure!"}, 0, true},
-        {"capture failing on the way", [](FakeView& v) { v.fail_capture_at_render = 4; },
-         {"AVI WRITE Failure!"}, 3, true},
-        {"picture changing its size", [](FakeView& v) { v.resize_at_render = 3; },
-         {"AVI WRITE Failure!"}, 2, true},
+        {"compressor dialog cancelled",
+         [](FakeView& v) { v.compressor_answer = std::nullopt; },
+         {"AVISaveOptions Failure!"},
+         0,
+         true},
+        {"unknown compressor",
+         [](FakeView& v) {
+             v.compressor_answer = CompressorSelection{"No Such Codec", 90};
+         },
+         {"AVIMakeCompressedStream Failure!"},
+         0,
+         true},
+        {"unwritable path",
+         [](FakeView& v) { *v.save_answer += ".missing/x.avi"; },
+         {"AVIFileOpen error!"},
+         0,
+         false},
+        {"no first picture",
+         [](FakeView& v) { v.fail_capture_at_render = 1; },
+         {"AVIFileCreateStream error!"},
+         0,
+         true},
+        {"picture narrower than 8 pixels",
+         [](FakeView& v) { v.width = 0; },
+         {"AVIStreamSetFormat1 Failure!"},
+         0,
+         true},
+        {"capture failing on the way",
+         [](FakeView& v) { v.fail_capture_at_render = 4; },
+         {"AVI WRITE Failure!"},
+         3,
+         true},
+        {"picture changing its size",
+         [](FakeView& v) { v.resize_at_render = 3; },
+         {"AVI WRITE Failure!"},
+         2,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -200,7 +224,8 @@ TEST(VideoExport, EachFailureShowsItsMessageClosesTheFileAndRestoresTheView) {
         view.save_answer = output_path("video_export_failures", std::string(c.name) + ".avi");
         std::filesystem::remove(*view.save_answer);
         c.arrange(view);
-        const VideoExportOutcome outcome = export_video(view.model, view.show_mode_parameters, view.services());
+        const VideoExportOutcome outcome =
+            export_video(view.model, view.show_mode_parameters, view.services());
         EXPECT_EQ(view.messages, c.messages);
         EXPECT_EQ(outcome.frames_written, c.frames_written);
         EXPECT_EQ(std::filesystem::exists(*view.save_answer), c.file_left);
@@ -228,7 +253,8 @@ TEST(VideoExport, AFileThatWouldOutgrowTheRiffSizesIsRefusedWithTheReason) {
         export_video(view.model, view.show_mode_parameters, view.services(), 3000);
     ASSERT_EQ(view.messages.size(), 2u);
     EXPECT_EQ(view.messages[0], "AVI WRITE Failure!");
-    EXPECT_NE(view.messages[1].find("most an AVI file can hold"), std::string::npos) << view.messages[1];
+    EXPECT_NE(view.messages[1].find("most an AVI file can hold"), std::string::npos)
+        << view.messages[1];
     EXPECT_GT(outcome.frames_written, 0);
     EXPECT_LT(outcome.frames_written, 40);
     std::string error;

@@ -45,7 +45,8 @@ std::vector<std::string> stream_blocks(const std::string& json) {
     std::size_t at = json.find("\"index\": ");
     while (at != std::string::npos) {
         const std::size_t next = json.find("\"index\": ", at + 1);
-        blocks.push_back(json.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        blocks.push_back(
+            json.substr(at, next == std::string::npos ? std::string::npos : next - at));
         at = next;
     }
     return blocks;
@@ -68,13 +69,16 @@ TEST_P(VideoFileCheck, FfprobeSeesTheStreamsAndFfmpegDecodesTheSwing) {
     view.height = 48;
     view.model.frames_per_half_swing = 15;
     view.compressor_answer = CompressorSelection{compressor, 90};
-    const std::string file = kinor_test::output_path("video_file_check", jpeg ? "mjpeg.avi" : "raw.avi");
+    const std::string file =
+        kinor_test::output_path("video_file_check", jpeg ? "mjpeg.avi" : "raw.avi");
     view.save_answer = file;
-    const VideoExportOutcome outcome = export_video(view.model, view.show_mode_parameters, view.services());
+    const VideoExportOutcome outcome =
+        export_video(view.model, view.show_mode_parameters, view.services());
     ASSERT_TRUE(view.messages.empty()) << view.messages.front();
     ASSERT_EQ(outcome.frames_written, 40);
 
-    const std::string json = run("ffprobe -v error -show_streams -count_frames -of json '" + file + "'");
+    const std::string json =
+        run("ffprobe -v error -show_streams -count_frames -of json '" + file + "'");
     const std::vector<std::string> streams = stream_blocks(json);
     ASSERT_EQ(streams.size(), 2u) << json;
     EXPECT_EQ(json_value(streams[0], "codec_type"), "video");
@@ -86,7 +90,8 @@ TEST_P(VideoFileCheck, FfprobeSeesTheStreamsAndFfmpegDecodesTheSwing) {
     EXPECT_EQ(json_value(streams[1], "codec_type"), "subtitle") << "the caption stream";
 
     const std::string raw = file + ".bgr";
-    run("ffmpeg -v error -y -i '" + file + "' -map 0:v -fps_mode passthrough -f rawvideo -pix_fmt bgr24 '" + raw + "'");
+    run("ffmpeg -v error -y -i '" + file +
+        "' -map 0:v -fps_mode passthrough -f rawvideo -pix_fmt bgr24 '" + raw + "'");
     const std::vector<std::uint8_t> decoded = read_all(raw);
     const std::size_t frame_bytes = 64 * 48 * 3;
     ASSERT_EQ(decoded.size(), 40 * frame_bytes);
@@ -101,12 +106,14 @@ TEST_P(VideoFileCheck, FfprobeSeesTheStreamsAndFfmpegDecodesTheSwing) {
     for (int f = 19; f >= 0; --f) counters.push_back(f);
     for (int f = 1; f < 10; ++f) counters.push_back(f);
     for (int frame = 0; frame < 40; ++frame) {
-        const CapturedBitmap expected = kinor_test::make_picture(64, 48, counters[static_cast<std::size_t>(frame)]);
+        const CapturedBitmap expected =
+            kinor_test::make_picture(64, 48, counters[static_cast<std::size_t>(frame)]);
         long total = 0;
         int largest = 0;
         for (int y = 0; y < 48; ++y)
             for (int x = 0; x < 64 * 3; ++x) {
-                const int got = decoded[frame * frame_bytes + static_cast<std::size_t>(47 - y) * 64 * 3 + x];
+                const int got =
+                    decoded[frame * frame_bytes + static_cast<std::size_t>(47 - y) * 64 * 3 + x];
                 const int want = expected.pixels[static_cast<std::size_t>(y) * 64 * 3 + x];
                 total += std::abs(got - want);
                 largest = std::max(largest, std::abs(got - want));
@@ -123,7 +130,9 @@ TEST_P(VideoFileCheck, FfprobeSeesTheStreamsAndFfmpegDecodesTheSwing) {
 
 INSTANTIATE_TEST_SUITE_P(Compressors, VideoFileCheck,
                          ::testing::Values("Full Frames (Uncompressed)", "Motion JPEG"),
-                         [](const auto& param) { return std::string(param.index == 0 ? "Uncompressed" : "MotionJpeg"); });
+                         [](const auto& param) {
+                             return std::string(param.index == 0 ? "Uncompressed" : "MotionJpeg");
+                         });
 
 }  // namespace
 }  // namespace kinor

@@ -32,10 +32,10 @@ class VideoRender : public ::testing::Test {
     // shell); its exit status, standard output in `out`.
     int render(const std::string& options, const std::string& actions) {
         const std::string beam = std::string(KINOR_SOURCE_DIR) + "/examples/beam";
-        const std::string command = "'" + std::string(KINOR_BINARY_DIR) + "/bin/kinor-render' " + options +
-                                    " --folder '" + beam + "' --test beam '" + beam + "/beam.mdp' " + actions +
-                                    " >'" + (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() +
-                                    "'";
+        const std::string command = "'" + std::string(KINOR_BINARY_DIR) + "/bin/kinor-render' " +
+                                    options + " --folder '" + beam + "' --test beam '" + beam +
+                                    "/beam.mdp' " + actions + " >'" + (dir / "out.txt").string() +
+                                    "' 2>'" + (dir / "err.txt").string() + "'";
         const int raw = std::system(command.c_str());
         out = read_text(dir / "out.txt");
         err = read_text(dir / "err.txt");
@@ -43,8 +43,8 @@ class VideoRender : public ::testing::Test {
     }
     std::string probe(const fs::path& file) {
         const fs::path json = dir / "probe.json";
-        std::system(("ffprobe -v error -show_streams -count_frames -of json '" + file.string() + "' >'" +
-                     json.string() + "' 2>&1")
+        std::system(("ffprobe -v error -show_streams -count_frames -of json '" + file.string() +
+                     "' >'" + json.string() + "' 2>&1")
                         .c_str());
         return read_text(json);
     }
@@ -68,7 +68,8 @@ TEST_F(VideoRender, MotionJpegSwingOfTheBeamReadsBackWithBothStreams) {
     EXPECT_NE(json.find("\"codec_name\": \"mjpeg\""), std::string::npos) << json;
     EXPECT_NE(json.find("\"width\": 800"), std::string::npos);
     EXPECT_NE(json.find("\"height\": 600"), std::string::npos);
-    EXPECT_NE(json.find("\"nb_read_frames\": \"40\""), std::string::npos) << "speed 15 records 40 frames";
+    EXPECT_NE(json.find("\"nb_read_frames\": \"40\""), std::string::npos)
+        << "speed 15 records 40 frames";
     EXPECT_NE(json.find("\"codec_type\": \"subtitle\""), std::string::npos) << "the caption stream";
     // Afterwards the view animates again at its own speed.
     const std::string model = model_after();
@@ -103,7 +104,8 @@ TEST_F(VideoRender, CancelledDialogsLeaveTheViewAnimatingAtItsSpeed) {
         // Nothing answers the compression dialog: it counts as cancelled.
         {"compression dialog", "'answer-save " + avi.string() + "' 'command 32836'",
          "message: kinor: AVISaveOptions Failure!", true},
-        {"unknown compressor", "'answer-compressor No Such Codec' 'answer-save " + avi.string() + "' 'command 32836'",
+        {"unknown compressor",
+         "'answer-compressor No Such Codec' 'answer-save " + avi.string() + "' 'command 32836'",
          "message: kinor: AVIMakeCompressedStream Failure!", true},
     };
     for (const Case& c : cases) {
