@@ -80,6 +80,7 @@ std::intptr_t ANIVIEW::OnHostReport(std::uintptr_t kind, std::intptr_t out) {
                 write_model_fields(json, model);
                 write_clock_fields(json, clock, module_timer_clock());
                 write_panel_fields(json);
+                write_plane_dialog_fields(json);
                 write_open_dialogs(json);
                 json.end_object();
                 *text = json.text();

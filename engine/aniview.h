@@ -70,6 +70,8 @@ class ANIVIEW : public platform::View {
     // The node numbers of the plane the open dialog is editing; empty while
     // it is closed.
     std::span<const int> edited_plane_points() const;
+    // The dialog's state for the host's model report, as "plane_dialog".
+    void write_plane_dialog_fields(JsonWriter& json) const;
 
     // ---- the animation clock (engine/aniview_clock.cpp) ----
     SwingClock clock;

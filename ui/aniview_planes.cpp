@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/aniview.h"
+#include "engine/json_writer.h"
 #include "platform/message_box.h"
 #include "resources/text_dialogs.h"
 #include "ui/my_dlg.h"
@@ -33,6 +34,23 @@ void ANIVIEW::OnInputPlane() {
 std::span<const int> ANIVIEW::edited_plane_points() const {
     if (!plane_dialog || platform::find_window(plane_dialog_window) == nullptr) return {};
     return plane_dialog->edited_plane_points();
+}
+
+void ANIVIEW::write_plane_dialog_fields(JsonWriter& json) const {
+    json.key("plane_dialog");
+    json.begin_object();
+    json.field("open", platform::find_window(plane_dialog_window) != nullptr);
+    if (plane_dialog) {
+        const CMyDlg& d = *plane_dialog;
+        json.field("active", d.active);
+        json.field("plane_number", d.plane_number);
+        json.field("plane_limit", d.plane_limit);
+        json.field("point_offset", d.point_offset);
+        json.field("current_color", d.current_color);
+        json.key("points");
+        json.array(std::span<const int>(d.points));
+    }
+    json.end_object();
 }
 
 }  // namespace kinor

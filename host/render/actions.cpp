@@ -10,6 +10,7 @@
 #include "host/render/actions_dialogs.h"
 #include "host/render/actions_forms.h"
 #include "host/render/actions_paint.h"
+#include "host/render/actions_planes.h"
 #include "host/render/actions_print.h"
 #include "host/render/actions_view.h"
 #include "host/render/actions_video.h"
@@ -121,9 +122,7 @@ Result do_dump_model(RenderHost& host, const Action& a) {
 
 // Actions of the script language that the module cannot serve yet.
 const std::set<std::string>& later_actions() {
-    static const std::set<std::string> names{
-        "answer-color",
-    };
+    static const std::set<std::string> names{};
     return names;
 }
 
@@ -145,7 +144,7 @@ std::optional<std::string> run_action(RenderHost& host, const Action& action) {
         {"panel", do_panel},
         {"save", do_save},          {"copy", do_copy},
         {"frames", do_frames},
-        {"dialog", do_dialog},
+        {"dialog", do_dialog},      {"answer-color", do_answer_color},
         {"print", do_print},        {"preview", do_preview},
         {"answer-compressor", do_answer_compressor}, {"video", do_video},
     };

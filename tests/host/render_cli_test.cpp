@@ -89,7 +89,7 @@ TEST_F(RenderCli, FailingActionStopsWithItsLineAndStatusOne) {
         {"", "command 40000\n", "two.script:1: command 40000 is disabled"},  // no handler at all
         {"", "key F9\n", "two.script:1: key takes Escape, Left, Right, Up, Down, F1, F2 or F5"},
         {"", "panel list 99\n", "two.script:1: the list has no item 99"},
-        {"", "answer-color 0x0000FF\n", "two.script:1: action 'answer-color' is not available yet"},
+        {"", "answer-color blue\n", "two.script:1: answer-color takes a colour 0xBBGGRR, not 'blue'"},
         // Nothing loaded: the paint shows the hint and serves no capture.
         {"", "save /nonexistent-folder/out.bmp\n", "two.script:1: no picture was saved"},
         {"", "jump 3\n", "two.script:1: unknown action 'jump'"},
