@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "platform/deferred_delete.h"
+#include "platform/dialog.h"
 #include "platform/mdi.h"
 #include "platform/qt/qt_backend_impl.h"
 #include "platform/qt/qt_clipboard.h"
@@ -289,6 +290,20 @@ void QtBackend::window_destroyed(WindowId window) {
         widget->deleteLater();
     }
     impl_->schedule_sync();
+}
+
+bool QtBackend::run_modal_loop(Dialog& dialog) {
+    const WindowId id = dialog.id();
+    if (QWidget* widget = widget_of(id)) {
+        widget->setWindowModality(Qt::ApplicationModal);
+        widget->setWindowTitle(QString::fromUtf8(dialog.window_text().c_str()));
+        widget->show();
+        widget->raise();
+    }
+    // Closing the widget sends msg::close, which cancels the dialog.
+    while (find_window(id) == &dialog && !dialog.has_ended())
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return true;
 }
 
 QWidget* QtBackend::widget_of(WindowId window) const {

@@ -48,6 +48,9 @@ class QtBackend final : public Backend {
     void window_text_changed(Window& window) override;
     void window_destroyed(WindowId window) override;
 
+    // A modal dialog: its widget is made application-modal and Qt's events
+    // are processed until the dialog ends or its window is gone.
+    bool run_modal_loop(Dialog& dialog) override;
     MessageResult message_box(const MessageBoxRequest& request) override;
     std::optional<std::string> file_dialog(const FileDialogRequest& request) override;
     Clipboard& clipboard() override;
