@@ -49,6 +49,8 @@ class Backend {
     virtual void window_created(Window& window) { (void)window; }
     virtual void window_moved(Window& window) { (void)window; }
     virtual void window_text_changed(Window& window) { (void)window; }
+    // Window::show changed is_visible(); the native window follows it.
+    virtual void window_shown(Window& window) { (void)window; }
     virtual void window_destroyed(WindowId window) = 0;
 
     virtual MessageResult message_box(const MessageBoxRequest& request) = 0;

@@ -140,7 +140,9 @@ void Window::set_window_text(std::string text) {
 }
 
 void Window::show(bool visible) {
+    const bool changed = visible_ != visible;
     visible_ = visible;
+    if (changed && id_ != 0) backend().window_shown(*this);
     if (visible_) invalidate();
 }
 

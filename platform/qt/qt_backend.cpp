@@ -258,6 +258,20 @@ void QtBackend::window_text_changed(Window& window) {
     if (mirror.widget != nullptr) mirror.widget->update();
 }
 
+void QtBackend::window_shown(Window& window) {
+    const auto it = impl_->mirrors.find(window.id());
+    if (it == impl_->mirrors.end()) return;
+    Mirror& mirror = it->second;
+    if (mirror.sub_window != nullptr) {
+        if (window.is_visible())
+            mirror.sub_window->showMaximized();
+        else
+            mirror.sub_window->hide();
+    } else if (mirror.widget != nullptr) {
+        mirror.widget->setVisible(window.is_visible());
+    }
+}
+
 void QtBackend::window_destroyed(WindowId window) {
     for (auto it = impl_->timers.begin(); it != impl_->timers.end();) {
         if (it->first.first == window) {

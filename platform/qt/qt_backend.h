@@ -46,6 +46,7 @@ class QtBackend final : public Backend {
     void window_created(Window& window) override;
     void window_moved(Window& window) override;
     void window_text_changed(Window& window) override;
+    void window_shown(Window& window) override;
     void window_destroyed(WindowId window) override;
 
     // A modal dialog: its widget is made application-modal and Qt's events

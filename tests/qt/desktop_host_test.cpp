@@ -86,16 +86,67 @@ TEST_F(DesktopHost, ChineseSettingsGiveTheChineseMenuAndAreKept) {
     EXPECT_NE(text.find("english=0"), std::string::npos) << text;
 }
 
-TEST_F(DesktopHost, ScreenshotIsTheAnimationWindow) {
+// The line of the window tree that starts with `name` (after the indent).
+std::string tree_line(const std::string& tree, const std::string& name) {
+    std::size_t at = 0;
+    while ((at = tree.find(name, at)) != std::string::npos) {
+        if (at == 0 || tree[at - 1] == ' ') {
+            const std::size_t end = tree.find('\n', at);
+            return tree.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        }
+        at += name.size();
+    }
+    return {};
+}
+
+TEST_F(DesktopHost, ScreenshotShowsTheStructureAndTheEnglishPanel) {
     const std::string shot = dir.filePath("shot.png").toStdString();
     const std::string example = std::string(KINOR_SOURCE_DIR) + "/examples/beam/beam.mdp";
-    const HostRun run = run_host("--settings " + settings + " --unattended --model " + example +
-                                 " --screenshot " + shot + " --quit-after 1500");
+    const HostRun run = run_host("--settings " + settings + " --unattended --print-tree --model " +
+                                 example + " --screenshot " + shot + " --quit-after 1500");
     ASSERT_EQ(run.status, 0) << run.output;
     const QImage image(QString::fromStdString(shot));
     ASSERT_FALSE(image.isNull());
     EXPECT_GT(image.width(), 300);
     EXPECT_GT(image.height(), 200);
+
+    // The view's place in the frame, which is what the screenshot shows.
+    const std::string view = tree_line(run.output, "ANIVIEW id=59649 ");
+    int width = 0, height = 0, left = 0, top = 0;
+    ASSERT_EQ(std::sscanf(view.c_str(), "ANIVIEW id=59649 %dx%d+%d+%d", &width, &height, &left, &top),
+              4)
+        << run.output;
+    ASSERT_LE(left + width, image.width());
+    ASSERT_LE(top + height, image.height());
+    // Inside the border, away from the watermark: the beam's lines are the
+    // only pixels that differ from the background.
+    const QRgb background = image.pixel(left + 4, top + 4);
+    int drawn = 0;
+    for (int y = top + 3; y < top + height * 3 / 4; ++y)
+        for (int x = left + 3; x < left + width - 3; ++x)
+            if (image.pixel(x, y) != background) ++drawn;
+    EXPECT_GT(drawn, width) << "the structure is not drawn";
+
+    // Every text the panel shows is English; the Chinese template texts of
+    // controls the beam does not need (the result-source label) stay hidden.
+    const std::size_t panel = run.output.find("CParaView id=59648");
+    const std::size_t panel_end = run.output.find("ANIVIEW id=59649", panel);
+    ASSERT_NE(panel, std::string::npos);
+    const std::string panel_tree = run.output.substr(panel, panel_end - panel);
+    std::size_t line_start = 0;
+    int texts = 0;
+    while (line_start < panel_tree.size()) {
+        std::size_t line_end = panel_tree.find('\n', line_start);
+        if (line_end == std::string::npos) line_end = panel_tree.size();
+        const std::string line = panel_tree.substr(line_start, line_end - line_start);
+        line_start = line_end + 1;
+        if (line.find(" shown") == std::string::npos || line.find('"') == std::string::npos) continue;
+        ++texts;
+        for (unsigned char c : line) EXPECT_LT(c, 0x80) << line;
+    }
+    EXPECT_GE(texts, 5) << panel_tree;  // name, label, X, Y, Z, Restore Angle
+    EXPECT_NE(tree_line(panel_tree, "StaticControl id=17047 ").find(" hidden"), std::string::npos)
+        << panel_tree;
 }
 
 TEST(DesktopHostArguments, UnusableArgumentsStopWithStatusTwo) {

@@ -206,6 +206,22 @@ TEST_F(QtTest, WidgetsFollowPlatformGeometryAndTopLevelResizesComeBack) {
     top.destroy_window();
 }
 
+TEST_F(QtTest, WidgetsAreHiddenAndShownWithTheirWindows) {
+    platform::Window top;
+    ASSERT_TRUE(top.create(nullptr, Rect::from_size(0, 0, 200, 100)));
+    platform::Window child;
+    ASSERT_TRUE(child.create(&top, Rect::from_size(10, 20, 30, 40)));
+    QWidget* child_widget = backend->widget_of(child.id());
+    ASSERT_NE(child_widget, nullptr);
+    ASSERT_FALSE(child_widget->isHidden());
+    child.show(false);  // as a panel hides a control it does not need
+    EXPECT_TRUE(child_widget->isHidden());
+    child.show(true);
+    EXPECT_FALSE(child_widget->isHidden());
+    child.destroy_window();
+    top.destroy_window();
+}
+
 // A view that clears its GL surface to one colour and presents it.
 class ColourView : public platform::View {
   public:
