@@ -61,7 +61,7 @@ class VideoFileCheck : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(VideoFileCheck, FfprobeSeesTheStreamsAndFfmpegDecodesTheSwing) {
     if (std::system("command -v ffprobe >/dev/null 2>&1 && command -v ffmpeg >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "ffprobe and ffmpeg are not installed (tools/setup-debian installs them)";
+        FAIL() << "ffprobe and ffmpeg are not installed (tools/setup-debian installs them)";
     const std::string compressor = GetParam();
     const bool jpeg = compressor == "Motion JPEG";
     FakeView view;

@@ -57,7 +57,7 @@ class VideoRender : public ::testing::Test {
 };
 
 TEST_F(VideoRender, MotionJpegSwingOfTheBeamReadsBackWithBothStreams) {
-    if (!has_ffprobe()) GTEST_SKIP() << "ffprobe is not installed";
+    ASSERT_TRUE(has_ffprobe()) << "ffprobe is not installed (tools/setup-debian installs it)";
     const fs::path avi = dir / "beam.avi";
     ASSERT_EQ(render("", "'command 32830' 'wait 100' 'answer-save " + avi.string() +
                              "' 'answer-compressor \"Motion JPEG\"' 'command 32836' " + dump()),
@@ -78,7 +78,7 @@ TEST_F(VideoRender, MotionJpegSwingOfTheBeamReadsBackWithBothStreams) {
 }
 
 TEST_F(VideoRender, UncompressedFramesOfAnOddWidthViewAreCutToAMultipleOfEight) {
-    if (!has_ffprobe()) GTEST_SKIP() << "ffprobe is not installed";
+    ASSERT_TRUE(has_ffprobe()) << "ffprobe is not installed (tools/setup-debian installs it)";
     const fs::path avi = dir / "wide.avi";
     ASSERT_EQ(render("--size 803x200",
                      "'answer-compressor Full Frames (Uncompressed)' 'video " + avi.string() + "'"),
