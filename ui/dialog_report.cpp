@@ -11,19 +11,32 @@ namespace {
 const char* kind_name(platform::ControlKind kind) {
     using platform::ControlKind;
     switch (kind) {
-        case ControlKind::push_button: return "push_button";
-        case ControlKind::default_push_button: return "default_push_button";
-        case ControlKind::check_box: return "check_box";
-        case ControlKind::radio_button: return "radio_button";
-        case ControlKind::group_box: return "group_box";
-        case ControlKind::static_text: return "static_text";
-        case ControlKind::static_frame: return "static_frame";
-        case ControlKind::edit: return "edit";
-        case ControlKind::spin: return "spin";
-        case ControlKind::trackbar: return "trackbar";
-        case ControlKind::list_box: return "list_box";
-        case ControlKind::combo_box: return "combo_box";
-        case ControlKind::icon: return "icon";
+        case ControlKind::push_button:
+            return "push_button";
+        case ControlKind::default_push_button:
+            return "default_push_button";
+        case ControlKind::check_box:
+            return "check_box";
+        case ControlKind::radio_button:
+            return "radio_button";
+        case ControlKind::group_box:
+            return "group_box";
+        case ControlKind::static_text:
+            return "static_text";
+        case ControlKind::static_frame:
+            return "static_frame";
+        case ControlKind::edit:
+            return "edit";
+        case ControlKind::spin:
+            return "spin";
+        case ControlKind::trackbar:
+            return "trackbar";
+        case ControlKind::list_box:
+            return "list_box";
+        case ControlKind::combo_box:
+            return "combo_box";
+        case ControlKind::icon:
+            return "icon";
     }
     return "control";
 }

@@ -50,7 +50,8 @@ bool CDISPDLG::OnInitDialog() {
     const AnimationModel& model = anim_view->model;
     const bool planes = model.planes_loaded != 0;
     if (planes) {
-        for (const BilingualText& name : text::display_style_names) style_combo->add_string(name.pick(en));
+        for (const BilingualText& name : text::display_style_names)
+            style_combo->add_string(name.pick(en));
         style_combo->set_cur_sel(model.display_style);
     } else {
         style_combo->add_string(text::display_style_names[0].pick(en));

@@ -15,10 +15,10 @@ class CDISPDLG : public platform::Dialog {
   public:
     explicit CDISPDLG(platform::Window* owner = nullptr);
 
-    ANIVIEW* anim_view = nullptr;  // the view whose model is edited; not owned
-    HostValues* host_app = nullptr;  // for english_ui; null reads as English
+    ANIVIEW* anim_view = nullptr;                      // the view whose model is edited; not owned
+    HostValues* host_app = nullptr;                    // for english_ui; null reads as English
     platform::ComboBoxControl* style_combo = nullptr;  // combo 3014
-    int color_direction = 0;  // radio group 3000/3001: 0 two-direction, 1 one-direction
+    int color_direction = 0;    // radio group 3000/3001: 0 two-direction, 1 one-direction
     int show_static_graph = 0;  // check box 15002
 
   protected:

@@ -42,7 +42,8 @@ bool choose_part(AnimationModel& model, int index) {
     const int parts = std::min(model.part_count, max_parts);
     if (index < 0 || index >= parts) return false;
     int begin = 0;
-    for (int part = 0; part < index; ++part) begin += model.part_node_count[static_cast<std::size_t>(part)];
+    for (int part = 0; part < index; ++part)
+        begin += model.part_node_count[static_cast<std::size_t>(part)];
     model.part_node_begin = begin;
     model.part_node_end = begin + model.part_node_count[static_cast<std::size_t>(index)];
     model.selected_part = index + 1;

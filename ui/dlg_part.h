@@ -12,10 +12,10 @@ class CDLGPART : public platform::Dialog {
   public:
     explicit CDLGPART(platform::Window* owner = nullptr);
 
-    int initial_index = 0;  // the entry selected when the dialog opens
-    int part_count = 0;     // entries listed: "1" .. part_count
+    int initial_index = 0;                            // the entry selected when the dialog opens
+    int part_count = 0;                               // entries listed: "1" .. part_count
     platform::ComboBoxControl* part_combo = nullptr;  // combo 17001
-    int selected_index = -1;  // the combo's selection; -1 without one
+    int selected_index = -1;                          // the combo's selection; -1 without one
 
   protected:
     bool OnInitDialog() override;

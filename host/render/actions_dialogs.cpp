@@ -29,7 +29,8 @@ platform::Dialog* target_dialog() {
 
 // The enabled control ID of type C; an error text when there is none.
 template <class C>
-Result find_control(platform::Dialog& dialog, const std::string& id_text, const char* what, C*& out) {
+Result find_control(platform::Dialog& dialog, const std::string& id_text, const char* what,
+                    C*& out) {
     int id = 0;
     if (!parse_int(id_text, id)) return "dialog takes a control id, not '" + id_text + "'";
     out = dialog.control<C>(id);
@@ -44,26 +45,31 @@ Result usage(const char* text) { return std::string("usage: dialog ") + text; }
 Result dialog_combo(platform::Dialog& d, const Action& a, bool list) {
     if (a.words.size() != 3) return usage(list ? "list ID INDEX" : "combo ID INDEX");
     int index = 0;
-    if (!parse_int(a.words[2], index)) return "dialog " + a.words[0] + " takes an entry index, not '" + a.words[2] + "'";
+    if (!parse_int(a.words[2], index))
+        return "dialog " + a.words[0] + " takes an entry index, not '" + a.words[2] + "'";
     if (list) {
         platform::ListBoxControl* box = nullptr;
         if (Result e = find_control(d, a.words[1], "list box", box)) return e;
-        if (index < 0 || index >= box->count()) return "list box " + a.words[1] + " has no entry " + a.words[2];
+        if (index < 0 || index >= box->count())
+            return "list box " + a.words[1] + " has no entry " + a.words[2];
         box->user_click(index);
         return std::nullopt;
     }
     platform::ComboBoxControl* combo = nullptr;
     if (Result e = find_control(d, a.words[1], "combo box", combo)) return e;
-    if (index < 0 || index >= combo->count()) return "combo box " + a.words[1] + " has no entry " + a.words[2];
+    if (index < 0 || index >= combo->count())
+        return "combo box " + a.words[1] + " has no entry " + a.words[2];
     combo->user_pick(index);
     return std::nullopt;
 }
 
 Result dialog_check(platform::Dialog& d, const Action& a) {
-    if (a.words.size() != 3 || (a.words[2] != "0" && a.words[2] != "1")) return usage("check ID 0|1");
+    if (a.words.size() != 3 || (a.words[2] != "0" && a.words[2] != "1"))
+        return usage("check ID 0|1");
     platform::CheckButton* box = nullptr;
     if (Result e = find_control(d, a.words[1], "check box", box)) return e;
-    if (box->kind() != platform::ControlKind::check_box) return "control " + a.words[1] + " is not a check box";
+    if (box->kind() != platform::ControlKind::check_box)
+        return "control " + a.words[1] + " is not a check box";
     if (box->check() != (a.words[2] == "1" ? 1 : 0)) box->user_click();
     return std::nullopt;
 }
@@ -72,7 +78,8 @@ Result dialog_radio(platform::Dialog& d, const Action& a) {
     if (a.words.size() != 2) return usage("radio ID");
     platform::CheckButton* radio = nullptr;
     if (Result e = find_control(d, a.words[1], "radio button", radio)) return e;
-    if (radio->kind() != platform::ControlKind::radio_button) return "control " + a.words[1] + " is not a radio button";
+    if (radio->kind() != platform::ControlKind::radio_button)
+        return "control " + a.words[1] + " is not a radio button";
     radio->user_click();
     return std::nullopt;
 }
@@ -102,7 +109,8 @@ Result dialog_click(platform::Dialog& d, const Action& a) {
 }
 
 Result dialog_spin(platform::Dialog& d, const Action& a) {
-    if (a.words.size() != 3 || (a.words[2] != "up" && a.words[2] != "down")) return usage("spin ID up|down");
+    if (a.words.size() != 3 || (a.words[2] != "up" && a.words[2] != "down"))
+        return usage("spin ID up|down");
     platform::SpinControl* spin = nullptr;
     if (Result e = find_control(d, a.words[1], "up-down control", spin)) return e;
     spin->user_click(a.words[2] == "up");
@@ -110,7 +118,8 @@ Result dialog_spin(platform::Dialog& d, const Action& a) {
 }
 
 Result dialog_key(platform::Dialog& d, const Action& a) {
-    if (a.words.size() != 2 || (a.words[1] != "Enter" && a.words[1] != "Escape")) return usage("key Enter|Escape");
+    if (a.words.size() != 2 || (a.words[1] != "Enter" && a.words[1] != "Escape"))
+        return usage("key Enter|Escape");
     d.user_key(a.words[1] == "Enter" ? platform::key::enter : platform::key::escape);
     return std::nullopt;
 }

@@ -312,7 +312,6 @@ bool QtBackend::run_modal_loop(Dialog& dialog) {
         widget->setWindowModality(Qt::ApplicationModal);
         widget->setWindowTitle(QString::fromUtf8(dialog.window_text().c_str()));
         widget->show();
-        widget->raise();
     }
     // Closing the widget sends msg::close, which cancels the dialog.
     while (find_window(id) == &dialog && !dialog.has_ended())

@@ -45,8 +45,8 @@ class DialogsRender : public ::testing::Test {
         std::ofstream(dir / "run.script") << script;
         const std::string command = "'" + std::string(KINOR_BINARY_DIR) + "/bin/kinor-render' " +
                                     args + " --script '" + (dir / "run.script").string() + "' >'" +
-                                    (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() +
-                                    "'";
+                                    (dir / "out.txt").string() + "' 2>'" +
+                                    (dir / "err.txt").string() + "'";
         const int status = std::system(command.c_str());
         err = read_file(dir / "err.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -63,30 +63,40 @@ class DialogsRender : public ::testing::Test {
 
 TEST_F(DialogsRender, ScriptChoosesStyleAndPartThroughTheDialogs) {
     // The frame example has planes and three parts of 11, 11 and 21 nodes.
-    ASSERT_EQ(render(model("frame", "hg8#.mdp"), "command 32843\n"
-                                                 "dump-model " + path("open.json") + "\n"
-                                                 "dialog combo 3014 4\n"
-                                                 "dialog check 15002 1\n"
-                                                 "dialog radio 3001\n"
-                                                 "dialog click 17039\n"
-                                                 "command 32794\n"
-                                                 "dialog combo 17001 1\n"
-                                                 "dump-model " + path("part.json") + "\n"
-                                                 "dialog click 1\n"
-                                                 "dump-model " + path("after.json") + "\n"),
+    ASSERT_EQ(render(model("frame", "hg8#.mdp"),
+                     "command 32843\n"
+                     "dump-model " +
+                         path("open.json") +
+                         "\n"
+                         "dialog combo 3014 4\n"
+                         "dialog check 15002 1\n"
+                         "dialog radio 3001\n"
+                         "dialog click 17039\n"
+                         "command 32794\n"
+                         "dialog combo 17001 1\n"
+                         "dump-model " +
+                         path("part.json") +
+                         "\n"
+                         "dialog click 1\n"
+                         "dump-model " +
+                         path("after.json") + "\n"),
               0)
         << err;
     const std::string open = json("open.json");
     const std::size_t dialog = open.find("\"dialogs\":[{\"template\":17045");
     ASSERT_NE(dialog, std::string::npos) << open;
-    EXPECT_NE(open.find("\"caption\":\"Choose Display Style\",\"modal\":true", dialog), std::string::npos);
-    EXPECT_NE(open.find("\"items\":[\"Line\",\"Color line\",\"Grey line\",\"Static plane\"", dialog),
+    EXPECT_NE(open.find("\"caption\":\"Choose Display Style\",\"modal\":true", dialog),
               std::string::npos);
+    EXPECT_NE(
+        open.find("\"items\":[\"Line\",\"Color line\",\"Grey line\",\"Static plane\"", dialog),
+        std::string::npos);
     EXPECT_EQ(int_field(open, "selection", dialog), int_field(open, "display_style"));
 
     const std::string part = json("part.json");
-    EXPECT_NE(part.find("\"template\":17003,\"caption\":\"Choose Part\""), std::string::npos) << part;
-    EXPECT_NE(part.find("\"items\":[\"1\",\"2\",\"3\"],\"selection\":1"), std::string::npos) << part;
+    EXPECT_NE(part.find("\"template\":17003,\"caption\":\"Choose Part\""), std::string::npos)
+        << part;
+    EXPECT_NE(part.find("\"items\":[\"1\",\"2\",\"3\"],\"selection\":1"), std::string::npos)
+        << part;
     EXPECT_EQ(int_field(part, "display_style"), 4);  // the first dialog's OK already applied
 
     const std::string after = json("after.json");
@@ -110,8 +120,7 @@ TEST_F(DialogsRender, ChineseDialogTexts) {
 }
 
 TEST_F(DialogsRender, ScriptEndingInsideADialogCancelsIt) {
-    ASSERT_EQ(render(model("frame", "hg8#.mdp"), "command 32843\ndialog combo 3014 5\n"), 0)
-        << err;
+    ASSERT_EQ(render(model("frame", "hg8#.mdp"), "command 32843\ndialog combo 3014 5\n"), 0) << err;
     EXPECT_NE(err.find("dialog 17045"), std::string::npos) << err;
     EXPECT_NE(err.find("ends with Cancel"), std::string::npos) << err;
 }
@@ -135,7 +144,9 @@ TEST_F(DialogsRender, MisusedDialogActionsStopTheRun) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(render(model("frame", "hg8#.mdp"), c.script + "dump-model " + path("never.json") + "\n"), 1);
+        EXPECT_EQ(render(model("frame", "hg8#.mdp"),
+                         c.script + "dump-model " + path("never.json") + "\n"),
+                  1);
         EXPECT_NE(err.find(c.error), std::string::npos) << err;
         EXPECT_FALSE(fs::exists(dir / "never.json"));  // nothing runs after the failure
     }
@@ -155,7 +166,8 @@ int plane_colour_pixels(const std::string& bmp) {
     std::memcpy(&offset, bmp.data() + 10, 4);
     int count = 0;
     for (std::size_t i = offset; i + 2 < bmp.size(); i += 3) {
-        const auto b = static_cast<unsigned char>(bmp[i]), g = static_cast<unsigned char>(bmp[i + 1]),
+        const auto b = static_cast<unsigned char>(bmp[i]),
+                   g = static_cast<unsigned char>(bmp[i + 1]),
                    r = static_cast<unsigned char>(bmp[i + 2]);
         if (g == 0x80 && ((r == 0xC0 && b == 0x40) || (r == 0x40 && b == 0xC0))) ++count;
     }
@@ -167,9 +179,12 @@ TEST_F(DialogsRender, ChosenDisplayStyleShowsInThePicture) {
     ASSERT_EQ(render("--size 160x120 " + model("plate", "plate.mdp"),
                      "command 32797\n"
                      "command 32843\ndialog combo 3014 3\ndialog click 17039\n"
-                     "save " + path("planes.bmp") + "\n"
-                     "command 32843\ndialog combo 3014 0\ndialog click 17039\n"
-                     "save " + path("lines.bmp") + "\n"),
+                     "save " +
+                         path("planes.bmp") +
+                         "\n"
+                         "command 32843\ndialog combo 3014 0\ndialog click 17039\n"
+                         "save " +
+                         path("lines.bmp") + "\n"),
               0)
         << err;
     const int with_planes = plane_colour_pixels(read_file(dir / "planes.bmp"));

@@ -49,16 +49,15 @@ constexpr DialogTemplate test_template{test_dialog_id,
                                        150,
                                        60,
                                        controls};
-constexpr DialogTemplate modeless_template{
-    modeless_dialog_id,
-    platform::dialog_popup | platform::dialog_caption | platform::dialog_visible |
-        platform::dialog_modeless,
-    "Modeless",
-    "Tahoma",
-    9,
-    150,
-    60,
-    controls};
+constexpr DialogTemplate modeless_template{modeless_dialog_id,
+                                           platform::dialog_popup | platform::dialog_caption |
+                                               platform::dialog_visible | platform::dialog_modeless,
+                                           "Modeless",
+                                           "Tahoma",
+                                           9,
+                                           150,
+                                           60,
+                                           controls};
 
 const DialogTemplate* find_test_dialog(int id) {
     if (id == test_dialog_id) return &test_template;
@@ -135,10 +134,11 @@ TEST_F(DialogTest, MembersAreLoadedIntoTheControlsWhenTheDialogOpens) {
     TestDialog dialog;
     std::vector<int> seen;
     play({[&](Dialog& d) {
-        seen = {item<ComboBoxControl>(d, combo_id).cur_sel(), item<CheckButton>(d, check_id).check(),
-                item<CheckButton>(d, radio_a).check(), item<CheckButton>(d, radio_b).check(),
-                item<CheckButton>(d, radio_c).check(), item<CheckButton>(d, radio_x).check(),
-                item<CheckButton>(d, radio_y).check()};
+        seen = {
+            item<ComboBoxControl>(d, combo_id).cur_sel(), item<CheckButton>(d, check_id).check(),
+            item<CheckButton>(d, radio_a).check(),        item<CheckButton>(d, radio_b).check(),
+            item<CheckButton>(d, radio_c).check(),        item<CheckButton>(d, radio_x).check(),
+            item<CheckButton>(d, radio_y).check()};
         EXPECT_EQ(d.window_text(), "Test dialog");
         EXPECT_TRUE(d.is_visible());
         d.end_dialog(platform::id_cancel);
@@ -157,13 +157,15 @@ TEST_F(DialogTest, OkSavesTheControlsAndCancelKeepsTheMembers) {
         bool saved;
     };
     const Case cases[] = {
-        {"OK button", [](Dialog& d) { item<platform::PushButton>(d, platform::id_ok).user_click(); },
+        {"OK button",
+         [](Dialog& d) { item<platform::PushButton>(d, platform::id_ok).user_click(); },
          platform::id_ok, true},
         {"Enter", [](Dialog& d) { d.user_key(platform::key::enter); }, platform::id_ok, true},
         {"Cancel button",
          [](Dialog& d) { item<platform::PushButton>(d, platform::id_cancel).user_click(); },
          platform::id_cancel, false},
-        {"Escape", [](Dialog& d) { d.user_key(platform::key::escape); }, platform::id_cancel, false},
+        {"Escape", [](Dialog& d) { d.user_key(platform::key::escape); }, platform::id_cancel,
+         false},
         {"close", [](Dialog& d) { d.user_close(); }, platform::id_cancel, false},
     };
     for (const Case& c : cases) {
@@ -284,8 +286,8 @@ TEST_F(DialogTest, ModelessDialogStaysOpenUntilDestroyed) {
 
     item<ComboBoxControl>(dialog, combo_id).user_pick(0);
     item<platform::PushButton>(dialog, platform::id_ok).user_click();
-    EXPECT_EQ(dialog.choice, 0);         // OK saved the controls
-    EXPECT_FALSE(dialog.is_visible());   // and hid the window
+    EXPECT_EQ(dialog.choice, 0);        // OK saved the controls
+    EXPECT_FALSE(dialog.is_visible());  // and hid the window
     EXPECT_TRUE(dialog.is_created());
     dialog.destroy_window();
     EXPECT_TRUE(platform::open_dialogs().empty());

@@ -19,7 +19,7 @@ constexpr platform::DialogControl controls[] = {
     {platform::id_cancel, platform::ControlKind::push_button, 0, "Cancel", 50, 20, 40, 14},
 };
 constexpr platform::DialogTemplate dialog_template{
-    950, platform::dialog_popup | platform::dialog_caption, "Qt dialog", "Tahoma", 9, 100, 40,
+    950,     platform::dialog_popup | platform::dialog_caption, "Qt dialog", "Tahoma", 9, 100, 40,
     controls};
 
 class CheckDialog : public platform::Dialog {

@@ -108,9 +108,9 @@ TEST_F(DisplayStyleDialog, OpensOnTheModelsStyleWithEveryStyleWhenPlanesAreLoade
     EXPECT_EQ(shown.entries.back(), "Color line and Node");
     EXPECT_EQ(shown.selection, 7);
     EXPECT_EQ(shown.entries[7], "Color plane and Line");
-    EXPECT_EQ(shown.labels, (std::vector<std::string>{"Display Style", "Display static graph",
-                                                      "2 direction color", "1 direction color",
-                                                      "OK", "Cancel"}));
+    EXPECT_EQ(shown.labels,
+              (std::vector<std::string>{"Display Style", "Display static graph",
+                                        "2 direction color", "1 direction color", "OK", "Cancel"}));
     EXPECT_EQ(shown.enabled, (std::vector<bool>{true, true, true}));
     EXPECT_EQ(shown.checks, (std::vector<int>{1, 1, 0}));
 }
@@ -151,7 +151,8 @@ TEST_F(DisplayStyleDialog, EnterIsOkAndCancelOrEscapeChangeNothing) {
     };
     const Case cases[] = {
         {"Enter", [](Dialog& d) { d.user_key(platform::key::enter); }, true},
-        {"Cancel", [](Dialog& d) { d.control<platform::PushButton>(platform::id_cancel)->user_click(); },
+        {"Cancel",
+         [](Dialog& d) { d.control<platform::PushButton>(platform::id_cancel)->user_click(); },
          false},
         {"Escape", [](Dialog& d) { d.user_key(platform::key::escape); }, false},
     };
@@ -231,8 +232,8 @@ class PartChooser : public ViewDialogs {
     bool choose(int entry, int finish = platform::id_ok) {
         return run_dialog(
             display_part_command,
-            [entry](Dialog& d) { d.control<ComboBoxControl>(part_combo)->user_pick(entry); }, finish,
-            part_combo, {platform::id_ok, platform::id_cancel});
+            [entry](Dialog& d) { d.control<ComboBoxControl>(part_combo)->user_pick(entry); },
+            finish, part_combo, {platform::id_ok, platform::id_cancel});
     }
 };
 
@@ -269,8 +270,8 @@ TEST_F(PartChooser, TwelvePartsAreListedInNumericOrder) {
     ASSERT_NE(open(), nullptr);
     with_parts(std::vector<int>(12, 5));
     ASSERT_TRUE(choose(1));
-    EXPECT_EQ(shown.entries, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8",
-                                                       "9", "10", "11", "12"}));
+    EXPECT_EQ(shown.entries, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9",
+                                                       "10", "11", "12"}));
     EXPECT_EQ(view->model.selected_part, 2);
     EXPECT_EQ(view->model.part_node_begin, 5);
     EXPECT_EQ(view->model.part_node_end, 10);
@@ -317,7 +318,8 @@ TEST_F(PartChooser, CaptionAndButtonsInBothLanguages) {
         std::string caption;
         std::vector<std::string> buttons;
     };
-    for (const Case& c : {Case{1, "Choose Part", {"OK", "Cancel"}}, Case{0, "选部件", {"完成", "撤消"}}}) {
+    for (const Case& c :
+         {Case{1, "Choose Part", {"OK", "Cancel"}}, Case{0, "选部件", {"完成", "撤消"}}}) {
         SCOPED_TRACE(c.caption);
         ASSERT_NE(open(c.english), nullptr);
         with_parts({1, 2});
