@@ -76,7 +76,8 @@ bool CMyDlg::OnControlNotify(int control_id, platform::Notify code, std::intptr_
         }
         if (control_id == offset_edit) {
             if (active != 0)
-                if (const platform::Control* edit = control(offset_edit)) point_offset = edit_text_value(edit->text());
+                if (const platform::Control* edit = control(offset_edit))
+                    point_offset = edit_text_value(edit->text());
             return true;
         }
         return false;
@@ -105,10 +106,12 @@ void CMyDlg::set_plane_limit(int limit) {
 void CMyDlg::show_plane() {
     if (active == 0) return;
     const platform::Control* edit = control(plane_number_edit);
-    plane_number = plane_number_from_text(edit != nullptr ? edit->text() : std::string(), plane_limit);
+    plane_number =
+        plane_number_from_text(edit != nullptr ? edit->text() : std::string(), plane_limit);
     AnimationModel& model = anim_view->model;
     points = points_for_plane(model, plane_number, plane_limit, point_offset);
-    for (int i = 0; i < plane_edit_points; ++i) set_item_text(first_point_edit + i, edit_text_for(points[i]));
+    for (int i = 0; i < plane_edit_points; ++i)
+        set_item_text(first_point_edit + i, edit_text_for(points[i]));
     fill_swatch();
     model.view_mode = view_node_numbers;
     model.display_style = 6;  // "Static plane and Line"
@@ -122,7 +125,8 @@ void CMyDlg::on_set() {
     }
     AnimationModel& model = anim_view->model;
     const bool appending = plane_number >= plane_limit;
-    const PlaneEditResult result = set_plane(model, plane_number, plane_limit, points, current_color);
+    const PlaneEditResult result =
+        set_plane(model, plane_number, plane_limit, points, current_color);
     if (result != PlaneEditResult::done) {
         const std::string message = plane_edit_message(result, model, anim_view->english_ui());
         if (!message.empty())
@@ -137,7 +141,8 @@ void CMyDlg::on_delete() {
     const int deleted = plane_number;
     if (delete_plane(anim_view->model, deleted) != PlaneEditResult::done) return;
     if (plane_limit > 1) set_plane_limit(plane_limit - 1);
-    set_item_text(plane_number_edit, std::to_string(deleted));  // shows the plane now at that number
+    set_item_text(plane_number_edit,
+                  std::to_string(deleted));  // shows the plane now at that number
 }
 
 void CMyDlg::choose_color() {

@@ -1,9 +1,9 @@
 #include "ui/plane_edit.h"
 
 #include <algorithm>
-#include <string>
 #include <climits>
 #include <new>
+#include <string>
 
 #include "resources/text_dialogs.h"
 #include "resources/text_planes.h"
@@ -16,7 +16,9 @@ bool has_plane_arrays(const AnimationModel& model) {
     return model.plane_points && model.plane_point_count && model.plane_color && model.plane_first;
 }
 
-IntArray zeroed_ints(int count) { return IntArray(new (std::nothrow) int[static_cast<std::size_t>(count)]()); }
+IntArray zeroed_ints(int count) {
+    return IntArray(new (std::nothrow) int[static_cast<std::size_t>(count)]());
+}
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
@@ -127,7 +129,8 @@ PlaneEditPoints points_for_plane(const AnimationModel& model, int plane_number, 
         return points;
     }
     const std::span<const int> stored = stored_plane_points(model, plane_number);
-    std::copy_n(stored.begin(), std::min<std::size_t>(stored.size(), plane_edit_points), points.begin());
+    std::copy_n(stored.begin(), std::min<std::size_t>(stored.size(), plane_edit_points),
+                points.begin());
     return points;
 }
 
@@ -205,14 +208,16 @@ PlaneEditResult delete_plane(AnimationModel& model, int plane_number) {
     return PlaneEditResult::done;
 }
 
-std::string plane_edit_message(PlaneEditResult result, const AnimationModel& model, bool english_ui) {
+std::string plane_edit_message(PlaneEditResult result, const AnimationModel& model,
+                               bool english_ui) {
     switch (result) {
         case PlaneEditResult::too_few_points:
             return text::plane_too_few_points.pick(english_ui);
         case PlaneEditResult::arrays_full:
             return std::string(text::plane_arrays_full.pick(english_ui)) + " " +
-                   std::to_string(model.plane_capacity) + " " + text::plane_arrays_full_planes.pick(english_ui) +
-                   " " + std::to_string(model.plane_points_capacity) + " " +
+                   std::to_string(model.plane_capacity) + " " +
+                   text::plane_arrays_full_planes.pick(english_ui) + " " +
+                   std::to_string(model.plane_points_capacity) + " " +
                    text::plane_arrays_full_points.pick(english_ui);
         case PlaneEditResult::done:
         case PlaneEditResult::no_plane:

@@ -74,6 +74,7 @@ PlaneEditResult delete_plane(AnimationModel& model, int plane_number);
 std::span<const int> stored_plane_points(const AnimationModel& model, int plane_number);
 
 // Message texts of a refused Set.
-std::string plane_edit_message(PlaneEditResult result, const AnimationModel& model, bool english_ui);
+std::string plane_edit_message(PlaneEditResult result, const AnimationModel& model,
+                               bool english_ui);
 
 }  // namespace kinor

@@ -43,7 +43,8 @@ class PlaneDialog : public PaintTest {
 
     // The beam (84 nodes, no plane file) copied into the test's own folder,
     // opened; or a window with nothing loaded when `model` is empty.
-    kinor::ANIVIEW* open_copy(const std::string& source = "beam", const std::string& model = "beam") {
+    kinor::ANIVIEW* open_copy(const std::string& source = "beam",
+                              const std::string& model = "beam") {
         app->values.saved_x_angle = app->values.saved_y_angle = app->values.saved_z_angle = 0;
         for (const auto& entry : fs::directory_iterator(examples / source))
             fs::copy_file(entry.path(), folder / entry.path().filename());
@@ -64,7 +65,8 @@ class PlaneDialog : public PaintTest {
     std::vector<std::string> messages() const {
         std::vector<std::string> texts;
         const auto& boxes = backend->message_boxes();
-        for (std::size_t i = boxes_after_open; i < boxes.size(); ++i) texts.push_back(boxes[i].text);
+        for (std::size_t i = boxes_after_open; i < boxes.size(); ++i)
+            texts.push_back(boxes[i].text);
         return texts;
     }
 
@@ -76,12 +78,15 @@ class PlaneDialog : public PaintTest {
     }
 
     std::string text_of(int id) const { return dialog->control(id)->text(); }
-    void type(int id, const std::string& text) { dialog->control<EditControl>(id)->user_type(text); }
+    void type(int id, const std::string& text) {
+        dialog->control<EditControl>(id)->user_type(text);
+    }
     void click(int id) { dialog->control<PushButton>(id)->user_click(); }
 
     // Types up to twelve points (the rest emptied) and presses Set.
     void set_points(const std::vector<std::string>& points) {
-        for (int i = 0; i < 12; ++i) type(first_point + i, i < static_cast<int>(points.size()) ? points[i] : "");
+        for (int i = 0; i < 12; ++i)
+            type(first_point + i, i < static_cast<int>(points.size()) ? points[i] : "");
         click(set_button);
     }
     std::vector<std::string> shown_points() const {
@@ -184,7 +189,7 @@ TEST_F(PlaneDialog, PlaneNumberEditAndSpinWalkThePlanes) {
         Texts shown;
     };
     const Case cases[] = {
-        {"2", 2, {"4", "5", "6", "7"}}, {"0", 1, {"1", "2", "3"}}, {"-5", 1, {"1", "2", "3"}},
+        {"2", 2, {"4", "5", "6", "7"}}, {"0", 1, {"1", "2", "3"}},      {"-5", 1, {"1", "2", "3"}},
         {"abc", 1, {"1", "2", "3"}},    {"9", 3, {"5", "6", "7", "8"}},
     };
     for (const Case& c : cases) {
@@ -210,7 +215,8 @@ TEST_F(PlaneDialog, ReplaceAndDeleteThroughTheButtons) {
     set_points({"20", "21", "22", "23", "24", "25"});
     EXPECT_EQ(m.plane_count, 3);
     EXPECT_EQ(m.plane_point_total, 15);
-    EXPECT_EQ(std::vector<int>(m.plane_first.get(), m.plane_first.get() + 3), (std::vector<int>{0, 4, 10}));
+    EXPECT_EQ(std::vector<int>(m.plane_first.get(), m.plane_first.get() + 3),
+              (std::vector<int>{0, 4, 10}));
     EXPECT_EQ(stored(3), (std::vector<int>{8, 9, 10, 11, 12}));
     EXPECT_EQ(dialog->plane_number, 3);  // Set moves on to the next plane
     EXPECT_EQ(dialog->plane_limit, 4);
@@ -267,7 +273,8 @@ TEST_F(PlaneDialog, ColourChooserStartsOnGreenAndColoursTheNextSet) {
     click(color_button);
     EXPECT_EQ(dialog->current_color, 0x0000FFu);
     ASSERT_EQ(backend->color_dialogs().size(), 2u);
-    for (const auto& shown : backend->color_dialogs()) EXPECT_EQ(shown.request.initial_color, 0x00FF00u);
+    for (const auto& shown : backend->color_dialogs())
+        EXPECT_EQ(shown.request.initial_color, 0x00FF00u);
 
     set_points({"1", "2", "3"});
     EXPECT_EQ(view->model.plane_color[0], 0x0000FF);
@@ -401,7 +408,8 @@ TEST_F(PlaneDialog, NodeViewNumbersTheEditedPlaneInRed) {
     paint();
     const Pixel red{255, 0, 0};
     const auto red_near = [&](int node) {
-        const int px = pixel_x(view->model.frame_x[node - 1]), py = pixel_y(view->model.frame_y[node - 1]);
+        const int px = pixel_x(view->model.frame_x[node - 1]),
+                  py = pixel_y(view->model.frame_y[node - 1]);
         return count_near(px - 12, py - 10, px + 12, py + 10, red, 60);
     };
     EXPECT_GT(red_near(84), 0);

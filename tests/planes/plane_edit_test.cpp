@@ -23,8 +23,9 @@ AnimationModel model_with(int nodes, const std::vector<Plane>& planes = {}) {
     for (const Plane& plane : planes) {
         PlaneEditPoints typed{};
         std::copy(plane.points.begin(), plane.points.end(), typed.begin());
-        EXPECT_EQ(set_plane(model, model.plane_count + 1, model.plane_count + 1, typed, plane.color),
-                  PlaneEditResult::done);
+        EXPECT_EQ(
+            set_plane(model, model.plane_count + 1, model.plane_count + 1, typed, plane.color),
+            PlaneEditResult::done);
     }
     return model;
 }
@@ -49,7 +50,8 @@ TEST(PlaneArrays, DialogSizesByNodeCount) {
         int nodes, points, planes;
     };
     const Case cases[] = {
-        {1, 6, 1}, {12, 72, 18}, {99, 594, 148}, {100, 500, 100}, {10000, 50000, 10000}, {10001, 40004, 10001},
+        {1, 6, 1},       {12, 72, 18},          {99, 594, 148},
+        {100, 500, 100}, {10000, 50000, 10000}, {10001, 40004, 10001},
     };
     for (const Case& c : cases) {
         AnimationModel model;
@@ -104,8 +106,16 @@ TEST(PlaneEditText, DecimalValues) {
         int value;
     };
     const Case cases[] = {
-        {"", 0},       {"12", 12},           {" 7 ", 7},          {"-3", -3},  {"+4", 4},
-        {"abc", 0},    {"12abc", 0},         {"-", 0},            {"1 2", 0},  {"99999999999", INT_MAX},
+        {"", 0},
+        {"12", 12},
+        {" 7 ", 7},
+        {"-3", -3},
+        {"+4", 4},
+        {"abc", 0},
+        {"12abc", 0},
+        {"-", 0},
+        {"1 2", 0},
+        {"99999999999", INT_MAX},
         {"-99999999999", INT_MIN},
     };
     for (const Case& c : cases) EXPECT_EQ(edit_text_value(c.text), c.value) << '"' << c.text << '"';
@@ -119,7 +129,8 @@ TEST(PlaneEditText, PlaneNumberHeldToTheOfferedRange) {
     const Case cases[] = {
         {"0", 4, 1}, {"-2", 4, 1}, {"x", 4, 1}, {"3", 4, 3}, {"4", 4, 4}, {"9", 4, 4}, {"1", 1, 1},
     };
-    for (const Case& c : cases) EXPECT_EQ(plane_number_from_text(c.text, c.limit), c.number) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(plane_number_from_text(c.text, c.limit), c.number) << c.text;
 }
 
 TEST(PlaneShow, ExistingPlaneAndNewPlanePosition) {
@@ -178,16 +189,32 @@ TEST(PlaneSet, ReplacingMovesTheFollowingPlanes) {
         std::vector<std::vector<int>> points;
     };
     const Case cases[] = {
-        {"longer", 2, typed({20, 21, 22, 23, 24, 25}), {0, 4, 10},
+        {"longer",
+         2,
+         typed({20, 21, 22, 23, 24, 25}),
+         {0, 4, 10},
          {{1, 2, 3, 4}, {20, 21, 22, 23, 24, 25}, {8, 9, 10, 11, 12}}},
-        {"shorter", 1, typed({0, 20, 0, 21, 22}), {0, 3, 6}, {{20, 21, 22}, {5, 6, 7}, {8, 9, 10, 11, 12}}},
-        {"same length", 2, typed({20, 21, 22}), {0, 4, 7}, {{1, 2, 3, 4}, {20, 21, 22}, {8, 9, 10, 11, 12}}},
-        {"last", 3, typed({20, 21, 22, 23, 24, 25, 26}), {0, 4, 7},
+        {"shorter",
+         1,
+         typed({0, 20, 0, 21, 22}),
+         {0, 3, 6},
+         {{20, 21, 22}, {5, 6, 7}, {8, 9, 10, 11, 12}}},
+        {"same length",
+         2,
+         typed({20, 21, 22}),
+         {0, 4, 7},
+         {{1, 2, 3, 4}, {20, 21, 22}, {8, 9, 10, 11, 12}}},
+        {"last",
+         3,
+         typed({20, 21, 22, 23, 24, 25, 26}),
+         {0, 4, 7},
          {{1, 2, 3, 4}, {5, 6, 7}, {20, 21, 22, 23, 24, 25, 26}}},
     };
     for (const Case& c : cases) {
-        AnimationModel model = model_with(30, {{{1, 2, 3, 4}, 1}, {{5, 6, 7}, 2}, {{8, 9, 10, 11, 12}, 3}});
-        ASSERT_EQ(set_plane(model, c.plane, 4, c.replacement, 0xABCDEF), PlaneEditResult::done) << c.name;
+        AnimationModel model =
+            model_with(30, {{{1, 2, 3, 4}, 1}, {{5, 6, 7}, 2}, {{8, 9, 10, 11, 12}, 3}});
+        ASSERT_EQ(set_plane(model, c.plane, 4, c.replacement, 0xABCDEF), PlaneEditResult::done)
+            << c.name;
         EXPECT_EQ(model.plane_count, 3) << c.name;
         EXPECT_EQ(firsts(model), c.first) << c.name;
         int total = 0;
@@ -201,7 +228,8 @@ TEST(PlaneSet, ReplacingMovesTheFollowingPlanes) {
 }
 
 TEST(PlaneDelete, FollowingPlanesMoveDown) {
-    AnimationModel model = model_with(30, {{{1, 2, 3, 4}, 1}, {{5, 6, 7}, 2}, {{8, 9, 10, 11, 12}, 3}});
+    AnimationModel model =
+        model_with(30, {{{1, 2, 3, 4}, 1}, {{5, 6, 7}, 2}, {{8, 9, 10, 11, 12}, 3}});
     ASSERT_EQ(delete_plane(model, 1), PlaneEditResult::done);
     EXPECT_EQ(model.plane_count, 2);
     EXPECT_EQ(model.plane_point_total, 8);
@@ -238,7 +266,8 @@ TEST(PlaneSet, FullArraysRefuseWithoutWritingPastThem) {
     EXPECT_EQ(set_plane(model, 3, 3, five, 0), PlaneEditResult::arrays_full);
     EXPECT_EQ(model.plane_count, 2);
     // Nor does growing plane 1 from five to eight points (10 + 3).
-    EXPECT_EQ(set_plane(model, 1, 3, typed({1, 2, 1, 2, 1, 2, 1, 2}), 0), PlaneEditResult::arrays_full);
+    EXPECT_EQ(set_plane(model, 1, 3, typed({1, 2, 1, 2, 1, 2, 1, 2}), 0),
+              PlaneEditResult::arrays_full);
     EXPECT_EQ(model.plane_point_total, 10);
     // A third small plane fits the points, a fourth the plane count does not.
     ASSERT_EQ(set_plane(model, 1, 3, typed({1, 2, 1}), 0), PlaneEditResult::done);
@@ -254,7 +283,8 @@ TEST(PlaneSet, FullArraysRefuseWithoutWritingPastThem) {
 TEST(PlaneSet, NumbersOutsideTheOfferedRangeAreRefused) {
     AnimationModel model = model_with(12, {{{1, 2, 3}}});
     EXPECT_EQ(set_plane(model, 0, 2, typed({1, 2, 3}), 0), PlaneEditResult::no_plane);
-    EXPECT_EQ(set_plane(model, 3, 3, typed({1, 2, 3}), 0), PlaneEditResult::no_plane);  // stale limit
+    EXPECT_EQ(set_plane(model, 3, 3, typed({1, 2, 3}), 0),
+              PlaneEditResult::no_plane);  // stale limit
     EXPECT_EQ(model.plane_count, 1);
 }
 

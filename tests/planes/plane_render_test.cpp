@@ -27,13 +27,15 @@ class PlaneRender : public ::testing::Test {
               ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::remove_all(dir);
         fs::create_directories(dir);
-        for (const auto& entry : fs::directory_iterator(fs::path(KINOR_SOURCE_DIR) / "examples" / "beam"))
+        for (const auto& entry :
+             fs::directory_iterator(fs::path(KINOR_SOURCE_DIR) / "examples" / "beam"))
             fs::copy_file(entry.path(), dir / entry.path().filename());
     }
     int render(const std::string& actions) {
-        const std::string command = "'" + std::string(KINOR_BINARY_DIR) + "/bin/kinor-render' --size 80x60 '" +
-                                    (dir / "beam.mdp").string() + "' " + actions + " >'" +
-                                    (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
+        const std::string command =
+            "'" + std::string(KINOR_BINARY_DIR) + "/bin/kinor-render' --size 80x60 '" +
+            (dir / "beam.mdp").string() + "' " + actions + " >'" + (dir / "out.txt").string() +
+            "' 2>'" + (dir / "err.txt").string() + "'";
         return std::system(command.c_str());
     }
     fs::path dir;
@@ -41,28 +43,37 @@ class PlaneRender : public ::testing::Test {
 
 TEST_F(PlaneRender, ScriptDefinesAPlaneAndSavesIt) {
     const fs::path open_json = dir / "open.json", closed_json = dir / "closed.json";
-    ASSERT_EQ(render("'command 32834' 'answer-color 0x0000FF' 'dialog click 17004' "
-                     "'dialog edit 17011 1' 'dialog edit 17012 2' 'dialog edit 17013 3' 'dialog click 1023' "
-                     "'dump-model " + open_json.string() + "' 'dialog click 1' 'wait 20' "
-                     "'dump-model " + closed_json.string() + "'"),
-              0)
+    ASSERT_EQ(
+        render(
+            "'command 32834' 'answer-color 0x0000FF' 'dialog click 17004' "
+            "'dialog edit 17011 1' 'dialog edit 17012 2' 'dialog edit 17013 3' 'dialog click 1023' "
+            "'dump-model " +
+            open_json.string() +
+            "' 'dialog click 1' 'wait 20' "
+            "'dump-model " +
+            closed_json.string() + "'"),
+        0)
         << read_text(dir / "err.txt");
     EXPECT_EQ(read_text(dir / "beam.pcl"), "1\n3\n3 ff 1 2 3 ");
 
     const std::string open = read_text(open_json);
-    EXPECT_NE(open.find("\"plane_dialog\":{\"open\":true,\"active\":1,\"plane_number\":2,\"plane_limit\":2"),
-              std::string::npos)
+    EXPECT_NE(
+        open.find(
+            "\"plane_dialog\":{\"open\":true,\"active\":1,\"plane_number\":2,\"plane_limit\":2"),
+        std::string::npos)
         << open;
     EXPECT_NE(open.find("\"current_color\":255"), std::string::npos);
     EXPECT_NE(open.find("\"plane_points\":[1,2,3"), std::string::npos);
     EXPECT_NE(open.find("\"view_mode\":2"), std::string::npos);
     const std::string closed = read_text(closed_json);
-    EXPECT_NE(closed.find("\"plane_dialog\":{\"open\":false,\"active\":0"), std::string::npos) << closed;
+    EXPECT_NE(closed.find("\"plane_dialog\":{\"open\":false,\"active\":0"), std::string::npos)
+        << closed;
 }
 
 TEST_F(PlaneRender, DialogActionsNeedTheOpenDialog) {
     EXPECT_NE(render("'command 32834' 'dialog click 2' 'wait 20' 'dialog click 1023'"), 0);
-    EXPECT_NE(read_text(dir / "err.txt").find("no dialog is open"), std::string::npos) << read_text(dir / "err.txt");
+    EXPECT_NE(read_text(dir / "err.txt").find("no dialog is open"), std::string::npos)
+        << read_text(dir / "err.txt");
     EXPECT_FALSE(fs::exists(dir / "beam.pcl"));
 }
 
