@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <new>
 
 #include "render/bitmap_header.h"
@@ -53,10 +54,12 @@ std::optional<CapturedBitmap> capture_view() {
 }
 
 std::vector<std::uint8_t> packed_dib(const CapturedBitmap& bitmap) {
-    std::vector<std::uint8_t> block;
-    block.reserve(bitmap_info_header_size + bitmap.pixel_bytes());
-    block.insert(block.end(), bitmap.header.get(), bitmap.header.get() + bitmap_info_header_size);
-    block.insert(block.end(), bitmap.pixels.get(), bitmap.pixels.get() + bitmap.pixel_bytes());
+    // Sized once and filled in place (an insert after reserve makes GCC 12
+    // warn of an overflow that cannot happen).
+    std::vector<std::uint8_t> block(bitmap_info_header_size + bitmap.pixel_bytes());
+    std::copy_n(bitmap.header.get(), bitmap_info_header_size, block.begin());
+    if (bitmap.pixel_bytes() != 0)
+        std::copy_n(bitmap.pixels.get(), bitmap.pixel_bytes(), block.begin() + bitmap_info_header_size);
     return block;
 }
 
