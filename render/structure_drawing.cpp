@@ -78,6 +78,13 @@ void draw_plane_primitives(const AnimationModel& model, const VertexColors& colo
                            const float* ys, const float* zs, int node_limit, bool rest_colors) {
     const int style = model.display_style;
     const GLenum primitive = draws_outlines(style) ? GL_LINE_LOOP : GL_POLYGON;
+    // Filled planes sit a little behind their own edges, so the structure
+    // lines drawn along those edges afterwards pass the depth test.
+    const bool filled = primitive == GL_POLYGON;
+    if (filled) {
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.0f, 1.0f);
+    }
     const int planes = plane_count_in_arrays(model);
     for (int j = 0; j < planes; ++j) {
         const std::span<const int> points = plane_points_of(model, j);
@@ -97,6 +104,7 @@ void draw_plane_primitives(const AnimationModel& model, const VertexColors& colo
         }
         glEnd();
     }
+    if (filled) glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
 }  // namespace

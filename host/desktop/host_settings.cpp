@@ -19,12 +19,12 @@ int read_flag(QSettings& s, const char* key, int fallback, std::vector<std::stri
     return fallback;
 }
 
-int read_angle(QSettings& s, const char* key, std::vector<std::string>& problems) {
-    const int angle = read_flag(s, key, 0, problems);
+int read_angle(QSettings& s, const char* key, int fallback, std::vector<std::string>& problems) {
+    const int angle = read_flag(s, key, fallback, problems);
     if (angle < -360 || angle > 360) {
         problems.push_back(std::string(key) + ": " + std::to_string(angle) +
                            " is outside -360..360 degrees");
-        return 0;
+        return fallback;
     }
     return angle;
 }
@@ -59,9 +59,9 @@ kinor::HostValues load_host_values(QSettings& s, std::vector<std::string>& probl
     v.project_folder = read_text(s, "test/project_folder");
     v.preset_base_name = read_text(s, "test/preset_base_name");
     v.preset_folder = read_text(s, "test/preset_folder");
-    v.saved_x_angle = read_angle(s, "angles/saved_x", problems);
-    v.saved_y_angle = read_angle(s, "angles/saved_y", problems);
-    v.saved_z_angle = read_angle(s, "angles/saved_z", problems);
+    v.saved_x_angle = read_angle(s, "angles/saved_x", default_x_angle, problems);
+    v.saved_y_angle = read_angle(s, "angles/saved_y", default_y_angle, problems);
+    v.saved_z_angle = read_angle(s, "angles/saved_z", default_z_angle, problems);
 
     const QVariant colors = s.value("ui/colors");
     if (colors.isValid()) {

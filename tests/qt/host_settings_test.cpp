@@ -61,6 +61,10 @@ TEST(HostSettings, AFreshFileGivesTheDefaults) {
     EXPECT_EQ(v.efdd_enabled, 1);
     EXPECT_EQ(v.colors[1], kinor_host::default_colors[1]);
     EXPECT_TRUE(v.project_folder.empty());
+    // A new user's first window shows the model as Restore Angle does.
+    EXPECT_EQ(v.saved_x_angle, 120);
+    EXPECT_EQ(v.saved_y_angle, 180);
+    EXPECT_EQ(v.saved_z_angle, 210);
 }
 
 TEST(HostSettings, UnusableEntriesKeepTheirDefaults) {
@@ -79,7 +83,7 @@ TEST(HostSettings, UnusableEntriesKeepTheirDefaults) {
     EXPECT_EQ(problems.size(), 3u);
     EXPECT_EQ(v.english_ui, 1);
     EXPECT_EQ(v.colors[2], kinor_host::default_colors[2]);
-    EXPECT_EQ(v.saved_x_angle, 0);
+    EXPECT_EQ(v.saved_x_angle, kinor_host::default_x_angle);
     EXPECT_EQ(v.saved_y_angle, 12);
 }
 
