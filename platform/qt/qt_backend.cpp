@@ -15,6 +15,9 @@
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_mirror_widget.h"
+#if KINOR_QT_PRINT
+#include "platform/qt/qt_print.h"
+#endif
 #include "platform/window.h"
 
 namespace platform::qt {
@@ -143,6 +146,9 @@ QtBackend& install_qt_backend() {
     auto backend = std::make_unique<QtBackend>();
     QtBackend& ref = *backend;
     install_backend(std::move(backend));
+#if KINOR_QT_PRINT
+    install_qt_print_service();
+#endif
     return ref;
 }
 

@@ -54,6 +54,11 @@ class QtBackend final : public Backend {
     bool run_modal_loop(Dialog& dialog) override;
     MessageResult message_box(const MessageBoxRequest& request) override;
     std::optional<std::string> file_dialog(const FileDialogRequest& request) override;
+    // A list of the compressors offered and a quality; nullopt when cancelled
+    // or when nothing is offered.
+    std::optional<CompressorChoice> compressor_dialog(const CompressorDialogRequest& request) override;
+    // Qt's colour dialog; nullopt when cancelled.
+    std::optional<std::uint32_t> color_dialog(const ColorDialogRequest& request) override;
     Clipboard& clipboard() override;
     bool show_help(const HelpRequest& request) override;
     void set_cursor(const Cursor& cursor) override;
@@ -96,8 +101,9 @@ class QtBackend final : public Backend {
     std::unique_ptr<Impl> impl_;
 };
 
-// Installs a new Qt backend and returns it (owned by the platform). Stops
-// the program with a message when no QApplication exists.
+// Installs a new Qt backend and returns it (owned by the platform), with the
+// desktop printer as the print service when Qt's print support is built in.
+// Stops the program with a message when no QApplication exists.
 QtBackend& install_qt_backend();
 
 }  // namespace platform::qt
