@@ -105,25 +105,20 @@ bool convert_float(const char* begin, const char* end, bool special, T& value) {
 
 }  // namespace
 
-bool NumberScanner::read_float(float& value) {
+template <typename T>
+bool NumberScanner::read_floating(T& value) {
     if (failed_) return false;
     skip_space();
     FloatKind kind;
     const char* token_end = float_token_end(kind);
-    if (!token_end || !convert_float(position_, token_end, kind == FloatKind::special, value)) return fail();
+    if (!token_end || !convert_float(position_, token_end, kind == FloatKind::special, value))
+        return fail();
     position_ = token_end;
     return true;
 }
 
-bool NumberScanner::read_double(double& value) {
-    if (failed_) return false;
-    skip_space();
-    FloatKind kind;
-    const char* token_end = float_token_end(kind);
-    if (!token_end || !convert_float(position_, token_end, kind == FloatKind::special, value)) return fail();
-    position_ = token_end;
-    return true;
-}
+bool NumberScanner::read_float(float& value) { return read_floating(value); }
+bool NumberScanner::read_double(double& value) { return read_floating(value); }
 
 bool NumberScanner::read_int(int& value) {
     if (failed_) return false;

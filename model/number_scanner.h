@@ -27,6 +27,9 @@ private:
     // Finds the end of the float token at position_ (white space already
     // skipped); null when the text there cannot be read as a number.
     const char* float_token_end(FloatKind& kind) const;
+    // read_float and read_double: one token, converted at the width of T.
+    template <typename T>
+    bool read_floating(T& value);
     void skip_space();
     bool fail() {
         failed_ = true;
