@@ -124,6 +124,28 @@ void BM_paint_scene(benchmark::State& state) {
 }
 BENCHMARK(BM_paint_scene)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
 
+// The lines of the static view modes (trace, both extremes, one extreme) in
+// display style 0: the deformations each one needs and its GL lines.
+void BM_view_mode_lines(benchmark::State& state) {
+    Bench& b = bench();
+    AnimationModel& m = b.model;
+    m.display_style = 0;
+    m.view_mode = static_cast<int>(state.range(0));
+    const float text_color[3] = {1, 1, 1};
+    for (auto _ : state) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        draw_view_mode(m, 0, text_color);
+        glFinish();
+    }
+    m.view_mode = view_animation;
+}
+BENCHMARK(BM_view_mode_lines)
+    ->Arg(view_trace)
+    ->Arg(view_two_direction_shape)
+    ->Arg(view_positive_shape)
+    ->Arg(view_negative_shape)
+    ->Unit(benchmark::kMillisecond);
+
 // The module's own work of the same paint: deformation, colour values, label.
 void BM_paint_own_share(benchmark::State& state) {
     Bench& b = bench();

@@ -31,15 +31,21 @@ void draw_extreme_lines(const AnimationModel& model) {
     draw_line_table(model, model.extreme_x.get(), model.extreme_y.get(), model.extreme_z.get());
 }
 
-void draw_two_direction_shape(AnimationModel& model, int o) {
+// The lines of both extremes: the frame arrays hold the shape at +1, the
+// extreme arrays the shape at -1.
+void draw_both_extremes(const AnimationModel& model) {
     // The trace on a light background keeps everything black.
     const bool all_black = model.view_mode == view_trace && !black_background(model);
     set_color(all_black ? black : red);
-    deform_into_frame(model, +1.0, o);
-    deform_into_extreme(model, -1.0, o);
     draw_frame_lines(model);
     set_color(all_black ? black : cyan);
     draw_extreme_lines(model);
+}
+
+void draw_two_direction_shape(AnimationModel& model, int o) {
+    deform_into_frame(model, +1.0, o);
+    deform_into_extreme(model, -1.0, o);
+    draw_both_extremes(model);
     deform_into_frame(model, 0.0, o);
 }
 
@@ -48,13 +54,15 @@ void draw_trace(AnimationModel& model, int o, const float text_color[3]) {
         glColor3f(text_color[0], text_color[1], text_color[2]);
     else
         set_color(black);
+    // The pairs and both extremes are drawn from the same two deformations.
     deform_into_frame(model, +1.0, o);
     deform_into_extreme(model, -1.0, o);
     glEnable(GL_LINE_STIPPLE);
     glLineStipple(1, trace_stipple);
     draw_trace_pairs(model);
     glDisable(GL_LINE_STIPPLE);
-    draw_two_direction_shape(model, o);
+    draw_both_extremes(model);
+    deform_into_frame(model, 0.0, o);
 }
 
 void draw_positive_shape(AnimationModel& model, int o) {
@@ -70,7 +78,8 @@ void draw_positive_shape(AnimationModel& model, int o) {
     glLineStipple(1, rest_shape_stipple);
     draw_extreme_lines(model);
     glDisable(GL_LINE_STIPPLE);
-    deform_into_frame(model, +1.0, o);
+    // The frame arrays end at +1; the styles with extreme lines left them there.
+    if (!draws_extreme_lines(model.display_style)) deform_into_frame(model, +1.0, o);
 }
 
 void draw_negative_shape(AnimationModel& model, int o) {
