@@ -7,25 +7,14 @@
 #include <QMdiArea>
 #include <QMessageBox>
 #include <cstdio>
-#include <cstring>
 
 #include "host/desktop/host_settings.h"
+#include "host/shared/module_loading.h"
 #include "platform/application.h"
 #include "platform/deferred_delete.h"
 #include "platform/doc_template.h"
-#include "platform/program_folder.h"
 
 namespace kinor_host {
-
-// The application object: it hands the host values to the module.
-class HostApp : public platform::Application {
-  public:
-    explicit HostApp(const kinor::HostValues& initial) : values(initial) {}
-    kinor::HostValues values;
-    void* find_interface(const char* name) override {
-        return std::strcmp(name, kinor::host_values_interface) == 0 ? &values : nullptr;
-    }
-};
 
 // Command numbers of the host's own items (those of the template menu the
 // host handles, and its menu without an animation window).
@@ -139,18 +128,6 @@ constexpr MenuEntry chinese_menu_entries[] = {
 constexpr platform::MenuResource english_menu{1, english_menu_entries};
 constexpr platform::MenuResource chinese_menu{2, chinese_menu_entries};
 
-// Toolbar 17000, which the host supplies: the common view commands, then the
-// display styles and colouring directions that have no menu item.
-constexpr unsigned animation_toolbar_buttons[] = {
-    32816, 33994, 33993, 0,     32804, 32819, 32805, 32806, 32807, 32808, 0,     32820,
-    32821, 32822, 32823, 32824, 32825, 32826, 32827, 32828, 32829, 0,     32831, 32832,
-};
-constexpr platform::ToolbarResource animation_toolbar{17000, animation_toolbar_buttons};
-
-const platform::ToolbarResource* find_host_toolbar(int id) {
-    return id == animation_toolbar.id ? &animation_toolbar : nullptr;
-}
-
 // Labels of the toolbar-only buttons, English then Chinese.
 struct Label {
     unsigned command;
@@ -217,7 +194,7 @@ bool DesktopHost::start(std::string& error) {
                      settings_->fileName().toStdString().c_str(), p.c_str());
 
     host_resources_.module_name = "kinor-host";
-    host_resources_.find_toolbar = &find_host_toolbar;
+    host_resources_.find_toolbar = &kinor_hosts::find_animation_toolbar;
     host_resources_.find_menu = [](int id) -> const platform::MenuResource* {
         return id == english_menu.id   ? &english_menu
                : id == chinese_menu.id ? &chinese_menu
@@ -225,7 +202,7 @@ bool DesktopHost::start(std::string& error) {
     };
     platform::register_module(host_resources_);
 
-    app_ = std::make_unique<HostApp>(initial);
+    app_ = std::make_unique<kinor_hosts::HostValuesApp>(initial);
     backend_->set_command_labels([this](unsigned command) -> std::string {
         for (const Label& l : toolbar_labels)
             if (l.command == command) return values().english_ui != 0 ? l.english : l.chinese;
@@ -243,19 +220,8 @@ bool DesktopHost::start(std::string& error) {
         w->setWindowTitle(initial.english_ui != 0 ? "kinor - mode-shape animation"
                                                   : "kinor - 振型动画");
 
-    const std::string library = platform::program_folder() + "/libkinor.so";
-    library_ = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library_ == nullptr) {
-        const char* why = dlerror();
-        error = "cannot load " + library + ": " + (why != nullptr ? why : "unknown reason");
-        return false;
-    }
-    auto init = reinterpret_cast<kinor::InitFunction>(dlsym(library_, kinor::init_function_name));
-    if (init == nullptr) {
-        error = library + " has no " + kinor::init_function_name;
-        return false;
-    }
-    init();
+    library_ = kinor_hosts::load_module(error);
+    if (library_ == nullptr) return false;
     if (app_->values.animation_template == nullptr) {
         error = "the module made no animation template";
         return false;

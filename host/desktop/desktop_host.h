@@ -13,9 +13,12 @@
 #include "platform/qt/qt_backend.h"
 #include "platform/resource_registry.h"
 
+namespace kinor_hosts {
+class HostValuesApp;
+}
+
 namespace kinor_host {
 
-class HostApp;
 class HostMainFrame;
 
 class DesktopHost {
@@ -45,7 +48,7 @@ class DesktopHost {
     platform::qt::QtBackend* backend_ = nullptr;
     std::unique_ptr<QSettings> settings_;
     platform::ModuleRegistration host_resources_;
-    std::unique_ptr<HostApp> app_;
+    std::unique_ptr<kinor_hosts::HostValuesApp> app_;
     std::unique_ptr<HostMainFrame> main_;
     void* library_ = nullptr;
     bool quitting_ = false;

@@ -2,26 +2,13 @@
 
 #include <dlfcn.h>
 
-#include <cstring>
-
-#include "platform/application.h"
+#include "host/shared/module_loading.h"
 #include "platform/deferred_delete.h"
 #include "platform/doc_template.h"
 #include "platform/headless/page_recorder.h"
-#include "platform/program_folder.h"
 #include "platform/splitter.h"
 
 namespace kinor_render {
-
-// The application object: it hands the host values to the module.
-class RenderApp : public platform::Application {
-  public:
-    explicit RenderApp(const kinor::HostValues& initial) : values(initial) {}
-    kinor::HostValues values;
-    void* find_interface(const char* name) override {
-        return std::strcmp(name, kinor::host_values_interface) == 0 ? &values : nullptr;
-    }
-};
 
 // The main frame: the host's own menu commands that kinor-render accepts
 // and ignores (the module gates two of them).
@@ -39,18 +26,6 @@ constexpr platform::CommandEntry<RenderMainFrame> host_commands[] = {
     {32976, 32976, &RenderMainFrame::on_host_command},  // EFDD
     {57651, 57651, &RenderMainFrame::on_host_command},  // tile windows
 };
-
-// Toolbar 17000, which the host supplies: the display styles and colouring
-// directions that have no menu item, and the common view commands.
-constexpr unsigned animation_toolbar_buttons[] = {
-    32816, 33994, 33993, 0,     32804, 32819, 32805, 32806, 32807, 32808, 0,     32820,
-    32821, 32822, 32823, 32824, 32825, 32826, 32827, 32828, 32829, 0,     32831, 32832,
-};
-constexpr platform::ToolbarResource animation_toolbar{17000, animation_toolbar_buttons};
-
-const platform::ToolbarResource* find_host_toolbar(int id) {
-    return id == animation_toolbar.id ? &animation_toolbar : nullptr;
-}
 
 // Cursor 167, which the host supplies: the hand the animation view shows
 // while the model is dragged round.
@@ -99,11 +74,11 @@ bool RenderHost::start(std::string& error) {
     backend_ = &platform::headless::install_headless_backend();
     platform::headless::install_page_recorder();
     host_resources_.module_name = "kinor-render";
-    host_resources_.find_toolbar = &find_host_toolbar;
+    host_resources_.find_toolbar = &kinor_hosts::find_animation_toolbar;
     host_resources_.find_cursor = &find_host_cursor;
     platform::register_module(host_resources_);
 
-    app_ = std::make_unique<RenderApp>(options_.host);
+    app_ = std::make_unique<kinor_hosts::HostValuesApp>(options_.host);
     main_ = std::make_unique<RenderMainFrame>();
     // Room for the view's size beside the panel; resize_view makes it exact.
     if (!main_->create_main(
@@ -112,19 +87,8 @@ bool RenderHost::start(std::string& error) {
         return false;
     }
 
-    const std::string library = platform::program_folder() + "/libkinor.so";
-    library_ = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (library_ == nullptr) {
-        const char* why = dlerror();
-        error = "cannot load " + library + ": " + (why != nullptr ? why : "unknown reason");
-        return false;
-    }
-    auto init = reinterpret_cast<kinor::InitFunction>(dlsym(library_, kinor::init_function_name));
-    if (init == nullptr) {
-        error = library + " has no " + kinor::init_function_name;
-        return false;
-    }
-    init();
+    library_ = kinor_hosts::load_module(error);
+    if (library_ == nullptr) return false;
     platform::DocTemplate* doc_template = app_->values.animation_template;
     if (doc_template == nullptr) {
         error = "the module made no animation template";

@@ -11,9 +11,12 @@
 #include "platform/mdi.h"
 #include "platform/resource_registry.h"
 
+namespace kinor_hosts {
+class HostValuesApp;
+}
+
 namespace kinor_render {
 
-class RenderApp;
 class RenderMainFrame;
 
 class RenderHost {
@@ -41,7 +44,7 @@ class RenderHost {
     Options options_;
     platform::headless::HeadlessBackend* backend_ = nullptr;
     platform::ModuleRegistration host_resources_;
-    std::unique_ptr<RenderApp> app_;
+    std::unique_ptr<kinor_hosts::HostValuesApp> app_;
     std::unique_ptr<RenderMainFrame> main_;
     void* library_ = nullptr;
     platform::WindowId frame_id_ = 0;
