@@ -31,6 +31,26 @@ void per_node(JsonWriter& json, const char* name, const FloatArray& array, int e
     json.array(std::span<const float>(array.get(), static_cast<std::size_t>(elements)));
 }
 
+template <class T>
+void table_field(JsonWriter& json, const char* name, std::span<const T> values) {
+    json.key(name);
+    json.array(values);
+}
+
+void strings_field(JsonWriter& json, const char* name, const std::vector<std::string>& strings) {
+    json.key(name);
+    json.begin_array();
+    for (const std::string& s : strings) json.value(s);
+    json.end_array();
+}
+
+// The first count entries of a plane array; an empty list while it is missing.
+void plane_field(JsonWriter& json, const char* name, const IntArray& array, int count) {
+    json.key(name);
+    json.array(std::span<const int>(array ? array.get() : nullptr,
+                                    static_cast<std::size_t>(array ? count : 0)));
+}
+
 }  // namespace
 
 std::string model_info_text(const AnimationModel& model) {
@@ -73,14 +93,8 @@ std::string model_json(const AnimationModel& m) {
 void write_model_fields(JsonWriter& json, const AnimationModel& m) {
     json.field("has_temperature_sources", m.has_temperature_sources);
     json.field("has_method_sources", m.has_method_sources);
-    json.key("source_folders");
-    json.begin_array();
-    for (const std::string& s : m.source_folders) json.value(s);
-    json.end_array();
-    json.key("source_labels");
-    json.begin_array();
-    for (const std::string& s : m.source_labels) json.value(s);
-    json.end_array();
+    strings_field(json, "source_folders", m.source_folders);
+    strings_field(json, "source_labels", m.source_labels);
     json.field("show_node_numbers", m.show_node_numbers);
     json.field("color_direction", m.color_direction);
     json.field("tile_request", m.tile_request);
@@ -97,10 +111,8 @@ void write_model_fields(JsonWriter& json, const AnimationModel& m) {
     json.field("ortho_half_width", m.ortho_half_width);
     json.field("ortho_half_height", m.ortho_half_height);
     json.field("base_name", m.base_name);
-    json.key("mode_damping");
-    json.array(first(m.mode_damping, m.mode_count));
-    json.key("mode_frequency");
-    json.array(first(m.mode_frequency, m.mode_count));
+    table_field(json, "mode_damping", first(m.mode_damping, m.mode_count));
+    table_field(json, "mode_frequency", first(m.mode_frequency, m.mode_count));
     json.field("amplitude_exponent", m.amplitude_exponent);
     json.field("rotation_x", m.rotation_x);
     json.field("rotation_y", m.rotation_y);
@@ -115,18 +127,13 @@ void write_model_fields(JsonWriter& json, const AnimationModel& m) {
     json.field("part_count", m.part_count);
     json.field("selected_part", m.selected_part);
     json.field("layout", m.layout);
-    json.key("part_coord_type");
-    json.array(first(m.part_coord_type, m.part_count));
-    json.key("part_node_count");
-    json.array(first(m.part_node_count, m.part_count));
-    json.key("part_line_count");  // entry part_count: the extra line file
-    json.array(first(m.part_line_count, m.part_count + 1));
-    json.key("part_origin_x");
-    json.array(first(m.part_origin_x, m.part_count));
-    json.key("part_origin_y");
-    json.array(first(m.part_origin_y, m.part_count));
-    json.key("part_origin_z");
-    json.array(first(m.part_origin_z, m.part_count));
+    table_field(json, "part_coord_type", first(m.part_coord_type, m.part_count));
+    table_field(json, "part_node_count", first(m.part_node_count, m.part_count));
+    // The entry at part_count counts the lines of the extra line file.
+    table_field(json, "part_line_count", first(m.part_line_count, m.part_count + 1));
+    table_field(json, "part_origin_x", first(m.part_origin_x, m.part_count));
+    table_field(json, "part_origin_y", first(m.part_origin_y, m.part_count));
+    table_field(json, "part_origin_z", first(m.part_origin_z, m.part_count));
     json.key("part_matrix");  // [row][column][part]
     json.begin_array();
     for (const auto& row : m.part_matrix) {
@@ -166,20 +173,12 @@ void write_model_fields(JsonWriter& json, const AnimationModel& m) {
     json.field("plane_point_total", m.plane_point_total);
     json.field("planes_loaded", m.planes_loaded);
     const int planes = m.plane_point_count ? std::clamp(m.plane_count, 0, m.plane_capacity) : 0;
-    const int points =
-        m.plane_points ? std::clamp(m.plane_point_total, 0, m.plane_points_capacity) : 0;
-    json.key("plane_points");
-    json.array(std::span<const int>(m.plane_points.get(), static_cast<std::size_t>(points)));
-    json.key("plane_point_count");
-    json.array(std::span<const int>(m.plane_point_count.get(), static_cast<std::size_t>(planes)));
-    json.key("plane_color");
-    json.array(std::span<const int>(m.plane_color ? m.plane_color.get() : nullptr,
-                                    static_cast<std::size_t>(m.plane_color ? planes : 0)));
-    json.key("plane_first");
-    json.array(std::span<const int>(m.plane_first ? m.plane_first.get() : nullptr,
-                                    static_cast<std::size_t>(m.plane_first ? planes : 0)));
-    json.key("line_table");
-    json.array(first(m.line_table, m.line_entry_count));
+    plane_field(json, "plane_points", m.plane_points,
+                std::clamp(m.plane_point_total, 0, m.plane_points_capacity));
+    plane_field(json, "plane_point_count", m.plane_point_count, planes);
+    plane_field(json, "plane_color", m.plane_color, planes);
+    plane_field(json, "plane_first", m.plane_first, planes);
+    table_field(json, "line_table", first(m.line_table, m.line_entry_count));
 
     json.field("view_mode", m.view_mode);
     json.field("display_style", m.display_style);
