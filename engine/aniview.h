@@ -60,6 +60,8 @@ class ANIVIEW : public platform::View {
     static constexpr unsigned close_plane_dialog_message = platform::msg::user + 5;
     std::intptr_t OnClosePlaneDialog(std::uintptr_t w, std::intptr_t l);
     void close_plane_dialog_later();
+    // Destroys the dialog's window now (the dialog object stays for reuse).
+    void close_plane_dialog_now();
 
     // ---- the plane definition dialog (ui/aniview_planes.cpp) ----
     // Made with the view (null when memory was short); its window exists

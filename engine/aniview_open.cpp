@@ -200,9 +200,13 @@ void ANIVIEW::close_plane_dialog_later() {
 }
 
 std::intptr_t ANIVIEW::OnClosePlaneDialog(std::uintptr_t /*w*/, std::intptr_t /*l*/) {
+    close_plane_dialog_now();
+    return 0;
+}
+
+void ANIVIEW::close_plane_dialog_now() {
     if (platform::Window* dialog = platform::find_window(plane_dialog_window)) dialog->destroy_window();
     plane_dialog_window = 0;
-    return 0;
 }
 
 }  // namespace kinor

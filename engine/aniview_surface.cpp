@@ -72,6 +72,9 @@ void ANIVIEW::OnInitialUpdate() {
 }
 
 void ANIVIEW::OnDestroy() {
+    // The plane dialog is a top-level window editing this view's planes:
+    // it must not outlive the view's window.
+    close_plane_dialog_now();
     // The context goes with the surface right after this handler.
     if (gl_surface() != nullptr) gl_surface()->release_current();
     platform::View::OnDestroy();

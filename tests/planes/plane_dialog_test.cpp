@@ -1,8 +1,8 @@
 // The plane definition dialog on a real animation window: opening it with
 // Input Plane, walking, setting, replacing and deleting planes through its
 // controls, the colour chooser and swatch, OK saving the plane file, Cancel
-// and the view's closing message, and the red numbers of the edited plane
-// in the node view.
+// and the view's closing message, closing the animation window with the
+// dialog open, and the red numbers of the edited plane in the node view.
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -370,6 +370,26 @@ TEST_F(PlaneDialog, ViewClosingMessageDestroysTheWindowAndReopeningStartsAgain) 
     EXPECT_EQ(dialog->plane_limit, 2);
     EXPECT_EQ(dialog->current_color, 0xABCDEFu);
     EXPECT_EQ(shown_points(), (Texts{"1", "2", "3"}));
+}
+
+TEST_F(PlaneDialog, ClosingTheAnimationWindowTakesTheDialogWindowWithIt) {
+    ASSERT_NE(open_copy(), nullptr);
+    ASSERT_NE(dialog = open_dialog(), nullptr);
+    set_points({"1", "2", "3"});
+    const platform::WindowId dialog_window = dialog->id();
+
+    // The view object itself lives until the destroyed objects are collected;
+    // its dialog's window must already be gone when the frame's window is.
+    frame->send_message(platform::msg::close);
+    EXPECT_EQ(main.active_child(), nullptr);
+    EXPECT_EQ(platform::find_window(dialog_window), nullptr);
+    EXPECT_TRUE(platform::open_dialogs().empty());
+
+    platform::collect_destroyed_objects();
+    backend->pump();
+    EXPECT_TRUE(platform::open_dialogs().empty());
+    view = nullptr;
+    frame = nullptr;
 }
 
 TEST_F(PlaneDialog, LoadedPlaneFileKeepsItsArrays) {
