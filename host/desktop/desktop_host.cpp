@@ -184,6 +184,7 @@ bool DesktopHost::start(std::string& error) {
             return std::optional(yes ? platform::MessageResult::yes : platform::MessageResult::ok);
         });
         backend_->set_file_dialogs_shown(false);
+        backend_->set_choice_dialogs_shown(false);
     }
 
     settings_ = open_settings(options_.settings_path);

@@ -10,7 +10,7 @@ const char* usage_text() {
            "  --settings FILE    host values from FILE instead of the user's settings\n"
            "  --model FILE       open FILE in the first animation window\n"
            "  --quit-after MS    close the windows and quit after MS milliseconds\n"
-           "  --unattended       answer message boxes (printed) and cancel file dialogs\n"
+           "  --unattended       answer message boxes (printed), cancel every other dialog\n"
            "  --screenshot FILE  save a picture of the animation window before quitting\n"
            "  --print-tree       print the window tree before quitting\n";
 }

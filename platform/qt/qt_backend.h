@@ -7,7 +7,8 @@
 // must exist before the backend is installed.
 //
 // For tests and unattended runs, message boxes can be answered by a function
-// instead of a person, and file dialogs from a queue of scripted answers.
+// instead of a person, and file dialogs from a queue of scripted answers;
+// every other dialog that would wait for a person can be cancelled unseen.
 #pragma once
 
 #include <cstdint>
@@ -72,6 +73,10 @@ class QtBackend final : public Backend {
     void set_message_box_answerer(MessageBoxAnswerer answerer);
     // false: a file dialog without a queued answer is cancelled, not shown.
     void set_file_dialogs_shown(bool shown);
+    // false: the print dialog and preview, the compression options dialog
+    // and the colour dialog are cancelled, not shown.
+    void set_choice_dialogs_shown(bool shown);
+    bool choice_dialogs_shown() const;
     // Every message box shown or answered so far, in order.
     const std::vector<ShownMessageBox>& message_boxes() const;
     // The next file dialog gets this answer (a path, or nullopt to cancel)

@@ -64,6 +64,7 @@ struct QtBackend::Impl {
     std::vector<ShownMessageBox> message_boxes;
     std::deque<std::optional<std::string>> file_answers;
     bool file_dialogs_shown = true;
+    bool choice_dialogs_shown = true;
     CommandLabels labels;
     Cursor cursor{};
     std::unique_ptr<QtClipboard> clipboard;

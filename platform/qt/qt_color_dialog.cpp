@@ -9,6 +9,7 @@
 namespace platform::qt {
 
 std::optional<std::uint32_t> QtBackend::color_dialog(const ColorDialogRequest& request) {
+    if (!choice_dialogs_shown()) return std::nullopt;
     QWidget* owner = request.owner != nullptr ? widget_of(request.owner->id()) : nullptr;
     QColorDialog dialog(to_qcolor(request.initial_color),
                         owner != nullptr ? owner->window() : QApplication::activeWindow());

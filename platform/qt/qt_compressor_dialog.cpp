@@ -17,8 +17,8 @@ namespace platform::qt {
 
 std::optional<CompressorChoice> QtBackend::compressor_dialog(
     const CompressorDialogRequest& request) {
-    // Nothing to choose from: the dialog cannot be shown.
-    if (request.compressors.empty()) return std::nullopt;
+    // Nothing to choose from, or nobody to choose: the dialog is not shown.
+    if (request.compressors.empty() || !choice_dialogs_shown()) return std::nullopt;
     QWidget* owner = request.owner != nullptr ? widget_of(request.owner->id()) : nullptr;
     QDialog dialog(owner != nullptr ? owner->window() : QApplication::activeWindow());
     dialog.setObjectName(QStringLiteral("compressor_dialog"));

@@ -63,6 +63,14 @@ PageSetup page_setup_of(const QPrinter& printer) {
     return page;
 }
 
+// False when the Qt backend runs unattended: the print dialog and the
+// preview are then cancelled instead of waiting for a person.
+bool dialogs_shown() {
+    if (!has_backend()) return true;
+    const auto* qt = dynamic_cast<const QtBackend*>(&backend());
+    return qt == nullptr || qt->choice_dialogs_shown();
+}
+
 QWidget* owner_widget(const Window* owner) {
     if (owner != nullptr && has_backend())
         if (auto* qt = dynamic_cast<QtBackend*>(&backend()))
@@ -118,6 +126,7 @@ std::optional<PageSetup> QtPrintService::current_printer() {
 }
 
 std::optional<PageSetup> QtPrintService::print_dialog(const PrintDialogRequest& request) {
+    if (!dialogs_shown()) return std::nullopt;
     QPrintDialog dialog(printer_.get(), owner_widget(request.owner));
     dialog.setMinMax(request.min_page, request.max_page);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, request.max_page > request.min_page);
@@ -157,6 +166,11 @@ bool QtPrintService::print_pages(QPrinter& target, bool whole_job) const {
 void QtPrintService::end_document(const PrintInfo& info, bool completed) {
     if (completed && !pages_.empty()) {
         if (info.preview()) {
+            // Unattended, the preview counts as closed at once: nothing printed.
+            if (!dialogs_shown()) {
+                pages_.clear();
+                return;
+            }
             QPrintPreviewDialog preview(printer_.get(), QApplication::activeWindow());
             QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
                              [this](QPrinter* target) { print_pages(*target, true); });

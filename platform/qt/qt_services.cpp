@@ -108,6 +108,9 @@ MessageResult QtBackend::message_box(const MessageBoxRequest& request) {
 
 void QtBackend::set_file_dialogs_shown(bool shown) { impl_->file_dialogs_shown = shown; }
 
+void QtBackend::set_choice_dialogs_shown(bool shown) { impl_->choice_dialogs_shown = shown; }
+bool QtBackend::choice_dialogs_shown() const { return impl_->choice_dialogs_shown; }
+
 void QtBackend::queue_file_dialog_answer(std::optional<std::string> answer) {
     impl_->file_answers.push_back(std::move(answer));
 }

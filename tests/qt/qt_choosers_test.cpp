@@ -107,4 +107,18 @@ TEST_F(QtChoosers, ColorDialogCancelledGivesNoColour) {
     EXPECT_FALSE(platform::run_color_dialog({nullptr, 0x00123456}).has_value());
 }
 
+TEST_F(QtChoosers, UnattendedBackendCancelsBothChoosersUnseen) {
+    auto& qt = dynamic_cast<platform::qt::QtBackend&>(platform::backend());
+    qt.set_choice_dialogs_shown(false);
+    qt_test::ModalRefuser refuser;
+    EXPECT_FALSE(platform::run_compressor_dialog(offer).has_value());
+    EXPECT_FALSE(platform::run_color_dialog({nullptr, 0x00123456}).has_value());
+    EXPECT_EQ(refuser.refused(), 0);
+
+    // Shown again once allowed (the refuser cancels it).
+    qt.set_choice_dialogs_shown(true);
+    EXPECT_FALSE(platform::run_color_dialog({nullptr, 0x00123456}).has_value());
+    EXPECT_EQ(refuser.refused(), 1);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QDialog>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -22,5 +23,29 @@ void answer_next_modal(std::function<void(T&)> answer) {
     });
     poll->start();
 }
+
+// While it lives, rejects every modal dialog that comes up and counts them:
+// a call that should show nothing fails its test instead of waiting forever.
+class ModalRefuser {
+  public:
+    ModalRefuser() {
+        poll_.setInterval(10);
+        QObject::connect(&poll_, &QTimer::timeout, &poll_, [this] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (modal == nullptr || !modal->isVisible()) return;
+            ++refused_;
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->reject();
+            else
+                modal->close();
+        });
+        poll_.start();
+    }
+    int refused() const { return refused_; }
+
+  private:
+    QTimer poll_;
+    int refused_ = 0;
+};
 
 }  // namespace qt_test

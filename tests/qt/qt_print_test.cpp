@@ -120,6 +120,19 @@ TEST_F(QtPrint, PreviewShowsThePagesAndPrintsNothing) {
     EXPECT_FALSE(fs::exists(pdf));
 }
 
+TEST_F(QtPrint, UnattendedBackendCancelsThePrintDialogAndThePreview) {
+    backend->set_choice_dialogs_shown(false);
+    qt_test::ModalRefuser refuser;
+    EXPECT_EQ(platform::run_print_job(view, platform::PrintKind::print), 0);
+    EXPECT_EQ(platform::run_print_job(view, platform::PrintKind::preview), 2);
+    EXPECT_EQ(refuser.refused(), 0);
+    EXPECT_FALSE(fs::exists(pdf));
+    // The direct print asks nobody and still prints.
+    EXPECT_EQ(platform::run_print_job(view, platform::PrintKind::print_direct), 2);
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(pdf_pages(read_all(pdf)), 2);
+}
+
 TEST_F(QtPrint, PrinterThatCannotStartIsReported) {
     to_pdf((pdf.parent_path() / "no such folder" / "out.pdf").string());
     std::vector<std::string> told;
