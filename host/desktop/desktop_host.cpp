@@ -156,14 +156,7 @@ const platform::CommandTable<HostMainFrame> HostMainFrame::commands{host_command
 DesktopHost::DesktopHost(const Options& options) : options_(options) {}
 
 DesktopHost::~DesktopHost() {
-    // Windows and the template go while the module's code is still loaded.
-    app_.reset();
-    if (main_) main_->destroy_window();
-    platform::collect_destroyed_objects();
-    main_.reset();
-    if (library_ != nullptr) dlclose(library_);
-    platform::unregister_module(host_resources_);
-    if (backend_ != nullptr) platform::install_backend(nullptr);
+    kinor_hosts::end_host_session(app_, main_, library_, host_resources_, backend_ != nullptr);
 }
 
 platform::MdiMainFrame* DesktopHost::main_frame() const { return main_.get(); }

@@ -42,14 +42,7 @@ const platform::CommandTable<RenderMainFrame> RenderMainFrame::commands{host_com
 RenderHost::RenderHost(const Options& options) : options_(options) {}
 
 RenderHost::~RenderHost() {
-    // Windows and the template go while the module's code is still loaded.
-    app_.reset();
-    if (main_) main_->destroy_window();
-    platform::collect_destroyed_objects();
-    main_.reset();
-    if (library_ != nullptr) dlclose(library_);
-    platform::unregister_module(host_resources_);
-    if (backend_ != nullptr) platform::install_backend(nullptr);
+    kinor_hosts::end_host_session(app_, main_, library_, host_resources_, backend_ != nullptr);
 }
 
 platform::MdiMainFrame& RenderHost::main_frame() { return *main_; }

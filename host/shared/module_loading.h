@@ -3,10 +3,16 @@
 // libkinor.so loaded from beside the program and initialised.
 #pragma once
 
+#include <dlfcn.h>
+
+#include <memory>
 #include <string>
 
 #include "module/host_application.h"
 #include "platform/application.h"
+#include "platform/backend.h"
+#include "platform/deferred_delete.h"
+#include "platform/resource_registry.h"
 #include "platform/resource_types.h"
 
 namespace kinor_hosts {
@@ -26,5 +32,22 @@ const platform::ToolbarResource* find_animation_toolbar(int id);
 // Loads libkinor.so from the program's folder and calls its init function.
 // Returns the library handle (for dlclose), or null with the reason in error.
 void* load_module(std::string& error);
+
+// Ends a host's session in the one safe order: the application object, then
+// the windows and the template, while the module's code is still loaded;
+// then the module itself, the host's own resources and the backend.
+template <class MainFrame>
+void end_host_session(std::unique_ptr<HostValuesApp>& app, std::unique_ptr<MainFrame>& main,
+                      void*& library, platform::ModuleRegistration& host_resources,
+                      bool backend_installed) {
+    app.reset();
+    if (main) main->destroy_window();
+    platform::collect_destroyed_objects();
+    main.reset();
+    if (library != nullptr) dlclose(library);
+    library = nullptr;
+    platform::unregister_module(host_resources);
+    if (backend_installed) platform::install_backend(nullptr);
+}
 
 }  // namespace kinor_hosts
