@@ -15,7 +15,7 @@
 #include "render/bitmap_save_path.h"
 #include "resources/command_ids.h"
 
-namespace kinor_render {
+namespace kinor_hosts::render {
 namespace {
 
 using Result = std::optional<std::string>;
@@ -192,4 +192,4 @@ Result do_frames(RenderHost& host, const Action& a) {
     return std::nullopt;
 }
 
-}  // namespace kinor_render
+}  // namespace kinor_hosts::render

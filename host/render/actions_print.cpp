@@ -5,7 +5,7 @@
 #include "platform/headless/page_recorder.h"
 #include "resources/command_ids.h"
 
-namespace kinor_render {
+namespace kinor_hosts::render {
 namespace {
 
 using Result = std::optional<std::string>;
@@ -47,4 +47,4 @@ Result do_preview(RenderHost& host, const Action& action) {
     return print_pages(host, action, print_preview_command, "preview DIR");
 }
 
-}  // namespace kinor_render
+}  // namespace kinor_hosts::render
