@@ -18,7 +18,7 @@
 #include "platform/doc_template.h"
 #include "resources/command_ids.h"
 
-namespace kinor_host {
+namespace kinor_hosts::desktop {
 
 // Command numbers of the host's own items (those of the template menu the
 // host handles, and its menu without an animation window).
@@ -275,4 +275,4 @@ void DesktopHost::quit() {
     QCoreApplication::quit();
 }
 
-}  // namespace kinor_host
+}  // namespace kinor_hosts::desktop

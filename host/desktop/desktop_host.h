@@ -17,7 +17,7 @@ namespace kinor_hosts {
 class HostValuesApp;
 }
 
-namespace kinor_host {
+namespace kinor_hosts::desktop {
 
 class HostMainFrame;
 
@@ -54,4 +54,4 @@ class DesktopHost {
     bool quitting_ = false;
 };
 
-}  // namespace kinor_host
+}  // namespace kinor_hosts::desktop

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-namespace kinor_host {
+namespace kinor_hosts::desktop {
 
 namespace {
 
@@ -120,4 +120,4 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
     return o;
 }
 
-}  // namespace kinor_host
+}  // namespace kinor_hosts::desktop

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace kinor_host {
+namespace kinor_hosts::desktop {
 
 struct Options {
     std::string settings_path;  // empty: the user's settings file
@@ -28,4 +28,4 @@ const char* usage_text();
 // "kinor-host VERSION" and a newline.
 std::string version_text();
 
-}  // namespace kinor_host
+}  // namespace kinor_hosts::desktop

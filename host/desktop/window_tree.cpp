@@ -16,7 +16,7 @@
 #include "platform/gl_surface.h"
 #include "platform/view.h"
 
-namespace kinor_host {
+namespace kinor_hosts::desktop {
 
 namespace {
 
@@ -87,4 +87,4 @@ std::string menu_and_toolbar(const platform::Window& main, const platform::qt::Q
     return out.str();
 }
 
-}  // namespace kinor_host
+}  // namespace kinor_hosts::desktop
