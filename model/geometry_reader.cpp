@@ -215,7 +215,7 @@ bool size_line_table(AnimationModel& model, const ReaderContext& context) {
 int read_parts(AnimationModel& model, const ReaderContext& context) {
     model.node_count = 0;
     model.line_entry_count = 0;
-    module_scales().scene_scale = 0.0f;
+    module_state().scales.scene_scale = 0.0f;
     if (!size_line_table(model, context)) return 0;
 
     for (int k = 1; k <= model.part_count; ++k) {

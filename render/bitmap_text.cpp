@@ -5,13 +5,12 @@
 #include <algorithm>
 #include <charconv>
 
+#include "model/module_state.h"
+
 namespace kinor {
 namespace {
 
-std::unique_ptr<GlyphFont>& font_record() {
-    static std::unique_ptr<GlyphFont> record;
-    return record;
-}
+std::shared_ptr<GlyphFont>& font_record() { return module_state().glyph_font; }
 
 constexpr int stored_glyph_height = 16;
 

@@ -452,7 +452,7 @@ int commit(AnimationModel& model, Prepared& prepared, const ReaderContext& conte
         model.view_mode = view_nothing;
         return 0;
     }
-    module_scales().scene_scale = 0.0f;
+    module_state().scales.scene_scale = 0.0f;
     for (int i = 0; i < n; ++i) {
         model.node_x[i] = model.local_c1[i] = prepared.x[static_cast<std::size_t>(i)];
         model.node_y[i] = model.local_c2[i] = prepared.y[static_cast<std::size_t>(i)];

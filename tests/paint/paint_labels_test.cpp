@@ -59,9 +59,9 @@ class PaintLabels : public PaintTest {
             return result;
         }
         main.execute_command(layout.command);
-        kinor::show_mode_parameters = layout.show_parameters;
+        kinor::module_state().show_mode_parameters = layout.show_parameters;
         paint();
-        kinor::show_mode_parameters = 0;
+        kinor::module_state().show_mode_parameters = 0;
         keep_picture(std::string("labels_") + layout.name + "_" + std::to_string(width) + "x" +
                      std::to_string(height));
         if (width_ != width || height_ != height) {
