@@ -46,7 +46,7 @@ void make_plate(AnimationModel& m, int side) {
     m.slot_max_amplitude = 5.0f;
     m.part_node_begin = 0;
     m.part_node_end = nodes;
-    module_scales() = ModuleScales{1.0f, 1.0f};
+    module_state().scales = ModuleScales{1.0f, 1.0f};
     for (int r = 0; r < side; ++r)
         for (int c = 0; c < side; ++c) {
             const int n = r * side + c;

@@ -4,11 +4,6 @@
 
 namespace kinor {
 
-TimerClock& module_timer_clock() {
-    static TimerClock clock;
-    return clock;
-}
-
 void swing_step(AnimationModel& model, SwingClock& clock) {
     const int top = 2 * model.frames_per_half_swing;
     if (clock.swing_rising == 1) {

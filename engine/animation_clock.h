@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "model/animation_model.h"
+#include "model/module_state.h"
 
 namespace kinor {
 
@@ -18,7 +19,6 @@ namespace kinor {
 inline constexpr int swing_timer_id = 1;
 inline constexpr int first_repaint_timer_id = 5;
 inline constexpr int first_repaint_delay_ms = 200;
-inline constexpr int start_period_ms = 15;
 inline constexpr int period_tolerance_ms = 2;
 inline constexpr int restart_frame = 3;
 // The phase uses this value of pi, not pi to full precision.
@@ -29,12 +29,8 @@ struct SwingClock {
     int swing_rising = 0;  // 1 while swing_frame counts up
 };
 
-// Module-wide: one period and one last tick for every animation window.
-struct TimerClock {
-    int timer_period_ms = start_period_ms;
-    std::uint32_t last_tick = 0;  // tick count (ms) at the previous tick or restart
-};
-TimerClock& module_timer_clock();
+// The module-wide TimerClock (one period and one last tick for every
+// animation window) is module_state().timer_clock.
 
 // What the window does with timer 1.
 struct TimerRequest {

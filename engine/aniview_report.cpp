@@ -218,23 +218,22 @@ void write_clock_fields(JsonWriter& json, const SwingClock& clock, const TimerCl
     json.field("last_tick", timer.last_tick);
 }
 
-void write_module_fields(JsonWriter& json, const ModuleValues& values) {
-    if (values.scales != nullptr) {
-        json.field("scene_scale", values.scales->scene_scale);
-        json.field("shape_scale", values.scales->shape_scale);
-    }
-    json.field("show_mode_parameters", values.show_mode_parameters);
-    json.field("current_view_index", values.current_view_index);
+void write_module_fields(JsonWriter& json, const ModuleState& state) {
+    json.field("scene_scale", state.scales.scene_scale);
+    json.field("shape_scale", state.scales.shape_scale);
+    json.field("show_mode_parameters", state.show_mode_parameters);
+    json.field("current_view_index", state.current_view_index);
     json.key("glyph_font");
-    if (values.glyph_font == nullptr) {
+    const GlyphFont* font = state.glyph_font.get();
+    if (font == nullptr) {
         json.null();
         return;
     }
     json.begin_object();
-    json.field("list_base", values.glyph_font->list_base);
+    json.field("list_base", font->list_base);
     json.key("char_widths");
-    json.array(std::span<const int>(values.glyph_font->char_widths));
-    json.field("glyph_height", values.glyph_font->glyph_height);
+    json.array(std::span<const int>(font->char_widths));
+    json.field("glyph_height", font->glyph_height);
     json.end_object();
 }
 

@@ -33,13 +33,7 @@ void write_clock_fields(JsonWriter& json, const SwingClock& clock, const TimerCl
 // The values one copy of serves every animation window: the scene and
 // shape scales, the mode-label switch, the sub-view being drawn and the
 // bitmap-font record (null before the first surface set-up).
-struct ModuleValues {
-    const ModuleScales* scales = nullptr;
-    int show_mode_parameters = 0;
-    int current_view_index = 0;
-    const GlyphFont* glyph_font = nullptr;
-};
-void write_module_fields(JsonWriter& json, const ModuleValues& values);
+void write_module_fields(JsonWriter& json, const ModuleState& state);
 
 // deform_nodes for phase and shape slot at the model's zoom, amplitude and
 // layout, as an object with frame_x, frame_y, frame_z (empty arrays while

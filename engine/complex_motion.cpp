@@ -87,7 +87,7 @@ void deform_nodes_at(AnimationModel& model, const ModuleScales& scales, double z
 
 void deform_nodes_at(AnimationModel& model, double zoom_exponent, double amplitude_exponent,
                      SwingFactor z, int slot_offset, float* out_x, float* out_y, float* out_z) {
-    deform_nodes_at(model, module_scales(), zoom_exponent, amplitude_exponent, z, slot_offset,
+    deform_nodes_at(model, module_state().scales, zoom_exponent, amplitude_exponent, z, slot_offset,
                     out_x, out_y, out_z);
 }
 

@@ -197,8 +197,8 @@ void deform_complex_nodes(const AnimationModel& model, const ModuleScales& scale
 
 void deform_nodes(const AnimationModel& model, double zoom_exponent, double amplitude_exponent,
                   double phase, int slot_offset, float* out_x, float* out_y, float* out_z) {
-    deform_nodes(model, module_scales(), zoom_exponent, amplitude_exponent, phase, slot_offset,
-                 out_x, out_y, out_z);
+    deform_nodes(model, module_state().scales, zoom_exponent, amplitude_exponent, phase,
+                 slot_offset, out_x, out_y, out_z);
 }
 
 }  // namespace kinor

@@ -5,11 +5,6 @@
 
 namespace kinor {
 
-ModuleScales& module_scales() {
-    static ModuleScales scales;
-    return scales;
-}
-
 namespace {
 
 // Zero-filled array of n elements, or null when memory runs out.

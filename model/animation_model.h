@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "model/module_state.h"
+
 namespace kinor {
 
 struct UffSource;  // model/uff/uff_source.h
@@ -217,12 +219,5 @@ inline int node_display_number(const AnimationModel& model, int i) {
                ? model.node_labels[static_cast<std::size_t>(i)]
                : i + 1;
 }
-
-// Values shared by every animation window of the module.
-struct ModuleScales {
-    float scene_scale = 0.0f;  // 0 = not yet computed since the last geometry load
-    float shape_scale = 0.0f;
-};
-ModuleScales& module_scales();
 
 }  // namespace kinor

@@ -216,7 +216,7 @@ int read_parts(AnimationModel& model, const ReaderContext& context) {
     invalidate_rest_cache(model);  // the local coordinates are rewritten below
     model.node_count = 0;
     model.line_entry_count = 0;
-    module_scales().scene_scale = 0.0f;
+    module_state().scales.scene_scale = 0.0f;
     if (!size_line_table(model, context)) return 0;
 
     for (int k = 1; k <= model.part_count; ++k) {

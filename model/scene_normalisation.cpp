@@ -39,7 +39,7 @@ void normalise_scene(AnimationModel& model) {
     float* axes[3] = {model.node_x.get(), model.node_y.get(), model.node_z.get()};
     float span[3];
     double wide_span[3];
-    ModuleScales& scales = module_scales();
+    ModuleScales& scales = module_state().scales;
     for (int a = 0; a < 3; ++a) {
         const Extent e = extent_of(axes[a], n);
         model.scene_center[a] = static_cast<float>(e.largest * 0.5 + e.smallest * 0.5);

@@ -111,7 +111,8 @@ void scale_shape_slots(AnimationModel& model) {
             }
             const double factor = target_shape_amplitude / widest;
             model.slot_max_amplitude = static_cast<float>(std::min<double>(widest, FLT_MAX));
-            module_scales().shape_scale = static_cast<float>(std::min<double>(factor, FLT_MAX));
+            module_state().scales.shape_scale =
+                static_cast<float>(std::min<double>(factor, FLT_MAX));
             for (int k = 0; k < part_count; ++k)
                 for (std::size_t i = 0; i < n; ++i)
                     parts[k][i] = static_cast<float>(parts[k][i] * factor);
@@ -120,7 +121,7 @@ void scale_shape_slots(AnimationModel& model) {
         model.slot_max_amplitude = largest;
         if (largest == 0.0f) continue;
         const float factor = target_shape_amplitude / largest;
-        module_scales().shape_scale = factor;
+        module_state().scales.shape_scale = factor;
         for (int k = 0; k < part_count; ++k)
             for (std::size_t i = 0; i < n; ++i) parts[k][i] *= factor;
     }

@@ -2,17 +2,39 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <charconv>
+
+#include "model/module_state.h"
 
 namespace kinor {
 namespace {
 
-std::unique_ptr<GlyphFont>& font_record() {
-    static std::unique_ptr<GlyphFont> record;
-    return record;
-}
+std::shared_ptr<GlyphFont>& font_record() { return module_state().glyph_font; }
 
 constexpr int stored_glyph_height = 16;
+
+TextInk glyph_ink(const GlyphImage& glyph) {
+    if (glyph.width <= 0 || glyph.height <= 0) return {};
+    // The bitmap's lower-left corner lies origin_x, origin_y off the pen.
+    return {-glyph.origin_x, glyph.width - glyph.origin_x, -glyph.origin_y,
+            glyph.height - glyph.origin_y};
+}
+
+// Widths, ink and line height, with or without display lists.
+void record_metrics(GlyphFont& record, const std::array<GlyphImage, 256>& glyphs) {
+    for (unsigned code = 0; code < 256; ++code) {
+        record.char_widths[code] = glyphs[code].advance;
+        record.ink[code] = glyph_ink(glyphs[code]);
+    }
+    for (unsigned code = 0x20; code < 0x7F; ++code) {
+        const TextInk& ink = record.ink[code];
+        if (ink.empty()) continue;
+        record.ascent = std::max(record.ascent, ink.top);
+        record.descent = std::max(record.descent, -ink.bottom);
+    }
+    record.glyph_height = stored_glyph_height;
+}
 
 }  // namespace
 
@@ -22,11 +44,8 @@ const GlyphFont* build_glyph_font(const std::array<GlyphImage, 256>& glyphs) {
     auto record = std::make_unique<GlyphFont>();
     record->list_base = glGenLists(256);
     if (record->list_base == 0) {
-        // No lists to be had: the record keeps the widths, text draws nothing.
-        for (unsigned code = 0; code < 256; ++code) {
-            record->char_widths[code] = glyphs[code].advance;
-        }
-        record->glyph_height = stored_glyph_height;
+        // No lists to be had: the record keeps the metrics, text draws nothing.
+        record_metrics(*record, glyphs);
         font_record() = std::move(record);
         return font_record().get();
     }
@@ -45,10 +64,9 @@ const GlyphFont* build_glyph_font(const std::array<GlyphImage, 256>& glyphs) {
                  static_cast<GLfloat>(glyph.origin_y), static_cast<GLfloat>(glyph.advance), 0.0f,
                  glyph.rows.empty() ? nullptr : glyph.rows.data());
         glEndList();
-        record->char_widths[code] = glyph.advance;
     }
     glPopClientAttrib();
-    record->glyph_height = stored_glyph_height;
+    record_metrics(*record, glyphs);
     font_record() = std::move(record);
     return font_record().get();
 }
@@ -59,6 +77,25 @@ int text_width(const GlyphFont& font, std::string_view text) {
     int width = 0;
     for (char c : text) width += font.char_widths[static_cast<unsigned char>(c)];
     return width;
+}
+
+TextInk text_ink(const GlyphFont& font, std::string_view text) {
+    TextInk total;
+    int pen = 0;
+    for (char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        const TextInk& glyph = font.ink[code];
+        if (!glyph.empty()) {
+            const TextInk placed{pen + glyph.left, pen + glyph.right, glyph.bottom, glyph.top};
+            total = total.empty() ? placed
+                                  : TextInk{std::min(total.left, placed.left),
+                                            std::max(total.right, placed.right),
+                                            std::min(total.bottom, placed.bottom),
+                                            std::max(total.top, placed.top)};
+        }
+        pen += font.char_widths[code];
+    }
+    return total;
 }
 
 void call_glyph_lists(const GlyphFont* font, std::string_view text) {

@@ -10,13 +10,26 @@
 
 namespace kinor {
 
+// Where a glyph or a text puts pixels, relative to its pen start (columns
+// [left, right)) and its baseline (rows [bottom, top), counted upwards; a
+// descender gives a negative bottom). Empty when it puts none.
+struct TextInk {
+    int left = 0, right = 0, bottom = 0, top = 0;
+    bool empty() const { return right <= left || top <= bottom; }
+};
+
 // The font record: 256 consecutive display lists from list_base on, list
 // list_base + c drawing character code c and advancing the raster position by
-// char_widths[c] pixels.
+// char_widths[c] pixels; ink[c] is where code c puts its pixels.
 struct GlyphFont {
     unsigned list_base = 0;
     std::array<int, 256> char_widths{};
     int glyph_height = 0;  // 16; kept with the record, read by nobody
+    std::array<TextInk, 256> ink{};
+    // Rows above and below the baseline that the printable ASCII glyphs
+    // reach at most: one line height for texts of digits and Latin letters,
+    // so labels of different texts share their baseline.
+    int ascent = 0, descent = 0;
 };
 
 // One character's bitmap: rows bottom row first, each (width + 7) / 8 bytes,
@@ -44,6 +57,10 @@ void release_glyph_font();
 
 // Sum of the advance widths of the text's bytes, each byte an unsigned code.
 int text_width(const GlyphFont& font, std::string_view text);
+
+// Where the text's bytes, each an unsigned code, put their pixels when drawn
+// from a pen start at 0.
+TextInk text_ink(const GlyphFont& font, std::string_view text);
 
 // Emits the glyph lists of the text's bytes; nothing without font or text.
 void call_glyph_lists(const GlyphFont* font, std::string_view text);

@@ -1,11 +1,14 @@
-// Writing a device-independent bitmap (information header, colour table,
-// pixels) as a BMP file.
+// Writing BMP files: the one writer of the module and its hosts. Either a
+// device-independent bitmap as the module keeps it (information header,
+// colour table, pixels; apart or packed in one block), or a 24-bit picture
+// (kinor-render's frames and printed pages).
 #pragma once
 
 #include <cstdint>
 #include <span>
 #include <string>
 
+#include "render/bgr_picture.h"
 #include "render/bitmap_header.h"
 
 namespace kinor {
@@ -27,5 +30,19 @@ long long bmp_pixel_bytes(const BitmapInfoHeader& header);
 // are shorter than their header says.
 int write_bmp_file(const std::string& path, std::span<const std::uint8_t> header_block,
                    std::span<const std::uint8_t> pixels);
+
+// Writes a packed device-independent bitmap (information header, colour
+// table and pixels in one block, as the clipboard holds one) as write_bmp_file
+// does; -1 also when the block is shorter than its header says.
+int write_packed_dib_file(const std::string& path, std::span<const std::uint8_t> packed_dib);
+
+// Writes the picture as an uncompressed 24-bit BMP (rows padded to 4 bytes)
+// stating `pixels_per_metre` both ways, to `path`, whole or not at all as
+// write_bmp_file does. An empty picture of 0 rows or columns is a file of
+// headers only. Returns 0, or -1 when the file cannot be written, the
+// picture's sizes are negative, its rows are closer than 3 x width bytes or
+// missing, or the file would exceed 2^32 bytes.
+int write_bgr_bmp_file(const std::string& path, const BgrPicture& picture,
+                       std::int32_t pixels_per_metre);
 
 }  // namespace kinor

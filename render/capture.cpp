@@ -14,11 +14,6 @@
 
 namespace kinor {
 
-CaptureShared& capture_shared() {
-    static CaptureShared shared;
-    return shared;
-}
-
 std::optional<CapturedBitmap> capture_view() {
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -42,7 +37,7 @@ std::optional<CapturedBitmap> capture_view() {
                      bitmap.pixels.get());
     }
     glPopClientAttrib();
-    capture_shared().print_image_width = bitmap.width;
+    module_state().capture.print_image_width = bitmap.width;
 
     BitmapInfoHeader header;
     header.width = bitmap.width;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/module_state.h"
 #include "render/bgr_picture.h"
 #include "render/bitmap_save_path.h"
 
@@ -42,12 +43,7 @@ inline BgrPicture picture_of(const CapturedBitmap& bitmap) {
             static_cast<std::size_t>(bitmap.width) * 3};
 }
 
-// Values of the capture shared by every view of the module.
-struct CaptureShared {
-    std::string bitmap_save_path;  // empty: the next capture goes to the clipboard
-    int print_image_width = 0;     // width of the last capture; 0 = no print image
-};
-CaptureShared& capture_shared();
+// The capture's values shared by every view are module_state().capture.
 
 // Reads the current viewport of the current read buffer (the back buffer)
 // after finishing all drawing. Width = viewport width with the low three bits

@@ -2,7 +2,10 @@
 
 #include <GL/gl.h>
 
+#include <string_view>
+
 #include "render/bitmap_text.h"
+#include "render/label_places.h"
 #include "render/scene_labels.h"
 #include "render/structure_drawing.h"
 #include "resources/text_scene.h"
@@ -13,7 +16,6 @@ namespace {
 constexpr int border_entry = 3;
 constexpr float label_z = 100.0f;
 constexpr int left_aligned = 1;
-constexpr int centred = 0;
 
 void set_color(const Rgb& c) { glColor3f(c.red, c.green, c.blue); }
 
@@ -21,18 +23,51 @@ void set_text_color(const SceneText& text) {
     glColor3f(text.text_color[0], text.text_color[1], text.text_color[2]);
 }
 
-// The label of a mode at (x, y), left-aligned.
-void draw_mode_label(const AnimationModel& model, const SceneText& text, int mode, float x,
-                     float y) {
-    char label[96];
-    format_mode_label(label, sizeof label, model, mode, text.show_mode_parameters, text.english_ui);
-    glRasterPos3f(x, y, label_z);
-    draw_text(text.font, left_aligned, label);
+// The viewport the paint draws into: its origin in the window and its size.
+struct Viewport {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+Viewport current_viewport() {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    return {viewport[0], viewport[1], viewport[2], viewport[3]};
 }
 
-void draw_fixed_label(const SceneText& text, const char* label, float x, float y) {
-    glRasterPos3f(x, y, label_z);
-    draw_text(text.font, centred, label);
+// Draws the text with its pen at the place's pixel, its pixels kept inside
+// the place's clip box. The raster position is a quarter pixel in from the
+// pixel's corner, so rounding in the transform cannot move it to the next one.
+void draw_placed_text(const SceneText& text, std::string_view label, const LabelPlace& place,
+                      const Viewport& viewport, float half_width, float half_height) {
+    if (place.clip.empty() || viewport.width <= 0 || viewport.height <= 0) return;
+    const auto units = [](int pixel, int count, float half) {
+        return (2.0f * (static_cast<float>(pixel) + 0.25f) / static_cast<float>(count) - 1.0f) *
+               half;
+    };
+    glPushAttrib(GL_SCISSOR_BIT | GL_ENABLE_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport.x + place.clip.x0, viewport.y + place.clip.y0, place.clip.x1 - place.clip.x0,
+              place.clip.y1 - place.clip.y0);
+    glRasterPos3f(units(place.pen_x, viewport.width, half_width),
+                  units(place.baseline, viewport.height, half_height), label_z);
+    draw_text(text.font, left_aligned, label);
+    glPopAttrib();
+}
+
+// A label in the top-left corner of its area.
+void draw_area_label(const AnimationModel& model, const SceneText& text, std::string_view label,
+                     LabelArea area) {
+    if (text.font == nullptr) return;
+    const Viewport viewport = current_viewport();
+    const PixelBox pixels = label_area_pixels(area, viewport.width, viewport.height);
+    const LabelPlace place = place_top_left(pixels, text_ink(*text.font, label), text.font->ascent);
+    draw_placed_text(text, label, place, viewport, model.ortho_half_width, model.ortho_half_height);
+}
+
+void draw_mode_label(const AnimationModel& model, const SceneText& text, int mode, LabelArea area) {
+    char label[96];
+    format_mode_label(label, sizeof label, model, mode, text.show_mode_parameters, text.english_ui);
+    draw_area_label(model, text, label, area);
 }
 
 void translate(double x, double y) {
@@ -41,10 +76,9 @@ void translate(double x, double y) {
 }
 
 void set_up_single(const AnimationModel& model, const SceneText& text) {
-    const float hw = model.ortho_half_width, hh = model.ortho_half_height;
     if (text.show_mode_parameters) {
         set_text_color(text);
-        draw_mode_label(model, text, model.current_mode, 2.0f - hw, hh - 4.0f);
+        draw_mode_label(model, text, model.current_mode, LabelArea::whole);
     }
     translate(model.pan_x, model.pan_y);
     apply_rotations(model);
@@ -58,20 +92,20 @@ void set_up_multi_mode(const AnimationModel& model, int t, const SceneText& text
     set_text_color(text);
     switch (t) {
         case 0:
-            draw_mode_label(model, text, m.m3, 2.0f, -4.0f);
+            draw_mode_label(model, text, m.m3, LabelArea::bottom_right);
             draw_quadrant_lines(model);
             translate(right, bottom);
             break;
         case 1:
-            draw_mode_label(model, text, m.m2, 2.0f - hw, -4.0f);
+            draw_mode_label(model, text, m.m2, LabelArea::bottom_left);
             translate(left, bottom);
             break;
         case 2:
-            draw_mode_label(model, text, m.m1, 2.0f, hh - 4.0f);
+            draw_mode_label(model, text, m.m1, LabelArea::top_right);
             translate(right, top);
             break;
         default:
-            draw_mode_label(model, text, model.current_mode, 2.0f - hw, hh - 4.0f);
+            draw_mode_label(model, text, model.current_mode, LabelArea::top_left);
             translate(left, top);
             break;
     }
@@ -84,23 +118,23 @@ void set_up_projection(const AnimationModel& model, int t, const SceneText& text
     switch (t) {
         case 0:
             // The one sub-view that follows the panel and the pan.
-            draw_mode_label(model, text, model.current_mode, 2.0f, -4.0f);
+            draw_mode_label(model, text, model.current_mode, LabelArea::bottom_right);
             draw_quadrant_lines(model);
             translate(hw / 2.0 + model.pan_x / 2.0, model.pan_y / 2.0 - hh / 2.0);
             apply_rotations(model);
             break;
         case 1:
-            draw_fixed_label(text, "x_y", 5.0f - hw, -4.0f);
+            draw_area_label(model, text, "x_y", LabelArea::bottom_left);
             translate(-hw / 2.0, -hh / 2.0);
             break;
         case 2:
-            draw_fixed_label(text, "y_z", 5.0f, hh - 4.0f);
+            draw_area_label(model, text, "y_z", LabelArea::top_right);
             translate(hw / 2.0, hh / 2.0);
             glRotated(270.0, 1.0, 0.0, 0.0);
             glRotated(90.0, 0.0, 0.0, 1.0);
             break;
         default:
-            draw_fixed_label(text, "x_z", 5.0f - hw, hh - 4.0f);
+            draw_area_label(model, text, "x_z", LabelArea::top_left);
             translate(-hw / 2.0, hh / 2.0);
             glRotated(270.0, 1.0, 0.0, 0.0);
             break;
@@ -127,7 +161,7 @@ FrameLines frame_lines(float half_width, float half_height, int width, int heigh
     // Column width / 2 and row height / 2 (counted from the left and the
     // bottom): the middle one of an odd count, the first of the upper half
     // of an even one.
-    const int middle_column = width / 2, middle_row = height / 2;
+    const int middle_column = middle_pixel(width), middle_row = middle_pixel(height);
     lines.middle_x = static_cast<float>(-half_width + (middle_column + 0.5) * pixel_x);
     lines.middle_y = static_cast<float>(-half_height + (middle_row + 0.5) * pixel_y);
     return lines;
@@ -183,9 +217,19 @@ void draw_border(const AnimationModel& model) {
 }
 
 void draw_watermark(const AnimationModel& model, const SceneText& text) {
+    if (text.font == nullptr) return;
     set_text_color(text);
-    glRasterPos3f(0.0f, 2.0f - model.ortho_half_height, label_z);
-    draw_text(text.font, centred, text::watermark.english);
+    // Centred under the whole view, or under the bottom-right quadrant where
+    // a quadrant line would cross it.
+    const LabelArea area =
+        sub_view_count(model.layout) > 1 ? LabelArea::bottom_right : LabelArea::whole;
+    const Viewport viewport = current_viewport();
+    const std::string_view watermark = text::watermark.english;
+    const LabelPlace place =
+        place_bottom_centre(label_area_pixels(area, viewport.width, viewport.height),
+                            text_ink(*text.font, watermark), text.font->descent);
+    draw_placed_text(text, watermark, place, viewport, model.ortho_half_width,
+                     model.ortho_half_height);
 }
 
 void draw_quadrant_lines(const AnimationModel& model) {

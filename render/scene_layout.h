@@ -34,7 +34,8 @@ FrameLines frame_lines(float half_width, float half_height, int width, int heigh
 
 // The border around the picture (colors entry 3), on its outermost pixels.
 void draw_border(const AnimationModel& model);
-// "KORLA_ZEMA" centred just above the bottom edge, in the text colour.
+// "KORLA_ZEMA" in the text colour, centred just above the bottom edge: of
+// the whole view, or of the bottom-right quadrant in the layouts with four.
 void draw_watermark(const AnimationModel& model, const SceneText& text);
 // The two lines that divide the view into quadrants (colors entry 3), on
 // the middle pixel column and row.
@@ -42,7 +43,8 @@ void draw_quadrant_lines(const AnimationModel& model);
 // The panel's rotations about x, then y, then z.
 void apply_rotations(const AnimationModel& model);
 
-// Draws the label of sub-view t and multiplies its transform onto the
+// Draws the label of sub-view t in the top-left corner of its quadrant (of
+// the view in the single layout), placed by pixels, and multiplies its transform onto the
 // model-view matrix (including the rotations where the sub-view follows
 // them). Sub-view 0 of the multi-mode and projection layouts also gets the
 // quadrant lines, drawn between its label and its transform.

@@ -31,6 +31,40 @@ inline constexpr BilingualText animation_filter{
 inline constexpr BilingualText demo_filter{"模态动画文件 (*.mdp)|*.mdp|",
                                            "模态动画文件 (*.mdp)|*.mdp|"};
 
+// The readers' refusals of a count, a number or a file. "{}" stands for the
+// values in order: the file, the count's name (below), the value, the limits.
+inline constexpr BilingualText count_beyond_limit{"File {}: {} {} exceeds the limit of {}.",
+                                                  "文件 {}: {} {} 超过上限 {}。"};
+inline constexpr BilingualText count_out_of_range{"File {}: {} {} lies outside {} to {}.",
+                                                  "文件 {}: {} {} 不在 {} 到 {} 之间。"};
+inline constexpr BilingualText count_negative{"File {}: {} {} is negative.",
+                                              "文件 {}: {} {} 为负数。"};
+inline constexpr BilingualText count_unreadable{"File {}: {} cannot be read.",
+                                                "文件 {}: 无法读取{}。"};
+// The file, then the line.
+inline constexpr BilingualText number_not_finite{
+    "File {}, line {}: a number is not finite (NaN or infinity).",
+    "文件 {} 第 {} 行: 数值不是有限数 (NaN 或无穷大)。"};
+inline constexpr BilingualText file_not_regular{"File {} is not a regular file; it was not read.",
+                                                "文件 {} 不是普通文件,未读取。"};
+// The file, then the most bytes a model file may hold.
+inline constexpr BilingualText file_too_large{
+    "File {} is larger than {} bytes, the most a model file may hold; it was not read.",
+    "文件 {} 超过模型文件的上限 {} 字节,未读取。"};
+
+// The names of the counts those messages refuse.
+inline constexpr BilingualText count_name_parts{"the part count", "部件数"};
+inline constexpr BilingualText count_name_nodes{"the node count", "节点数"};
+inline constexpr BilingualText count_name_line_entries{"the line entry count", "连线数"};
+inline constexpr BilingualText count_name_modes{"the mode count", "模态数"};
+inline constexpr BilingualText count_name_mode_nodes{"the node count of the mode shapes",
+                                                     "振型节点数"};
+inline constexpr BilingualText count_name_planes{"the plane count", "平面数"};
+inline constexpr BilingualText count_name_plane_points{"the plane point count", "平面点数"};
+inline constexpr BilingualText count_name_temperatures{"the temperature division count",
+                                                       "温度分段数"};
+inline constexpr BilingualText count_name_other{"a count", "计数"};
+
 // First entry of the result sources: the base path's own mode-shape file.
 inline constexpr BilingualText current_source_label{"Current", "Current"};
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace kinor_host {
+namespace kinor_hosts::desktop {
 
 struct Options {
     std::string settings_path;  // empty: the user's settings file
@@ -19,6 +19,7 @@ struct Options {
     int resize_height = 0;
     std::string save_bitmap_path;    // saved through Save Bitmap just before the screenshot
     std::vector<unsigned> commands;  // run in order through the main frame before quitting
+    int open_recent = 0;             // > 0: entry N of File > Recent Files chosen after them
     bool show_help = false;
     bool show_version = false;
 };
@@ -28,4 +29,4 @@ const char* usage_text();
 // "kinor-host VERSION" and a newline.
 std::string version_text();
 
-}  // namespace kinor_host
+}  // namespace kinor_hosts::desktop

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-namespace kinor_host {
+namespace kinor_hosts::desktop {
 
 namespace {
 
@@ -104,4 +104,4 @@ void save_host_values(QSettings& s, const kinor::HostValues& v) {
     s.sync();
 }
 
-}  // namespace kinor_host
+}  // namespace kinor_hosts::desktop

@@ -9,7 +9,7 @@
 
 #include "module/host_application.h"
 
-namespace kinor_host {
+namespace kinor_hosts::desktop {
 
 // The settings file: `path` when given, else the user's own file in the
 // configuration folder (~/.config/kinor/kinor-host.ini).
@@ -21,4 +21,4 @@ kinor::HostValues load_host_values(QSettings& settings, std::vector<std::string>
 // Writes every kept value (not the ones the module computes).
 void save_host_values(QSettings& settings, const kinor::HostValues& values);
 
-}  // namespace kinor_host
+}  // namespace kinor_hosts::desktop

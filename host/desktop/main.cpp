@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPixmap>
 #include <QTimer>
 #include <cstdio>
@@ -35,7 +36,7 @@ void settle(int ms) {
 }
 
 // Resizes the main window as a user dragging its corner would.
-void resize_main_window(kinor_host::DesktopHost& host, int width, int height) {
+void resize_main_window(kinor_hosts::desktop::DesktopHost& host, int width, int height) {
     if (host.main_frame() == nullptr) return;
     if (QMainWindow* window = host.backend().main_window_of(host.main_frame()->id())) {
         window->resize(width, height);
@@ -44,7 +45,7 @@ void resize_main_window(kinor_host::DesktopHost& host, int width, int height) {
 }
 
 // Save Bitmap with `path` chosen in its dialog; true once the file is there.
-bool save_bitmap(kinor_host::DesktopHost& host, const std::string& path) {
+bool save_bitmap(kinor_hosts::desktop::DesktopHost& host, const std::string& path) {
     if (host.main_frame() == nullptr || host.active_frame() == nullptr) {
         std::fprintf(stderr, "kinor-host: no animation window to save as %s\n", path.c_str());
         return false;
@@ -63,8 +64,25 @@ bool save_bitmap(kinor_host::DesktopHost& host, const std::string& path) {
     return true;
 }
 
+// Chooses entry `number` of File > Recent Files as a click in the menu would.
+bool choose_recent_file(kinor_hosts::desktop::DesktopHost& host, int number) {
+    QMainWindow* window = host.main_frame() != nullptr
+                              ? host.backend().main_window_of(host.main_frame()->id())
+                              : nullptr;
+    const QMenu* recent =
+        window != nullptr ? window->findChild<QMenu*>("recent_files_menu") : nullptr;
+    const QList<QAction*> entries = recent != nullptr ? recent->actions() : QList<QAction*>();
+    if (number > entries.size() || !entries[number - 1]->isEnabled()) {
+        std::fprintf(stderr, "kinor-host: File > Recent Files has no entry %d\n", number);
+        return false;
+    }
+    entries[number - 1]->trigger();
+    settle(300);
+    return true;
+}
+
 // Saves a picture of the active animation window as it is on screen.
-bool save_screenshot(kinor_host::DesktopHost& host, const std::string& path) {
+bool save_screenshot(kinor_hosts::desktop::DesktopHost& host, const std::string& path) {
     platform::MdiChildFrame* frame = host.active_frame();
     QWidget* widget = frame != nullptr ? host.backend().widget_of(frame->id()) : nullptr;
     if (widget == nullptr) {
@@ -79,7 +97,7 @@ bool save_screenshot(kinor_host::DesktopHost& host, const std::string& path) {
 }
 
 // Saves a picture of the whole main window: menu bar, toolbar, status bar.
-bool save_window_screenshot(kinor_host::DesktopHost& host, const std::string& path) {
+bool save_window_screenshot(kinor_hosts::desktop::DesktopHost& host, const std::string& path) {
     QWidget* window = host.main_frame() != nullptr
                           ? host.backend().main_window_of(host.main_frame()->id())
                           : nullptr;
@@ -92,24 +110,25 @@ bool save_window_screenshot(kinor_host::DesktopHost& host, const std::string& pa
 
 int run(int argc, char** argv) {
     std::string error;
-    const std::optional<kinor_host::Options> options =
-        kinor_host::parse_options(std::vector<std::string>(argv + 1, argv + argc), error);
+    const std::optional<kinor_hosts::desktop::Options> options =
+        kinor_hosts::desktop::parse_options(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
-        std::fprintf(stderr, "kinor-host: %s\n%s", error.c_str(), kinor_host::usage_text());
+        std::fprintf(stderr, "kinor-host: %s\n%s", error.c_str(),
+                     kinor_hosts::desktop::usage_text());
         return exit_bad_arguments;
     }
     if (options->show_help) {
-        std::fputs(kinor_host::usage_text(), stdout);
+        std::fputs(kinor_hosts::desktop::usage_text(), stdout);
         return exit_ok;
     }
     if (options->show_version) {
-        std::fputs(kinor_host::version_text().c_str(), stdout);
+        std::fputs(kinor_hosts::desktop::version_text().c_str(), stdout);
         return exit_ok;
     }
 
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);  // the main frame decides when to end
-    kinor_host::DesktopHost host(*options);
+    kinor_hosts::desktop::DesktopHost host(*options);
     if (!host.start(error)) {
         std::fprintf(stderr, "kinor-host: %s\n", error.c_str());
         return exit_start_failed;
@@ -121,16 +140,21 @@ int run(int argc, char** argv) {
                 if (host.main_frame() != nullptr) host.main_frame()->execute_command(command);
                 settle(200);
             }
+            if (options->open_recent > 0 && !choose_recent_file(host, options->open_recent))
+                status = exit_start_failed;
             if (options->resize_width > 0)
                 resize_main_window(host, options->resize_width, options->resize_height);
             if (!options->save_bitmap_path.empty() && !save_bitmap(host, options->save_bitmap_path))
                 status = exit_start_failed;
             host.backend().sync_now();
             if (options->print_tree && host.main_frame() != nullptr) {
-                std::fputs(kinor_host::menu_and_toolbar(*host.main_frame(), host.backend()).c_str(),
-                           stdout);
-                std::fputs(kinor_host::window_tree(*host.main_frame(), host.backend()).c_str(),
-                           stdout);
+                std::fputs(
+                    kinor_hosts::desktop::menu_and_toolbar(*host.main_frame(), host.backend())
+                        .c_str(),
+                    stdout);
+                std::fputs(
+                    kinor_hosts::desktop::window_tree(*host.main_frame(), host.backend()).c_str(),
+                    stdout);
             }
             if (!options->screenshot_path.empty() &&
                 !save_screenshot(host, options->screenshot_path))

@@ -5,7 +5,7 @@
 #include <QLocale>
 #include <QTranslator>
 
-namespace kinor_host {
+namespace kinor_hosts::desktop {
 
 bool install_qt_translations(bool english_ui) {
     if (english_ui) return false;
@@ -22,4 +22,4 @@ bool install_qt_translations(bool english_ui) {
     return true;
 }
 
-}  // namespace kinor_host
+}  // namespace kinor_hosts::desktop

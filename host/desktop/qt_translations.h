@@ -3,7 +3,7 @@
 // with, are loaded when the host shows Chinese.
 #pragma once
 
-namespace kinor_host {
+namespace kinor_hosts::desktop {
 
 // For a Chinese host: installs Qt's Chinese translations in the running
 // application and makes Chinese the default locale. True when the
@@ -11,4 +11,4 @@ namespace kinor_host {
 // English host.
 bool install_qt_translations(bool english_ui);
 
-}  // namespace kinor_host
+}  // namespace kinor_hosts::desktop

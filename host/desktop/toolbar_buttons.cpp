@@ -2,7 +2,7 @@
 
 #include "resources/command_ids.h"
 
-namespace kinor_host {
+namespace kinor_hosts::desktop {
 
 namespace {
 
@@ -60,4 +60,4 @@ std::string toolbar_button_icon(unsigned command) {
     return b == nullptr ? std::string() : std::string(":/icons/") + b->icon + ".svg";
 }
 
-}  // namespace kinor_host
+}  // namespace kinor_hosts::desktop

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace kinor_host {
+namespace kinor_hosts::desktop {
 
 // The name of the button's command in the chosen language; empty for a
 // command that is not on the toolbar.
@@ -15,4 +15,4 @@ std::string toolbar_button_label(unsigned command, bool english);
 // on the toolbar.
 std::string toolbar_button_icon(unsigned command);
 
-}  // namespace kinor_host
+}  // namespace kinor_hosts::desktop

@@ -8,10 +8,10 @@
 #include "platform/qt/qt_backend.h"
 #include "platform/window.h"
 
-namespace kinor_host {
+namespace kinor_hosts::desktop {
 
 std::string window_tree(const platform::Window& root, const platform::qt::QtBackend& backend);
 // The menu bar's popups and the toolbar's buttons of a main window.
 std::string menu_and_toolbar(const platform::Window& main, const platform::qt::QtBackend& backend);
 
-}  // namespace kinor_host
+}  // namespace kinor_hosts::desktop

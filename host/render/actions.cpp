@@ -19,7 +19,7 @@
 #include "model/atomic_file.h"
 #include "module/host_application.h"
 
-namespace kinor_render {
+namespace kinor_hosts::render {
 
 namespace {
 
@@ -181,4 +181,4 @@ std::optional<int> model_view_mode(RenderHost& host) {
     return std::atoi(json.c_str() + at + key.size());
 }
 
-}  // namespace kinor_render
+}  // namespace kinor_hosts::render

@@ -7,7 +7,7 @@
 #include "host/render/render_host.h"
 #include "host/render/script.h"
 
-namespace kinor_render {
+namespace kinor_hosts::render {
 
 // True for the first word of an action of the script language.
 bool is_action_name(const std::string& name);
@@ -19,4 +19,4 @@ std::optional<std::string> run_action(RenderHost& host, const Action& action);
 // nullopt when there is no view to ask.
 std::optional<int> model_view_mode(RenderHost& host);
 
-}  // namespace kinor_render
+}  // namespace kinor_hosts::render

@@ -5,7 +5,7 @@
 #include "platform/controls.h"
 #include "platform/dialog.h"
 
-namespace kinor_render {
+namespace kinor_hosts::render {
 
 namespace {
 
@@ -168,4 +168,4 @@ bool ScriptPlayer::drive(platform::Dialog& dialog) {
     return true;
 }
 
-}  // namespace kinor_render
+}  // namespace kinor_hosts::render

@@ -14,7 +14,7 @@ namespace platform {
 class Dialog;
 }
 
-namespace kinor_render {
+namespace kinor_hosts::render {
 
 // dialog combo|check|radio|edit|click|list|spin|key ...: a control of the
 // innermost modal dialog, or else of the newest open modeless one.
@@ -48,4 +48,4 @@ class ScriptPlayer {
     std::optional<Failure> failure_;
 };
 
-}  // namespace kinor_render
+}  // namespace kinor_hosts::render

@@ -6,7 +6,7 @@
 #include "module/host_application.h"
 #include "resources/command_ids.h"
 
-namespace kinor_render {
+namespace kinor_hosts::render {
 namespace {
 
 using Result = std::optional<std::string>;
@@ -145,4 +145,4 @@ Result do_cancel_progress(RenderHost& host, const Action& a) {
     return std::nullopt;
 }
 
-}  // namespace kinor_render
+}  // namespace kinor_hosts::render

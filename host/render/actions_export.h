@@ -9,7 +9,7 @@
 #include "host/render/render_host.h"
 #include "host/render/script.h"
 
-namespace kinor_render {
+namespace kinor_hosts::render {
 
 // save-png FILE.png: Export Picture as PNG with FILE.png chosen.
 std::optional<std::string> do_save_png(RenderHost& host, const Action& action);
@@ -23,4 +23,4 @@ std::optional<std::string> do_export_modes(RenderHost& host, const Action& actio
 // shown STEPS steps.
 std::optional<std::string> do_cancel_progress(RenderHost& host, const Action& action);
 
-}  // namespace kinor_render
+}  // namespace kinor_hosts::render

@@ -2,7 +2,7 @@
 
 #include "module/host_application.h"
 
-namespace kinor_render {
+namespace kinor_hosts::render {
 
 namespace {
 
@@ -30,4 +30,4 @@ std::optional<std::string> do_convert(RenderHost& host, const Action& a) {
     return export_model(host, a, kinor::ModelExportKind::native_files, "convert DIR");
 }
 
-}  // namespace kinor_render
+}  // namespace kinor_hosts::render

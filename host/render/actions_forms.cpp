@@ -9,7 +9,7 @@
 #include "platform/splitter.h"
 #include "resources/command_ids.h"
 
-namespace kinor_render {
+namespace kinor_hosts::render {
 namespace {
 
 using Result = std::optional<std::string>;
@@ -219,4 +219,4 @@ Result do_panel(RenderHost& host, const Action& a) {
     return std::string(usage);
 }
 
-}  // namespace kinor_render
+}  // namespace kinor_hosts::render

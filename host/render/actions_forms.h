@@ -8,7 +8,7 @@
 #include "host/render/render_host.h"
 #include "host/render/script.h"
 
-namespace kinor_render {
+namespace kinor_hosts::render {
 
 // Each returns nullopt when it ran, else why it could not.
 std::optional<std::string> do_char(RenderHost& host, const Action& action);
@@ -20,4 +20,4 @@ std::optional<std::string> do_dblclick(RenderHost& host, const Action& action);
 std::optional<std::string> do_rclick(RenderHost& host, const Action& action);
 std::optional<std::string> do_panel(RenderHost& host, const Action& action);
 
-}  // namespace kinor_render
+}  // namespace kinor_hosts::render

@@ -8,14 +8,14 @@
 #include <limits>
 #include <vector>
 
-#include "model/atomic_file.h"
 #include "module/host_application.h"
 #include "platform/clipboard.h"
 #include "platform/gl_surface.h"
 #include "render/bitmap_save_path.h"
+#include "render/bmp_file.h"
 #include "resources/command_ids.h"
 
-namespace kinor_render {
+namespace kinor_hosts::render {
 namespace {
 
 using Result = std::optional<std::string>;
@@ -23,43 +23,15 @@ using Result = std::optional<std::string>;
 constexpr unsigned copy_graph_command = kinor::cmd::copy_graph;
 constexpr unsigned save_bitmap_command = kinor::cmd::save_bitmap;
 constexpr unsigned swing_timer = 1;
-constexpr std::uint32_t bmp_header_bytes = 14 + 40;
 constexpr std::int32_t pixels_per_metre = 2952;  // 75 dots per inch, as the module's captures
 // A tick longer than this means the clock stopped.
 constexpr int longest_tick_ms = 10000;
-
-void put_u16(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    out.push_back(static_cast<std::uint8_t>(v & 0xFF));
-    out.push_back(static_cast<std::uint8_t>((v >> 8) & 0xFF));
-}
-void put_u32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    put_u16(out, v & 0xFFFF);
-    put_u16(out, v >> 16);
-}
-
-// Writes the file whole or not at all: an existing file is replaced only
-// when every byte reached the disk.
-bool write_bytes(const std::string& path, const std::vector<std::uint8_t>& head,
-                 const std::uint8_t* body, std::size_t body_size) {
-    kinor::AtomicFile out;
-    if (out.open(path) != 0) return false;
-    return out.write(head.data(), head.size()) && out.write(body, body_size) && out.commit();
-}
 
 // The text of the first message box shown since `before` boxes had been.
 std::optional<std::string> message_since(RenderHost& host, std::size_t before) {
     const auto& boxes = host.backend().message_boxes();
     if (boxes.size() <= before) return std::nullopt;
     return boxes[before].text;
-}
-
-// The 14-byte file header of a BMP whose pixels follow `offset` bytes in.
-std::vector<std::uint8_t> file_header(std::uint32_t file_size, std::uint32_t offset) {
-    std::vector<std::uint8_t> h{'B', 'M'};
-    put_u32(h, file_size);
-    put_u32(h, 0);
-    put_u32(h, offset);
-    return h;
 }
 
 // The presented picture as a 24-bit BMP, cut to a multiple of 8 pixels
@@ -78,20 +50,10 @@ Result write_front_buffer(platform::GlSurface& surface, const std::string& path)
             q[1] = p[1];
             q[2] = p[0];
         }
-    std::vector<std::uint8_t> head =
-        file_header(bmp_header_bytes + static_cast<std::uint32_t>(bgr.size()), bmp_header_bytes);
-    put_u32(head, 40);
-    put_u32(head, static_cast<std::uint32_t>(width));
-    put_u32(head, static_cast<std::uint32_t>(height));
-    put_u16(head, 1);
-    put_u16(head, 24);
-    put_u32(head, 0);
-    put_u32(head, static_cast<std::uint32_t>(bgr.size()));
-    put_u32(head, pixels_per_metre);
-    put_u32(head, pixels_per_metre);
-    put_u32(head, 0);
-    put_u32(head, 0);
-    if (!write_bytes(path, head, bgr.data(), bgr.size())) return "cannot write " + path;
+    // OpenGL reads the bottom row first, as a BgrPicture holds it.
+    const kinor::BgrPicture picture{bgr.data(), width, height, static_cast<std::size_t>(width) * 3};
+    if (kinor::write_bgr_bmp_file(path, picture, pixels_per_metre) != 0)
+        return "cannot write " + path;
     return std::nullopt;
 }
 
@@ -158,11 +120,7 @@ Result do_copy(RenderHost& host, const Action& a) {
     view->update_window();
     const auto dib = clipboard.get(platform::ClipboardFormat::dib);
     if (!dib || dib->size() < 40) return std::string("the clipboard holds no picture");
-    const std::uint32_t header_size =
-        static_cast<std::uint32_t>((*dib)[0]) | static_cast<std::uint32_t>((*dib)[1]) << 8;
-    const std::vector<std::uint8_t> head =
-        file_header(14 + static_cast<std::uint32_t>(dib->size()), 14 + header_size);
-    if (!write_bytes(a.rest, head, dib->data(), dib->size())) return "cannot write " + a.rest;
+    if (kinor::write_packed_dib_file(a.rest, *dib) != 0) return "cannot write " + a.rest;
     return std::nullopt;
 }
 
@@ -192,4 +150,4 @@ Result do_frames(RenderHost& host, const Action& a) {
     return std::nullopt;
 }
 
-}  // namespace kinor_render
+}  // namespace kinor_hosts::render

@@ -7,7 +7,7 @@
 #include "host/render/render_host.h"
 #include "host/render/script.h"
 
-namespace kinor_render {
+namespace kinor_hosts::render {
 
 // save FILE.bmp: Save Bitmap with FILE.bmp chosen in its dialog, and the
 // paint that serves it.
@@ -18,4 +18,4 @@ std::optional<std::string> do_copy(RenderHost& host, const Action& action);
 // swing), DIR/frame0001.bmp on.
 std::optional<std::string> do_frames(RenderHost& host, const Action& action);
 
-}  // namespace kinor_render
+}  // namespace kinor_hosts::render

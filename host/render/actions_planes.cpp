@@ -2,7 +2,7 @@
 
 #include "host/render/script_numbers.h"
 
-namespace kinor_render {
+namespace kinor_hosts::render {
 
 std::optional<std::string> do_answer_color(RenderHost& host, const Action& a) {
     if (a.words.size() != 1) return std::string("usage: answer-color 0xBBGGRR");
@@ -13,4 +13,4 @@ std::optional<std::string> do_answer_color(RenderHost& host, const Action& a) {
     return std::nullopt;
 }
 
-}  // namespace kinor_render
+}  // namespace kinor_hosts::render

@@ -7,9 +7,9 @@
 #include "host/render/render_host.h"
 #include "host/render/script.h"
 
-namespace kinor_render {
+namespace kinor_hosts::render {
 
 // answer-color 0xBBGGRR: the next colour chooser is answered with that colour.
 std::optional<std::string> do_answer_color(RenderHost& host, const Action& action);
 
-}  // namespace kinor_render
+}  // namespace kinor_hosts::render

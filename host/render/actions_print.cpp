@@ -1,17 +1,34 @@
 #include "host/render/actions_print.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "platform/headless/page_recorder.h"
+#include "render/bmp_file.h"
 #include "resources/command_ids.h"
 
-namespace kinor_render {
+namespace kinor_hosts::render {
 namespace {
 
 using Result = std::optional<std::string>;
 
 constexpr unsigned print_command = kinor::cmd::print;
 constexpr unsigned print_preview_command = kinor::cmd::print_preview;
+
+// Writes the page's picture as a BMP file, its rows turned bottom row first.
+bool write_page_bmp(const platform::PrintedPage& page, const std::string& path) {
+    const platform::headless::PageImage image = platform::headless::render_page(page);
+    const std::size_t row_bytes = static_cast<std::size_t>(image.width) * 3;
+    std::vector<std::uint8_t> bottom_up(image.bgr.size());
+    for (int y = 0; y < image.height; ++y)
+        std::copy_n(image.pixel(0, image.height - 1 - y), row_bytes,
+                    bottom_up.begin() + static_cast<std::ptrdiff_t>(y * row_bytes));
+    const kinor::BgrPicture picture{bottom_up.data(), image.width, image.height, row_bytes};
+    return kinor::write_bgr_bmp_file(path, picture,
+                                     platform::headless::PageImage::pixels_per_metre) == 0;
+}
 
 Result print_pages(RenderHost& host, const Action& a, unsigned command, const char* usage) {
     if (a.rest.empty()) return std::string("usage: ") + usage;
@@ -31,8 +48,7 @@ Result print_pages(RenderHost& host, const Action& a, unsigned command, const ch
     for (const platform::PrintedPage& page : recorder->pages()) {
         const std::string name = "page" + std::to_string(page.number) + ".bmp";
         const std::string path = (std::filesystem::path(a.rest) / name).string();
-        if (!platform::headless::write_page_bmp(platform::headless::render_page(page), path))
-            return "cannot write " + path;
+        if (!write_page_bmp(page, path)) return "cannot write " + path;
     }
     return std::nullopt;
 }
@@ -47,4 +63,4 @@ Result do_preview(RenderHost& host, const Action& action) {
     return print_pages(host, action, print_preview_command, "preview DIR");
 }
 
-}  // namespace kinor_render
+}  // namespace kinor_hosts::render

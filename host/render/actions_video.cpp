@@ -4,7 +4,7 @@
 
 #include "resources/command_ids.h"
 
-namespace kinor_render {
+namespace kinor_hosts::render {
 namespace {
 
 using Result = std::optional<std::string>;
@@ -52,4 +52,4 @@ Result do_video(RenderHost& host, const Action& a) {
     return std::nullopt;
 }
 
-}  // namespace kinor_render
+}  // namespace kinor_hosts::render

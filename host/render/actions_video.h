@@ -8,7 +8,7 @@
 #include "host/render/render_host.h"
 #include "host/render/script.h"
 
-namespace kinor_render {
+namespace kinor_hosts::render {
 
 // answer-compressor NAME: the next compression options dialog chooses NAME
 // (outer double quotes are dropped: answer-compressor "Motion JPEG").
@@ -17,4 +17,4 @@ std::optional<std::string> do_answer_compressor(RenderHost& host, const Action& 
 // and, unless answer-compressor queued another, Motion JPEG.
 std::optional<std::string> do_video(RenderHost& host, const Action& action);
 
-}  // namespace kinor_render
+}  // namespace kinor_hosts::render

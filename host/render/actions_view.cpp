@@ -6,7 +6,7 @@
 #include "model/atomic_file.h"
 #include "module/host_application.h"
 
-namespace kinor_render {
+namespace kinor_hosts::render {
 
 namespace {
 
@@ -52,4 +52,4 @@ std::optional<std::string> do_dump_frame_angle(RenderHost& host, const Action& a
     return write_frame(host, report, a.words[2]);
 }
 
-}  // namespace kinor_render
+}  // namespace kinor_hosts::render

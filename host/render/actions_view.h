@@ -7,7 +7,7 @@
 #include "host/render/render_host.h"
 #include "host/render/script.h"
 
-namespace kinor_render {
+namespace kinor_hosts::render {
 
 // dump-frame PHASE SLOT FILE: the deformed node positions for that phase and
 // shape slot, at the view's zoom, amplitude and layout, as JSON. nullopt when
@@ -18,4 +18,4 @@ std::optional<std::string> do_dump_frame(RenderHost& host, const Action& action)
 // complex slot at Re(phi e^{i theta}), a real slot at phase cos theta.
 std::optional<std::string> do_dump_frame_angle(RenderHost& host, const Action& action);
 
-}  // namespace kinor_render
+}  // namespace kinor_hosts::render

@@ -31,8 +31,8 @@ constexpr int exit_bad_arguments = 2;
 
 // --layout, --view-mode, --style and --mode on the opened model; the reason
 // when one could not be carried out.
-std::optional<std::string> apply_start_options(kinor_render::RenderHost& host,
-                                               const kinor_render::Options& options) {
+std::optional<std::string> apply_start_options(kinor_hosts::render::RenderHost& host,
+                                               const kinor_hosts::render::Options& options) {
     for (unsigned command : options.start_commands)
         if (!host.main_frame().execute_command(command))
             return "command " + std::to_string(command) + " of the start options is disabled";
@@ -51,22 +51,24 @@ std::optional<std::string> apply_start_options(kinor_render::RenderHost& host,
 
 int run(const std::vector<std::string>& args) {
     std::string error;
-    const std::optional<kinor_render::Options> options = kinor_render::parse_options(args, error);
+    const std::optional<kinor_hosts::render::Options> options =
+        kinor_hosts::render::parse_options(args, error);
     if (!options) {
-        std::fprintf(stderr, "kinor-render: %s\n%s", error.c_str(), kinor_render::usage_text());
+        std::fprintf(stderr, "kinor-render: %s\n%s", error.c_str(),
+                     kinor_hosts::render::usage_text());
         return exit_bad_arguments;
     }
     if (options->show_help) {
-        std::fputs(kinor_render::usage_text(), stdout);
+        std::fputs(kinor_hosts::render::usage_text(), stdout);
         return exit_ok;
     }
 
     // The whole script is read before anything runs, so a missing file is
     // an unusable argument.
-    std::vector<kinor_render::Action> actions;
+    std::vector<kinor_hosts::render::Action> actions;
     if (!options->script_path.empty()) {
         if (options->script_path == "-") {
-            actions = kinor_render::read_script(std::cin, "-");
+            actions = kinor_hosts::render::read_script(std::cin, "-");
         } else {
             std::error_code not_there;
             std::ifstream in;
@@ -78,17 +80,17 @@ int run(const std::vector<std::string>& args) {
                              options->script_path.c_str());
                 return exit_bad_arguments;
             }
-            actions = kinor_render::read_script(in, options->script_path);
+            actions = kinor_hosts::render::read_script(in, options->script_path);
         }
     }
     for (std::size_t i = 0; i < options->actions.size(); ++i) {
-        kinor_render::Action action;
-        if (kinor_render::parse_action(options->actions[i], "argument " + std::to_string(i + 1),
-                                       action))
+        kinor_hosts::render::Action action;
+        if (kinor_hosts::render::parse_action(options->actions[i],
+                                              "argument " + std::to_string(i + 1), action))
             actions.push_back(std::move(action));
     }
 
-    kinor_render::RenderHost host(*options);
+    kinor_hosts::render::RenderHost host(*options);
     if (!host.start(error)) {
         std::fprintf(stderr, "kinor-render: %s\n", error.c_str());
         return exit_action_failed;
@@ -125,7 +127,7 @@ int run(const std::vector<std::string>& args) {
         // The module's message (on standard output) said why. The script
         // still runs (it shows what an empty view does), but the exit
         // status says that the model asked for is not there.
-        const std::optional<int> view_mode = kinor_render::model_view_mode(host);
+        const std::optional<int> view_mode = kinor_hosts::render::model_view_mode(host);
         model_failed = !view_mode || *view_mode == 0;
         if (model_failed) {
             std::fflush(stdout);
@@ -140,7 +142,7 @@ int run(const std::vector<std::string>& args) {
     }
 
     // A modal dialog opened by one action is driven by the actions after it.
-    kinor_render::ScriptPlayer player(host, actions);
+    kinor_hosts::render::ScriptPlayer player(host, actions);
     if (const auto failure = player.run()) {
         std::fflush(stdout);
         std::fprintf(stderr, "kinor-render: %s: %s\n", failure->action->where.c_str(),

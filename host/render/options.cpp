@@ -10,7 +10,7 @@
 #include "host/render/script_numbers.h"
 #include "resources/command_ids.h"
 
-namespace kinor_render {
+namespace kinor_hosts::render {
 
 namespace {
 
@@ -297,4 +297,4 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
     return o;
 }
 
-}  // namespace kinor_render
+}  // namespace kinor_hosts::render

@@ -8,7 +8,7 @@
 
 #include "module/host_application.h"
 
-namespace kinor_render {
+namespace kinor_hosts::render {
 
 struct Options {
     kinor::HostValues host;  // the values the host supplies
@@ -32,4 +32,4 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
 
 const char* usage_text();
 
-}  // namespace kinor_render
+}  // namespace kinor_hosts::render

@@ -9,7 +9,7 @@
 #include "platform/splitter.h"
 #include "resources/command_ids.h"
 
-namespace kinor_render {
+namespace kinor_hosts::render {
 
 // The main frame: the host's own menu commands that kinor-render accepts
 // and ignores (the module gates two of them).
@@ -132,4 +132,4 @@ bool RenderHost::resize_view(int width, int height, std::string& error) {
     return true;
 }
 
-}  // namespace kinor_render
+}  // namespace kinor_hosts::render

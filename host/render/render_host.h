@@ -15,7 +15,7 @@ namespace kinor_hosts {
 class HostValuesApp;
 }
 
-namespace kinor_render {
+namespace kinor_hosts::render {
 
 class RenderMainFrame;
 
@@ -50,4 +50,4 @@ class RenderHost {
     platform::WindowId frame_id_ = 0;
 };
 
-}  // namespace kinor_render
+}  // namespace kinor_hosts::render

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-namespace kinor_render {
+namespace kinor_hosts::render {
 
 namespace {
 const char* const blanks = " \t\r\n";
@@ -38,4 +38,4 @@ std::vector<Action> read_script(std::istream& in, const std::string& name) {
     return actions;
 }
 
-}  // namespace kinor_render
+}  // namespace kinor_hosts::render

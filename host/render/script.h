@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace kinor_render {
+namespace kinor_hosts::render {
 
 struct Action {
     std::string where;               // "FILE:LINE" or "argument N", for messages
@@ -20,4 +20,4 @@ bool parse_action(const std::string& line, const std::string& where, Action& act
 
 std::vector<Action> read_script(std::istream& in, const std::string& name);
 
-}  // namespace kinor_render
+}  // namespace kinor_hosts::render

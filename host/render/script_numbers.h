@@ -8,7 +8,7 @@
 #include <system_error>
 #include <type_traits>
 
-namespace kinor_render {
+namespace kinor_hosts::render {
 
 // An integer in `base`, or a floating-point number; false (out untouched
 // unless the text began with a number) for an empty text, text after the
@@ -37,4 +37,4 @@ inline bool parse_color(std::string_view text, std::uint32_t& out) {
     return true;
 }
 
-}  // namespace kinor_render
+}  // namespace kinor_hosts::render

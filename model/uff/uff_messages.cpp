@@ -10,40 +10,27 @@ namespace {
 
 std::string number(long long v) { return std::to_string(v); }
 
-// The text's "{}" marks replaced by values, in order.
-std::string fill(const BilingualText& text, bool en, std::initializer_list<std::string> values) {
-    std::string out = text.pick(en);
-    std::size_t from = 0;
-    for (const std::string& v : values) {
-        const std::size_t at = out.find("{}", from);
-        if (at == std::string::npos) break;
-        out.replace(at, 2, v);
-        from = at + v.size();
-    }
-    return out;
-}
-
 std::string problem_text(bool en, const Error& e) {
     const std::string v = number(e.value);
     switch (e.problem) {
         case Problem::truncated:
             return text::uff_truncated.pick(en);
         case Problem::count_mismatch:
-            return fill(text::uff_count_mismatch, en, {v});
+            return fill_text(text::uff_count_mismatch, en, {v});
         case Problem::unknown_system:
-            return fill(text::uff_unknown_system, en, {v});
+            return fill_text(text::uff_unknown_system, en, {v});
         case Problem::bad_system_type:
-            return fill(text::uff_bad_system_type, en, {v});
+            return fill_text(text::uff_bad_system_type, en, {v});
         case Problem::degenerate_system:
-            return fill(text::uff_degenerate_system, en, {v});
+            return fill_text(text::uff_degenerate_system, en, {v});
         case Problem::not_a_number:
             return text::uff_not_a_number.pick(en);
         case Problem::missing_node:
-            return fill(text::uff_missing_node, en, {v});
+            return fill_text(text::uff_missing_node, en, {v});
         case Problem::duplicate_node:
-            return fill(text::uff_duplicate_node, en, {v});
+            return fill_text(text::uff_duplicate_node, en, {v});
         case Problem::bad_value:
-            return fill(text::uff_bad_value, en, {v});
+            return fill_text(text::uff_bad_value, en, {v});
         case Problem::file_changed:
             return text::uff_file_changed.pick(en);
     }
@@ -53,12 +40,12 @@ std::string problem_text(bool en, const Error& e) {
 }  // namespace
 
 std::string error_text(bool en, std::string_view file, const Error& e) {
-    std::string where = fill(text::uff_where_file, en, {std::string(file)});
-    if (e.dataset != 0) where += fill(text::uff_where_dataset, en, {number(e.dataset)});
-    if (e.line != 0) where += fill(text::uff_where_line, en, {number(e.line)});
+    std::string where = fill_text(text::uff_where_file, en, {std::string(file)});
+    if (e.dataset != 0) where += fill_text(text::uff_where_dataset, en, {number(e.dataset)});
+    if (e.line != 0) where += fill_text(text::uff_where_line, en, {number(e.line)});
     if (e.dataset == 0 && e.problem == Problem::not_a_number)
         return where + text::uff_outside_dataset.pick(en);
-    return where + fill(text::uff_problem_joint, en, {problem_text(en, e)});
+    return where + fill_text(text::uff_problem_joint, en, {problem_text(en, e)});
 }
 
 std::string kind_name(bool en, int kind) {
@@ -70,53 +57,55 @@ std::string kind_name(bool en, int kind) {
         case 12:
             return text::uff_acceleration.pick(en);
         default:
-            return fill(text::uff_data_type, en, {number(kind)});
+            return fill_text(text::uff_data_type, en, {number(kind)});
     }
 }
 
 std::string kind_separator(bool en) { return text::uff_kind_separator.pick(en); }
 
 std::string several_kinds_text(bool en, std::string_view kinds, std::string_view shown) {
-    return fill(text::uff_several_kinds, en, {std::string(kinds), std::string(shown)});
+    return fill_text(text::uff_several_kinds, en, {std::string(kinds), std::string(shown)});
 }
 
 std::string modes_dropped_text(bool en, long long total, long long kept) {
-    return fill(text::uff_modes_dropped, en, {number(total), number(kept), number(total - kept)});
+    return fill_text(text::uff_modes_dropped, en,
+                     {number(total), number(kept), number(total - kept)});
 }
 
 std::string nodes_without_data_text(bool en, long long count) {
-    return fill(text::uff_nodes_without_data, en, {number(count)});
+    return fill_text(text::uff_nodes_without_data, en, {number(count)});
 }
 
 std::string unknown_nodes_text(bool en, long long count) {
-    return fill(text::uff_unknown_nodes, en, {number(count)});
+    return fill_text(text::uff_unknown_nodes, en, {number(count)});
 }
 
 std::string no_modes_text(bool en) { return text::uff_no_modes.pick(en); }
 
 std::string cannot_open_text(bool en, std::string_view file) {
-    return fill(text::uff_cannot_open, en, {std::string(file)});
+    return fill_text(text::uff_cannot_open, en, {std::string(file)});
 }
 
 std::string nothing_to_draw_text(bool en, std::string_view file, long long modes) {
-    if (modes == 0) return fill(text::uff_no_nodes, en, {std::string(file)});
-    return fill(text::uff_modes_without_nodes, en, {std::string(file), number(modes)});
+    if (modes == 0) return fill_text(text::uff_no_nodes, en, {std::string(file)});
+    return fill_text(text::uff_modes_without_nodes, en, {std::string(file), number(modes)});
 }
 
 std::string cut_text(bool en, const BilingualText& what, long long total, long long limit) {
-    return fill(text::uff_cut, en, {number(total), what.pick(en), number(limit)});
+    return fill_text(text::uff_cut, en, {number(total), what.pick(en), number(limit)});
 }
 
 std::string open_notice_text(bool en, std::string_view file, std::string_view sentences) {
-    return fill(text::uff_notice_head, en, {std::string(file)}) + "\n" + std::string(sentences);
+    return fill_text(text::uff_notice_head, en, {std::string(file)}) + "\n" +
+           std::string(sentences);
 }
 
 std::string write_failure_text(bool en, std::string_view path, std::string_view reason) {
-    return fill(text::uff_write_failed, en, {std::string(path), std::string(reason)});
+    return fill_text(text::uff_write_failed, en, {std::string(path), std::string(reason)});
 }
 
 std::string folder_failure_text(bool en, std::string_view path, std::string_view reason) {
-    return fill(text::uff_folder_failed, en, {std::string(path), std::string(reason)});
+    return fill_text(text::uff_folder_failed, en, {std::string(path), std::string(reason)});
 }
 
 std::string no_model_text(bool en) { return text::uff_no_model.pick(en); }

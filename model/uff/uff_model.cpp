@@ -452,7 +452,7 @@ int commit(AnimationModel& model, Prepared& prepared, const ReaderContext& conte
         model.view_mode = view_nothing;
         return 0;
     }
-    module_scales().scene_scale = 0.0f;
+    module_state().scales.scene_scale = 0.0f;
     invalidate_rest_cache(model);  // the local coordinates are rewritten below
     for (int i = 0; i < n; ++i) {
         model.node_x[i] = model.local_c1[i] = prepared.x[static_cast<std::size_t>(i)];

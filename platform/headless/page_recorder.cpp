@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
 
@@ -142,15 +141,6 @@ void draw_text(PageImage& image, const DrawnText& text) {
     }
 }
 
-void put_u16(std::ofstream& out, std::uint32_t v) {
-    const char b[2] = {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
-    out.write(b, 2);
-}
-void put_u32(std::ofstream& out, std::uint32_t v) {
-    put_u16(out, v & 0xFFFF);
-    put_u16(out, v >> 16);
-}
-
 }  // namespace
 
 PageImage render_page(const PrintedPage& page) {
@@ -163,37 +153,6 @@ PageImage render_page(const PrintedPage& page) {
     for (const DrawnLine& l : page.drawing.lines) draw_line(image, l.from, l.to, l.pen.color);
     for (const DrawnText& t : page.drawing.texts) draw_text(image, t);
     return image;
-}
-
-bool write_page_bmp(const PageImage& image, const std::string& path) {
-    const std::size_t stride = (static_cast<std::size_t>(image.width) * 3 + 3) / 4 * 4;
-    const std::size_t pixel_bytes = stride * image.height;
-    if (pixel_bytes > 0xFFFFFFFFu - 54) return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write("BM", 2);
-    put_u32(out, static_cast<std::uint32_t>(54 + pixel_bytes));
-    put_u32(out, 0);
-    put_u32(out, 54);
-    put_u32(out, 40);
-    put_u32(out, static_cast<std::uint32_t>(image.width));
-    put_u32(out, static_cast<std::uint32_t>(image.height));
-    put_u16(out, 1);
-    put_u16(out, 24);
-    put_u32(out, 0);
-    put_u32(out, static_cast<std::uint32_t>(pixel_bytes));
-    put_u32(out, 3780);  // 96 dots per inch
-    put_u32(out, 3780);
-    put_u32(out, 0);
-    put_u32(out, 0);
-    const std::string padding(stride - static_cast<std::size_t>(image.width) * 3, '\0');
-    for (int y = image.height - 1; y >= 0; --y) {
-        out.write(reinterpret_cast<const char*>(image.pixel(0, y)),
-                  static_cast<std::streamsize>(image.width) * 3);
-        out.write(padding.data(), static_cast<std::streamsize>(padding.size()));
-    }
-    out.close();
-    return static_cast<bool>(out);
 }
 
 }  // namespace platform::headless

@@ -1,7 +1,7 @@
 // The headless printer: every printed (or previewed) page is kept as its
-// recorded drawing, and can be rendered to an image and written as a BMP
-// file. The print dialog is answered from a queue, like the file dialogs:
-// with no answer queued it is cancelled.
+// recorded drawing, and can be rendered to an image (kinor-render writes
+// that as a BMP file). The print dialog is answered from a queue, like the
+// file dialogs: with no answer queued it is cancelled.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +60,8 @@ PageRecorder& install_page_recorder();
 // texts (in the user-interface font at each text's device height; Chinese
 // and other characters it lacks from the CJK face, as TextGlyphs draws them).
 struct PageImage {
+    // The resolution a page's picture file states: 96 dots per inch.
+    static constexpr std::int32_t pixels_per_metre = 3780;
     int width = 0;
     int height = 0;
     std::vector<std::uint8_t> bgr;  // top row first, 3 bytes a pixel
@@ -71,8 +73,5 @@ struct PageImage {
     }
 };
 PageImage render_page(const PrintedPage& page);
-
-// Writes the image as a 24-bit BMP file; false when the file cannot be written.
-bool write_page_bmp(const PageImage& image, const std::string& path);
 
 }  // namespace platform::headless

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     model.ortho_half_width = 133.0f;
     model.ortho_half_height = 100.0f;
     model.current_mode = 1 + static_cast<int>(size % 5);
-    module_scales() = ModuleScales{};
+    module_state().scales = ModuleScales{};
     fuzz::DroppingSink sink;
     const ReaderContext context{&sink, (size & 1) != 0};
     fuzz::require(load_geometry(model, context, text::out_of_memory, false) == 1, "geometry loads");
@@ -65,6 +65,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::require(std::sqrt(x * x + y * y + z * z) <= target_shape_amplitude * 1.001,
                       "shapes scaled to at most the target amplitude");
     }
-    fuzz::require(std::isfinite(module_scales().shape_scale), "shape scale finite");
+    fuzz::require(std::isfinite(module_state().scales.shape_scale), "shape scale finite");
     return 0;
 }

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     model.base_path = fuzz::scratch_path("p");
     model.ortho_half_width = 133.0f;
     model.ortho_half_height = 100.0f;
-    module_scales() = ModuleScales{};
+    module_state().scales = ModuleScales{};
     fuzz::DroppingSink sink;
     if (!load_geometry(model, {&sink, (size & 1) != 0}, text::out_of_memory, false)) return 0;
     fuzz::require(model.node_count == 48, "all three parts read");
@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                           std::isfinite(model.node_z[i]),
                       "accepted coordinates are finite");
     normalise_scene(model);
-    fuzz::require(std::isfinite(module_scales().scene_scale), "scene scale finite");
+    fuzz::require(std::isfinite(module_state().scales.scene_scale), "scene scale finite");
     for (int i = 0; i < model.node_count; ++i)
         fuzz::require(std::isfinite(model.node_x[i]) && std::isfinite(model.node_y[i]) &&
                           std::isfinite(model.node_z[i]),

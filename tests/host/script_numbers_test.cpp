@@ -8,8 +8,8 @@
 
 namespace {
 
-using kinor_render::parse_color;
-using kinor_render::parse_whole_number;
+using kinor_hosts::render::parse_color;
+using kinor_hosts::render::parse_whole_number;
 
 TEST(ScriptNumbers, IntegersMustBeTheWholeTextAndInRange) {
     struct Case {

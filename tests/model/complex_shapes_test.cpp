@@ -110,7 +110,7 @@ TEST(ComplexSlots, ScalingCountsBothPartsOfTheLargestComponent) {
     EXPECT_NEAR(m.at(0, 0).x.real(), 3.0, 1e-5);
     EXPECT_NEAR(m.at(0, 0).x.imag(), 4.0, 1e-5);
     EXPECT_NEAR(m.at(0, 1).x.real(), 4.5, 1e-5);
-    EXPECT_FLOAT_EQ(module_scales().shape_scale, 0.5f);
+    EXPECT_FLOAT_EQ(module_state().scales.shape_scale, 0.5f);
 }
 
 TEST(ComplexSlots, RepeatedSlotsCarryTheImaginaryPart) {

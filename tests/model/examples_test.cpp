@@ -87,7 +87,8 @@ TEST(Examples, EveryExampleOpensAndLoadsItsModes) {
                 << c.file << ": " << (sink.texts.empty() ? "" : sink.texts[0]);
             EXPECT_EQ(model.view_mode, view_animation) << c.file << " source " << source;
             EXPECT_EQ(model.mode_count, c.modes) << c.file;
-            EXPECT_FLOAT_EQ(model.slot_max_amplitude, 5.0f / module_scales().shape_scale) << c.file;
+            EXPECT_FLOAT_EQ(model.slot_max_amplitude, 5.0f / module_state().scales.shape_scale)
+                << c.file;
             EXPECT_GT(model.mode_frequency[0], 0.0) << c.file;
         }
     }

@@ -378,10 +378,10 @@ TEST(GeometryReader, RefusesSpecialFilesNamingThem) {
 
 TEST(GeometryReader, EveryGeometryLoadClearsTheSceneScale) {
     test::reset_module_scales();
-    module_scales().scene_scale = 3.0f;
+    module_state().scales.scene_scale = 3.0f;
     AnimationModel model;
     ASSERT_EQ(load(model, three_parts), 1);
-    EXPECT_EQ(module_scales().scene_scale, 0.0f);
+    EXPECT_EQ(module_state().scales.scene_scale, 0.0f);
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ TEST(ModeShapeLoader, ScalesEachSlotToTheTargetAmplitude) {
     }
     // slot 3 holds mode 4, largest displacement 5 x 4 x 4 = 80
     EXPECT_FLOAT_EQ(m.model.slot_max_amplitude, 80.0f);
-    EXPECT_FLOAT_EQ(module_scales().shape_scale, 5.0f / 80.0f);
+    EXPECT_FLOAT_EQ(module_state().scales.shape_scale, 5.0f / 80.0f);
 }
 
 TEST(ModeShapeLoader, ZeroShapeStaysZeroWithNegativeSigns) {
@@ -365,8 +365,8 @@ TEST(ModeShapeLoader, ValuesAtTheFloatLimitsScaleToTheTargetAmplitude) {
         const Vec first = m.shape(0, 0);
         EXPECT_NEAR(std::hypot(first.x, first.y), 5.0, 1e-4) << size;
         EXPECT_NEAR(m.shape(0, 1).x, -5.0 / 3.0 / std::sqrt(2.0), 1e-4) << size;
-        EXPECT_TRUE(std::isfinite(module_scales().shape_scale)) << size;
-        EXPECT_GT(module_scales().shape_scale, 0.0f) << size;
+        EXPECT_TRUE(std::isfinite(module_state().scales.shape_scale)) << size;
+        EXPECT_GT(module_state().scales.shape_scale, 0.0f) << size;
     }
 }
 
@@ -457,7 +457,7 @@ TEST(SceneNormalisation, CentresOnTheTrueExtentAndFitsTheView) {
         normalise_scene(model);
         EXPECT_FLOAT_EQ(model.scene_center[0], c.center_x) << c.name;
         EXPECT_FLOAT_EQ(model.first_center[0], c.center_x) << c.name;
-        EXPECT_FLOAT_EQ(module_scales().scene_scale, c.factor) << c.name;
+        EXPECT_FLOAT_EQ(module_state().scales.scene_scale, c.factor) << c.name;
         EXPECT_FLOAT_EQ(model.node_x[0], (c.x[0] - c.center_x) * c.factor) << c.name;
         EXPECT_EQ(model.target_size, 5.0f) << c.name;
     }
@@ -474,7 +474,7 @@ TEST(SceneNormalisation, DepthWeighsByTheWindowAspect) {
     model.ortho_half_height = 100.0f;
     normalise_scene(model);
     EXPECT_FLOAT_EQ(model.scene_diagonal, 5.0f);  // sqrt(3^2 + (2 x 2)^2)
-    EXPECT_FLOAT_EQ(module_scales().scene_scale, 400.0f / 5.0f);
+    EXPECT_FLOAT_EQ(module_state().scales.scene_scale, 400.0f / 5.0f);
 }
 
 TEST(SceneNormalisation, SinglePointIsCentredWithScaleOne) {
@@ -487,7 +487,7 @@ TEST(SceneNormalisation, SinglePointIsCentredWithScaleOne) {
     model.ortho_half_width = model.ortho_half_height = 100.0f;
     normalise_scene(model);
     EXPECT_EQ(model.scene_diagonal, 0.0f);
-    EXPECT_EQ(module_scales().scene_scale, 1.0f);
+    EXPECT_EQ(module_state().scales.scene_scale, 1.0f);
     EXPECT_EQ(model.node_x[0], 0.0f);
     EXPECT_EQ(model.node_y[0], 0.0f);
 }
@@ -514,7 +514,7 @@ TEST(SceneNormalisation, AnyFiniteCloudGetsAFiniteScaleAndFinitePositions) {
         model.node_z[2] = c.low;
         model.ortho_half_width = model.ortho_half_height = 100.0f;
         normalise_scene(model);
-        const float scale = module_scales().scene_scale;
+        const float scale = module_state().scales.scene_scale;
         EXPECT_TRUE(std::isfinite(scale) && scale > 0.0f) << c.name << ": " << scale;
         EXPECT_TRUE(std::isfinite(model.scene_diagonal)) << c.name;
         float largest = 0.0f;
@@ -544,7 +544,7 @@ TEST(SceneNormalisation, FirstCentreKeptUntilTheNextGeometryLoad) {
     normalise_scene(model);
     EXPECT_NE(model.scene_center[0], 15.0f);
     EXPECT_FLOAT_EQ(model.first_center[0], 15.0f);
-    EXPECT_FLOAT_EQ(module_scales().scene_scale, 20.0f);
+    EXPECT_FLOAT_EQ(module_state().scales.scene_scale, 20.0f);
 }
 
 }  // namespace

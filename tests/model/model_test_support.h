@@ -49,7 +49,7 @@ struct RecordingSink : MessageSink {
 };
 
 // Resets the module-wide scales so each test starts from a fresh module.
-inline void reset_module_scales() { module_scales() = ModuleScales{}; }
+inline void reset_module_scales() { module_state().scales = ModuleScales{}; }
 
 inline std::string read_text(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

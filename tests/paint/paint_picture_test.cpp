@@ -274,15 +274,14 @@ TEST_F(PaintPicture, ModeLabelOnlyWithTheParameterSwitch) {
     open_beam_structure();
     main.execute_command(32830);  // animation in the single view
     const Pixel white{255, 255, 255};
-    // The label's baseline is 4 units below the top edge, so at this size
-    // its glyphs are cut by the top of the view; their lower part shows.
-    kinor::show_mode_parameters = 0;
+    // The label stands in the view's top-left corner, whole even at this size.
+    kinor::module_state().show_mode_parameters = 0;
     paint();
     const int off = count_near(1, height_ - 16, width_ - 1, height_, white, line_tolerance);
-    kinor::show_mode_parameters = 1;
+    kinor::module_state().show_mode_parameters = 1;
     paint();
     const int on = count_near(1, height_ - 16, width_ - 1, height_, white, line_tolerance);
-    kinor::show_mode_parameters = 0;
+    kinor::module_state().show_mode_parameters = 0;
     EXPECT_EQ(off, 0);
     EXPECT_GT(on, 20);
     // "(1) 6.715Hz 1.248%" reaches past the middle; a bare number would not.

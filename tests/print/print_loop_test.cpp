@@ -4,7 +4,6 @@
 // the pixels they describe.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using platform::headless::PageRecorder;
 
 // A view that logs its hooks and draws a filled square in 0.1 mm.
@@ -158,13 +156,6 @@ TEST(RenderPage, BitmapMirroredByTheMappingAndTextInk) {
     for (int y = 195; y < 230; ++y)
         for (int x = 0; x < 120; ++x) ink += image.pixel(x, y)[0] == 0 ? 1 : 0;
     EXPECT_GT(ink, 20);
-
-    const fs::path file = fs::path(KINOR_BINARY_DIR) / "test-output" / "print" / "render_page.bmp";
-    fs::create_directories(file.parent_path());
-    ASSERT_TRUE(platform::headless::write_page_bmp(image, file.string()));
-    EXPECT_EQ(fs::file_size(file), 54u + 2400u * 1148u);
-    EXPECT_FALSE(
-        platform::headless::write_page_bmp(image, (file.parent_path() / "no" / "x.bmp").string()));
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(PrintView, PageShowsThePicturePaintedBeforeTheDialogWithItsTitleLines) {
     EXPECT_EQ(page.drawing.texts[0].font, kinor::print_title_font());
 
     // The job is over: no print image, no print capture, no temporary file.
-    EXPECT_EQ(kinor::capture_shared().print_image_width, 0);
+    EXPECT_EQ(kinor::module_state().capture.print_image_width, 0);
     EXPECT_EQ(view->print_capture_pending, 0);
     EXPECT_TRUE(view->print_bitmap_path.empty());
 }
@@ -102,7 +102,7 @@ class WatchingRecorder : public platform::PrintService {
         struct stat st {};
         if (stat(std::filesystem::path(path_seen).parent_path().c_str(), &st) == 0)
             folder_mode = st.st_mode & 0777;
-        width_seen = kinor::capture_shared().print_image_width;
+        width_seen = kinor::module_state().capture.print_image_width;
         return std::nullopt;  // cancel
     }
     void page_done(platform::PrintedPage) override { ++pages; }
@@ -128,9 +128,9 @@ TEST_F(PrintView, CancelLeavesNothingBehindAndLaterPaintsStopCapturing) {
     EXPECT_FALSE(fs::exists(watcher->path_seen));
     EXPECT_FALSE(fs::exists(fs::path(watcher->path_seen).parent_path()));
     EXPECT_EQ(view->print_capture_pending, 0);
-    EXPECT_EQ(kinor::capture_shared().print_image_width, 0);
+    EXPECT_EQ(kinor::module_state().capture.print_image_width, 0);
     paint();
-    EXPECT_EQ(kinor::capture_shared().print_image_width, 0);  // no capture in a later paint
+    EXPECT_EQ(kinor::module_state().capture.print_image_width, 0);  // no capture in a later paint
 }
 
 TEST_F(PrintView, PreviewGivesTheSamePage) {

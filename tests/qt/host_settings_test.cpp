@@ -8,9 +8,9 @@
 
 namespace {
 
-using kinor_host::load_host_values;
-using kinor_host::open_settings;
-using kinor_host::save_host_values;
+using kinor_hosts::desktop::load_host_values;
+using kinor_hosts::desktop::open_settings;
+using kinor_hosts::desktop::save_host_values;
 
 TEST(HostSettings, ValuesComeBackAsWritten) {
     QTemporaryDir dir;

@@ -31,14 +31,14 @@ bool has_chinese(const QStringList& texts) {
 
 TEST(QtTranslations, ChineseHostGetsAChineseFileDialog) {
     qt_test::ensure_application();
-    EXPECT_FALSE(kinor_host::install_qt_translations(true));  // English: nothing to do
+    EXPECT_FALSE(kinor_hosts::desktop::install_qt_translations(true));  // English: nothing to do
     {
         QFileDialog english;
         english.setOption(QFileDialog::DontUseNativeDialog);
         EXPECT_FALSE(has_chinese(visible_texts(english)))
             << visible_texts(english).join('|').toStdString();
     }
-    ASSERT_TRUE(kinor_host::install_qt_translations(false))
+    ASSERT_TRUE(kinor_hosts::desktop::install_qt_translations(false))
         << "qtbase_zh_CN.qm not found (Debian package qt6-translations-l10n)";
     QFileDialog chinese;
     chinese.setOption(QFileDialog::DontUseNativeDialog);

@@ -18,7 +18,7 @@ namespace {
 
 // The icon's file in the source tree (the program has it as a resource).
 QString source_icon(unsigned command) {
-    QString path = QString::fromStdString(kinor_host::toolbar_button_icon(command));
+    QString path = QString::fromStdString(kinor_hosts::desktop::toolbar_button_icon(command));
     path.replace(":/icons/", QStringLiteral(KINOR_SOURCE_DIR) + "/resources/icons/");
     return path;
 }
@@ -63,8 +63,8 @@ TEST(ToolbarButtons, EveryButtonHasNamesInBothLanguagesAndAnIconForBothThemes) {
         if (command == 0) continue;  // a separator
         ++buttons;
         SCOPED_TRACE(command);
-        const std::string english = kinor_host::toolbar_button_label(command, true);
-        const std::string chinese = kinor_host::toolbar_button_label(command, false);
+        const std::string english = kinor_hosts::desktop::toolbar_button_label(command, true);
+        const std::string chinese = kinor_hosts::desktop::toolbar_button_label(command, false);
         EXPECT_FALSE(english.empty());
         EXPECT_FALSE(chinese.empty());
         EXPECT_NE(english, chinese);
@@ -83,8 +83,9 @@ TEST(ToolbarButtons, EveryButtonHasNamesInBothLanguagesAndAnIconForBothThemes) {
         EXPECT_EQ(pixels_near(dark_image, Qt::black), 0);
     }
     EXPECT_EQ(buttons, 21);
-    EXPECT_TRUE(kinor_host::toolbar_button_label(57607, true).empty());  // not on the toolbar
-    EXPECT_TRUE(kinor_host::toolbar_button_icon(57607).empty());
+    EXPECT_TRUE(
+        kinor_hosts::desktop::toolbar_button_label(57607, true).empty());  // not on the toolbar
+    EXPECT_TRUE(kinor_hosts::desktop::toolbar_button_icon(57607).empty());
 }
 
 }  // namespace

@@ -78,6 +78,38 @@ TEST_F(BitmapTextTest, AlignmentsPlaceTheTextAroundTheRasterPosition) {
     }
 }
 
+// The record's ink is where the text's pixels land, to the pixel: labels are
+// placed by it. Descenders, a glyph reaching left of its pen, a Latin-1
+// capital with its accent and a blank among the texts (each short enough
+// for the picture).
+TEST_F(BitmapTextTest, InkOfTheRecordIsWhereTheTextPutsItsPixels) {
+    const GlyphFont* font = glyph_font();
+    ASSERT_NE(font, nullptr);
+    for (const std::string_view text :
+         {std::string_view("888"), std::string_view("(1)%"), std::string_view("A_Z"),
+          std::string_view("jy_"), std::string_view("\xC5 x")}) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        draw_at_anchor(1, text);
+        const Box box = lit_box(read_picture());
+        const TextInk ink = text_ink(*font, text);
+        ASSERT_FALSE(box.empty()) << text;
+        EXPECT_EQ(box.min_x, anchor_x + ink.left) << text;
+        EXPECT_EQ(box.max_x + 1, anchor_x + ink.right) << text;
+        EXPECT_EQ(box.min_y, anchor_y + ink.bottom) << text;
+        EXPECT_EQ(box.max_y + 1, anchor_y + ink.top) << text;
+        // The line height holds the ASCII texts, and only a little more
+        // reaches above it.
+        EXPECT_LE(-ink.bottom, font->descent) << text;
+        if (text[0] != '\xC5') {
+            EXPECT_LE(ink.top, font->ascent) << text;
+        }
+    }
+    // A desktop-sized face: a line of 13 pixels or so.
+    EXPECT_GE(font->ascent, 9);
+    EXPECT_LE(font->ascent + font->descent, 18);
+    EXPECT_GE(font->descent, 2);
+}
+
 TEST_F(BitmapTextTest, EmptyTextDrawsAndMovesNothing) {
     glRasterPos3f(model_x(anchor_x), model_y(anchor_y), 0.0f);
     GLfloat before[4], after[4];

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -157,6 +159,131 @@ TEST_F(BmpFileTest, FailsForAPathThatCannotBeWritten) {
     if (std::filesystem::exists("/dev/full")) {
         EXPECT_EQ(write_bmp_file("/dev/full", header, pixels), -1);  // every write is short
     }
+}
+
+// A picture's bytes numbered 1, 2, 3, ...: a row written out of order or a
+// byte out of place shows.
+std::vector<std::uint8_t> numbered_bytes(std::size_t count) {
+    std::vector<std::uint8_t> bytes(count);
+    for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<std::uint8_t>(i + 1);
+    return bytes;
+}
+
+struct BgrCase {
+    const char* name;
+    int width;
+    int height;
+    std::size_t row_bytes;    // from one row of the picture to the next one up
+    std::size_t file_stride;  // bytes a row in the file
+};
+
+class BgrBmpFile : public BmpFileTest, public ::testing::WithParamInterface<BgrCase> {};
+
+TEST_P(BgrBmpFile, WritesPaddedRowsUnderA24BitHeader) {
+    const BgrCase& c = GetParam();
+    const auto memory = numbered_bytes(c.row_bytes * static_cast<std::size_t>(c.height));
+    const BgrPicture picture{memory.data(), c.width, c.height, c.row_bytes};
+    const auto path = folder_ / "p.bmp";
+    ASSERT_EQ(write_bgr_bmp_file(path.string(), picture, 2952), 0);
+    const auto bytes = read_file(path);
+    const std::size_t pixel_bytes = c.file_stride * static_cast<std::size_t>(c.height);
+    ASSERT_EQ(bytes.size(), 54u + pixel_bytes);
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 2), "BM");
+    EXPECT_EQ(read_u32le(&bytes[2]), 54u + pixel_bytes);
+    EXPECT_EQ(read_u32le(&bytes[6]), 0u);
+    EXPECT_EQ(read_u32le(&bytes[10]), 54u);
+    BitmapInfoHeader header;
+    ASSERT_TRUE(read_bitmap_info_header(std::span(bytes).subspan(14), header));
+    EXPECT_EQ(header.size, 40u);
+    EXPECT_EQ(header.width, c.width);
+    EXPECT_EQ(header.height, c.height);
+    EXPECT_EQ(header.planes, 1u);
+    EXPECT_EQ(header.bits_per_pixel, 24u);
+    EXPECT_EQ(header.compression, 0u);
+    EXPECT_EQ(header.image_size, pixel_bytes);
+    EXPECT_EQ(header.x_pixels_per_metre, 2952);
+    EXPECT_EQ(header.y_pixels_per_metre, 2952);
+    EXPECT_EQ(header.colors_used, 0u);
+    EXPECT_EQ(header.colors_important, 0u);
+    // Both keep the bottom row first.
+    const std::size_t row_bytes = static_cast<std::size_t>(c.width) * 3;
+    for (std::size_t y = 0; y < static_cast<std::size_t>(c.height); ++y) {
+        const std::uint8_t* in_file = bytes.data() + 54 + y * c.file_stride;
+        EXPECT_TRUE(std::equal(in_file, in_file + row_bytes, memory.data() + y * c.row_bytes))
+            << "row " << y;
+        EXPECT_TRUE(std::all_of(in_file + row_bytes, in_file + c.file_stride,
+                                [](std::uint8_t b) { return b == 0; }))
+            << "padding of row " << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BgrBmpFile,
+                         ::testing::Values(BgrCase{"rows_as_in_the_file", 4, 3, 12, 12},
+                                           BgrCase{"padded", 3, 2, 9, 12},
+                                           BgrCase{"padded_with_wider_rows", 5, 3, 20, 16},
+                                           BgrCase{"unpadded_with_wider_rows", 4, 2, 16, 12},
+                                           BgrCase{"one_pixel", 1, 1, 3, 4},
+                                           BgrCase{"no_rows", 6, 0, 18, 20},
+                                           BgrCase{"no_columns", 0, 2, 0, 0}),
+                         [](const auto& test_case) { return std::string(test_case.param.name); });
+
+TEST_F(BmpFileTest, BgrPictureThatCannotBeWrittenLeavesTheOldFile) {
+    const auto memory = numbered_bytes(18);
+    const BgrPicture good_picture{memory.data(), 3, 2, 9};
+    const auto path = folder_ / "old.bmp";
+    ASSERT_EQ(write_bgr_bmp_file(path.string(), good_picture, 0), 0);
+    const auto good = read_file(path);
+    const struct {
+        const char* name;
+        BgrPicture picture;
+    } refused[] = {
+        {"rows_overlap", {memory.data(), 3, 2, 8}},
+        {"no_pixels", {nullptr, 3, 2, 9}},
+        {"negative_width", {memory.data(), -3, 2, 9}},
+        {"negative_height", {memory.data(), 3, -2, 9}},
+        // 2^16 x 2^16 pixels would make a file beyond 2^32 bytes: refused
+        // before a pixel is read.
+        {"beyond_4_gib", {memory.data(), 1 << 16, 1 << 16, 3 << 16}},
+    };
+    for (const auto& r : refused) {
+        EXPECT_EQ(write_bgr_bmp_file(path.string(), r.picture, 0), -1) << r.name;
+        EXPECT_EQ(read_file(path), good) << r.name;
+    }
+    {
+        kinor::test::FileSizeLimit limit(40);  // fails inside the information header
+        EXPECT_EQ(write_bgr_bmp_file(path.string(), good_picture, 2952), -1);
+    }
+    EXPECT_EQ(read_file(path), good);
+    EXPECT_EQ(write_bgr_bmp_file((folder_ / "missing" / "p.bmp").string(), good_picture, 0), -1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no temporary left behind";
+}
+
+TEST_F(BmpFileTest, PackedDibPutsThePixelsAfterItsColourTable) {
+    // 8 bits, two colours: 40 bytes of header, 8 of table, 2 rows of 4 bytes.
+    std::vector<std::uint8_t> packed = header_block(4, 2, 8, 8, 40);
+    write_u32le(packed.data() + 32, 2);
+    for (std::uint8_t b : {1, 2, 3, 0, 4, 5, 6, 0}) packed.push_back(b);
+    for (std::uint8_t b = 0; b < 8; ++b) packed.push_back(b % 2);
+    const auto path = folder_ / "packed.bmp";
+    ASSERT_EQ(write_packed_dib_file(path.string(), packed), 0);
+    const auto bytes = read_file(path);
+    ASSERT_EQ(bytes.size(), 14u + packed.size());
+    EXPECT_EQ(read_u32le(&bytes[2]), 14u + packed.size());
+    EXPECT_EQ(read_u32le(&bytes[10]), 14u + 48u) << "the pixels start after the table";
+    EXPECT_TRUE(std::equal(packed.begin(), packed.end(), bytes.begin() + 14));
+    std::ifstream file(path, std::ios::binary);
+    CDib dib;
+    EXPECT_EQ(dib.read_bmp(file, [](const char*) {}), 1);
+    EXPECT_EQ(dib.color_table_entries(), 2);
+
+    // Blocks shorter than the header says: no table, no information header.
+    EXPECT_EQ(write_packed_dib_file((folder_ / "a.bmp").string(), std::span(packed).first(44)), -1);
+    EXPECT_EQ(write_packed_dib_file((folder_ / "b.bmp").string(), std::span(packed).first(52)), -1);
+    EXPECT_EQ(write_packed_dib_file((folder_ / "c.bmp").string(), std::span(packed).first(30)), -1);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "a.bmp"));
 }
 
 TEST(BitmapSavePath, LastCharacterBecomesP) {

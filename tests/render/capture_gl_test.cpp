@@ -84,7 +84,7 @@ TEST_F(CaptureTest, GivesABottomUpBgrBitmapOfAWidthRoundedToEight) {
     ASSERT_TRUE(bitmap);
     EXPECT_EQ(bitmap->width, 56);
     EXPECT_EQ(bitmap->height, 20);
-    EXPECT_EQ(capture_shared().print_image_width, 56);
+    EXPECT_EQ(module_state().capture.print_image_width, 56);
 
     BitmapInfoHeader header;
     ASSERT_TRUE(read_bitmap_info_header(bitmap->header_block(), header));

@@ -1,6 +1,6 @@
 // The string tables: every text is usable in both languages, and where a
-// text is a printf format both halves take the same arguments, so that
-// switching the language cannot change what the formatting reads.
+// text is a printf format or has "{}" marks both halves take the same
+// values, so that switching the language cannot change what is filled in.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "resources/text_panel.h"
 #include "resources/text_scene.h"
 #include "resources/text_surface.h"
+#include "resources/text_uff.h"
 #include "resources/text_video.h"
 
 namespace kinor::test {
@@ -42,6 +43,57 @@ const NamedText kTexts[] = {
     KINOR_TEXT(window_title),
     KINOR_TEXT(animation_filter),
     KINOR_ENGLISH_TEXT(current_source_label),
+    KINOR_TEXT(count_beyond_limit),
+    KINOR_TEXT(count_out_of_range),
+    KINOR_TEXT(count_negative),
+    KINOR_TEXT(count_unreadable),
+    KINOR_TEXT(number_not_finite),
+    KINOR_TEXT(file_not_regular),
+    KINOR_TEXT(file_too_large),
+    KINOR_TEXT(count_name_parts),
+    KINOR_TEXT(count_name_nodes),
+    KINOR_TEXT(count_name_line_entries),
+    KINOR_TEXT(count_name_modes),
+    KINOR_TEXT(count_name_mode_nodes),
+    KINOR_TEXT(count_name_planes),
+    KINOR_TEXT(count_name_plane_points),
+    KINOR_TEXT(count_name_temperatures),
+    KINOR_TEXT(count_name_other),
+    KINOR_TEXT(uff_where_file),
+    KINOR_TEXT(uff_where_dataset),
+    KINOR_TEXT(uff_where_line),
+    KINOR_TEXT(uff_problem_joint),
+    KINOR_TEXT(uff_truncated),
+    KINOR_TEXT(uff_count_mismatch),
+    KINOR_TEXT(uff_unknown_system),
+    KINOR_TEXT(uff_bad_system_type),
+    KINOR_TEXT(uff_degenerate_system),
+    KINOR_TEXT(uff_not_a_number),
+    KINOR_TEXT(uff_missing_node),
+    KINOR_TEXT(uff_duplicate_node),
+    KINOR_TEXT(uff_bad_value),
+    KINOR_TEXT(uff_file_changed),
+    KINOR_TEXT(uff_outside_dataset),
+    KINOR_TEXT(uff_cannot_open),
+    KINOR_TEXT(uff_no_nodes),
+    KINOR_TEXT(uff_modes_without_nodes),
+    KINOR_TEXT(uff_notice_head),
+    KINOR_TEXT(uff_several_kinds),
+    KINOR_TEXT(uff_kind_separator),
+    KINOR_TEXT(uff_modes_dropped),
+    KINOR_TEXT(uff_nodes_without_data),
+    KINOR_TEXT(uff_unknown_nodes),
+    KINOR_TEXT(uff_no_modes),
+    KINOR_TEXT(uff_cut),
+    KINOR_TEXT(uff_planes),
+    KINOR_TEXT(uff_line_entries),
+    KINOR_TEXT(uff_displacement),
+    KINOR_TEXT(uff_velocity),
+    KINOR_TEXT(uff_acceleration),
+    KINOR_TEXT(uff_data_type),
+    KINOR_TEXT(uff_write_failed),
+    KINOR_TEXT(uff_folder_failed),
+    KINOR_TEXT(uff_no_model),
     KINOR_ENGLISH_TEXT(pixel_format_not_found),
     KINOR_ENGLISH_TEXT(pixel_format_not_set),
     KINOR_ENGLISH_TEXT(rendering_context_not_created),
@@ -156,6 +208,25 @@ bool valid_utf8(std::string_view text) {
     return true;
 }
 
+std::size_t fill_marks(std::string_view text) {
+    std::size_t marks = 0;
+    for (std::size_t at = text.find("{}"); at != std::string_view::npos;
+         at = text.find("{}", at + 2))
+        ++marks;
+    return marks;
+}
+
+TEST(FillText, PutsTheValuesInOrderAndNeverRefillsAValue) {
+    const BilingualText text{"File {}: {} of {}.", "文件 {}:{} / {}。"};
+    EXPECT_EQ(fill_text(text, true, {"a.mdp", "3", "5"}), "File a.mdp: 3 of 5.");
+    EXPECT_EQ(fill_text(text, false, {"a.mdp", "3", "5"}), "文件 a.mdp:3 / 5。");
+    // A file named with marks stays as it is named.
+    EXPECT_EQ(fill_text(text, true, {"{}{}.mdp", "3", "5"}), "File {}{}.mdp: 3 of 5.");
+    // Fewer values leave the later marks; extra values are dropped.
+    EXPECT_EQ(fill_text(text, true, {"a.mdp"}), "File a.mdp: {} of {}.");
+    EXPECT_EQ(fill_text(text, true, {"a", "b", "c", "d"}), "File a: b of c.");
+}
+
 TEST(Conversions, ListsEachArgumentAndSkipsLiteralPercents) {
     EXPECT_EQ(conversions("%2d %9.3f %7.3f%%"),
               (std::vector<std::string>{"%2d", "%9.3f", "%7.3f"}));
@@ -174,6 +245,7 @@ TEST(StringTables, EveryTextIsUsableInBothLanguages) {
         EXPECT_TRUE(valid_utf8(entry.text.english));
         EXPECT_TRUE(valid_utf8(entry.text.chinese));
         EXPECT_EQ(conversions(entry.text.english), conversions(entry.text.chinese));
+        EXPECT_EQ(fill_marks(entry.text.english), fill_marks(entry.text.chinese));
         if (entry.english_only) {
             EXPECT_STREQ(entry.text.chinese, entry.text.english);
         }

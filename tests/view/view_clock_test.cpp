@@ -58,10 +58,10 @@ TEST_F(ViewClock, SlowPaintLengthensThePeriodOneMillisecondPerTick) {
     view->restart_animation();
     backend->set_paint_cost(40);
     // Every period the clock goes through, in order.
-    std::vector<int> periods{kinor::module_timer_clock().timer_period_ms};
+    std::vector<int> periods{kinor::module_state().timer_clock.timer_period_ms};
     for (int step = 0; step < 3000; ++step) {
         backend->advance(1);
-        const int period = kinor::module_timer_clock().timer_period_ms;
+        const int period = kinor::module_state().timer_clock.timer_period_ms;
         if (period != periods.back()) periods.push_back(period);
     }
     std::vector<int> expected;
@@ -70,7 +70,7 @@ TEST_F(ViewClock, SlowPaintLengthensThePeriodOneMillisecondPerTick) {
     EXPECT_EQ(periods, expected);
     EXPECT_EQ(backend->timer_period(view->id(), 1), 38u);
     backend->advance(2000);
-    EXPECT_EQ(kinor::module_timer_clock().timer_period_ms, 38);  // and it stays there
+    EXPECT_EQ(kinor::module_state().timer_clock.timer_period_ms, 38);  // and it stays there
 }
 
 TEST_F(ViewClock, TimerFiveRepaintsOnceAndStops) {

@@ -239,9 +239,9 @@ TEST_F(ViewOpen, NewWindowStartsWithBareModeLabels) {
     kinor::ANIVIEW* first = open_window();
     ASSERT_NE(first, nullptr);
     first->send_message(platform::msg::character, 'S');  // frequency and damping on
-    ASSERT_EQ(kinor::show_mode_parameters, 1);
+    ASSERT_EQ(kinor::module_state().show_mode_parameters, 1);
     ASSERT_NE(open_window(), nullptr);
-    EXPECT_EQ(kinor::show_mode_parameters, 0);
+    EXPECT_EQ(kinor::module_state().show_mode_parameters, 0);
 }
 
 }  // namespace

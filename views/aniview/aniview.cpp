@@ -71,7 +71,7 @@ const platform::MessageTable<ANIVIEW> ANIVIEW::messages{view_messages};
 ANIVIEW::ANIVIEW() {
     // A new window starts with bare mode labels, whatever an earlier window
     // had switched on.
-    show_mode_parameters = 0;
+    module_state().show_mode_parameters = 0;
     // The names the result base is built from, as the host has them now.
     if (const HostValues* host = host_values()) {
         model.project_folder = host->project_folder;
@@ -114,9 +114,8 @@ std::intptr_t ANIVIEW::OnHostReport(std::uintptr_t kind, std::intptr_t out) {
                 JsonWriter json;
                 json.begin_object();
                 write_model_fields(json, model);
-                write_clock_fields(json, clock, module_timer_clock());
-                write_module_fields(json, {&module_scales(), show_mode_parameters,
-                                           current_view_index, glyph_font()});
+                write_clock_fields(json, clock, module_state().timer_clock);
+                write_module_fields(json, module_state());
                 write_panel_fields(json);
                 write_plane_dialog_fields(json);
                 write_open_dialogs(json);

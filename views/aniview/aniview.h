@@ -33,12 +33,6 @@ struct PlaneDialogDeleter {
 };
 CMyDlg* make_plane_dialog(ANIVIEW* owner);
 
-// Module-wide: nonzero makes the mode labels show frequency and damping
-// (defined with the scene composition; the keyboard switches it).
-extern int show_mode_parameters;
-// Module-wide: the sub-view the paint is drawing (read by the plane drawing).
-extern int current_view_index;
-
 class ANIVIEW : public platform::View {
   public:
     PLATFORM_DECLARE_RUNTIME_CLASS()

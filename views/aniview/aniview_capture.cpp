@@ -40,7 +40,7 @@ void ANIVIEW::OnSaveBitmap() {
         if (!chosen) return;
         const std::optional<std::string> path = bitmap_save_path_for(*chosen);
         if (!path) return;
-        capture_shared().bitmap_save_path = *path;
+        module_state().capture.bitmap_save_path = *path;
     } catch (const std::bad_alloc&) {
         return;  // out of memory: no request
     }
@@ -53,7 +53,7 @@ void ANIVIEW::OnCopyGraph() {
         tell_stop_animation_first();
         return;
     }
-    capture_shared().bitmap_save_path.clear();
+    module_state().capture.bitmap_save_path.clear();
     capture_pending = 1;
     invalidate();
 }
@@ -66,13 +66,13 @@ void ANIVIEW::tell_stop_animation_first() {
 void ANIVIEW::serve_bitmap_capture() {
     const bool english = english_ui();
     try {
-        const std::string& saved_path = capture_shared().bitmap_save_path;
+        const std::string& saved_path = module_state().capture.bitmap_save_path;
         const bool saving = !saved_path.empty();
         const std::string done =
             saving ? panel_format(text::status_saved.pick(english), saved_path.c_str())
                    : std::string(text::status_copied.pick(english));
         const bool served = serve_bitmap_request(
-            capture_shared().bitmap_save_path, english,
+            module_state().capture.bitmap_save_path, english,
             [this](const char* text) {
                 platform::message_box(this, text, capture_message_caption);
             },

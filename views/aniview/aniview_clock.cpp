@@ -33,7 +33,7 @@ void ANIVIEW::act_on_timer(const TimerRequest& request) {
 
 void ANIVIEW::OnTimer(unsigned id) {
     if (id == swing_timer_id) {
-        act_on_timer(on_swing_tick(model, clock, module_timer_clock(), system_tick_count()));
+        act_on_timer(on_swing_tick(model, clock, module_state().timer_clock, system_tick_count()));
         invalidate();
     } else if (id == first_repaint_timer_id) {
         kill_timer(first_repaint_timer_id);
@@ -50,8 +50,8 @@ void ANIVIEW::load_mode_shapes() {
 }
 
 void ANIVIEW::restart_animation() {
-    act_on_timer(kinor::restart_animation(model, clock, module_timer_clock(), system_tick_count(),
-                                          [this] { load_mode_shapes(); }));
+    act_on_timer(kinor::restart_animation(model, clock, module_state().timer_clock,
+                                          system_tick_count(), [this] { load_mode_shapes(); }));
 }
 
 double ANIVIEW::swing_phase() { return kinor::swing_phase(model); }

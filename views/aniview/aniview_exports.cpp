@@ -59,9 +59,9 @@ void ANIVIEW::run_export(const char* progress_text, int steps,
                          const std::function<ExportResult(const ExportServices&)>& work) {
     const bool english = english_ui();
     const ExportViewState kept = ExportViewState::keep(model);
-    const int kept_show_mode_parameters = show_mode_parameters;
+    const int kept_show_mode_parameters = module_state().show_mode_parameters;
     kill_timer(swing_timer_id);
-    if (show_mode_parameters == 0) show_mode_parameters = 1;
+    if (module_state().show_mode_parameters == 0) module_state().show_mode_parameters = 1;
 
     ExportResult result;
     {
@@ -94,7 +94,7 @@ void ANIVIEW::run_export(const char* progress_text, int steps,
     }
     video_frame_store().release();
     kept.restore(model);
-    show_mode_parameters = kept_show_mode_parameters;
+    module_state().show_mode_parameters = kept_show_mode_parameters;
     refresh_panel();
     invalidate();
 

@@ -94,7 +94,8 @@ void ANIVIEW::OnChar(unsigned code) {
         if (effect.forward_character != 0)
             if (CParaView* view_panel = panel())
                 view_panel->send_message(platform::msg::character, effect.forward_character);
-        if (effect.toggle_mode_parameters) show_mode_parameters = show_mode_parameters == 0 ? 1 : 0;
+        if (effect.toggle_mode_parameters)
+            module_state().show_mode_parameters = module_state().show_mode_parameters == 0 ? 1 : 0;
         if (effect.repaint) invalidate();
     }
     platform::View::OnChar(code);

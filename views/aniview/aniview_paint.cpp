@@ -26,9 +26,6 @@
 
 namespace kinor {
 
-// show_mode_parameters is defined with the keyboard switch (engine/).
-int current_view_index = 0;
-
 namespace {
 
 constexpr int background_entry = 1;
@@ -98,7 +95,8 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
         deform_into(model, 0.0, 0, model.node_x.get(), model.node_y.get(), model.node_z.get());
     }
 
-    const SceneText text{glyph_font(), text_color, show_mode_parameters != 0, english_ui()};
+    const SceneText text{glyph_font(), text_color, module_state().show_mode_parameters != 0,
+                         english_ui()};
     draw_border(model);
     draw_watermark(model, text);
     set_up_sub_view(model, 0, text);
@@ -109,7 +107,7 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
 
     const int node_count = model.node_count;
     for (int t = 0; t < sub_view_count(model.layout); ++t) {
-        current_view_index = model.layout == layout_multi_mode ? 0 : t;
+        module_state().current_view_index = model.layout == layout_multi_mode ? 0 : t;
         if (t >= 1) {
             glPopMatrix();
             glPushMatrix();
@@ -120,7 +118,8 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
         if (model.layout == layout_multi_mode && (t == 0 || model.view_mode > view_node_numbers))
             deform_into_frame(model, phase, slot * node_count);
         if (display_style_traits(model.display_style).draws_planes)
-            draw_planes(model, slot * node_count, phase, current_view_index, text.font);
+            draw_planes(model, slot * node_count, phase, module_state().current_view_index,
+                        text.font);
         if (t == 0 && model.show_node_numbers == 1 &&
             !display_style_traits(model.display_style).node_numbers)
             draw_node_markers(model, model.frame_x.get(), model.frame_y.get(), model.frame_z.get(),

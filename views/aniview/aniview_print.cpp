@@ -51,7 +51,7 @@ void ANIVIEW::OnFilePrint(unsigned command) {
 
 bool ANIVIEW::OnPreparePrinting(platform::PrintInfo& info) {
     print_capture_pending = 1;
-    capture_shared().print_image_width = 0;
+    module_state().capture.print_image_width = 0;
     remove_print_bitmap(print_bitmap_path);
     print_bitmap_path = make_print_bitmap_path();
     {
@@ -80,7 +80,7 @@ void ANIVIEW::OnEndPrinting(platform::DrawContext& context, platform::PrintInfo&
 }
 
 void ANIVIEW::end_printing() {
-    capture_shared().print_image_width = 0;
+    module_state().capture.print_image_width = 0;
     print_capture_pending = 0;
     remove_print_bitmap(print_bitmap_path);
     print_bitmap_path.clear();
@@ -94,7 +94,7 @@ void ANIVIEW::capture_for_printing() {
     std::optional<CapturedBitmap> bitmap = capture_view();
     if (!bitmap) {
         report(text::read_bitmap_failure.pick(english));
-        capture_shared().print_image_width = 0;
+        module_state().capture.print_image_width = 0;
         return;
     }
     if (print_bitmap_path.empty() ||
@@ -110,7 +110,7 @@ void ANIVIEW::capture_for_printing() {
 
 void ANIVIEW::print_page(platform::DrawContext& context) {
     compose_print_page(context.graphics, dib, model, english_ui(),
-                       capture_shared().print_image_width, local_now());
+                       module_state().capture.print_image_width, local_now());
 }
 
 }  // namespace kinor

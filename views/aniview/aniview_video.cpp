@@ -90,9 +90,9 @@ void ANIVIEW::OnOutputAviFile() {
     };
 
     const int speed = model.frames_per_half_swing;
-    const int shown_mode_parameters = show_mode_parameters;
+    const int shown_mode_parameters = module_state().show_mode_parameters;
     try {
-        export_video(model, show_mode_parameters, services);
+        export_video(model, module_state().show_mode_parameters, services);
     } catch (const std::bad_alloc&) {
         // Out of memory in a dialog or a message box: the view is restored
         // all the same.
@@ -100,7 +100,7 @@ void ANIVIEW::OnOutputAviFile() {
         model.timer_running = 0;
         model.frames_per_half_swing = speed;
         model.view_mode = view_animation;
-        show_mode_parameters = shown_mode_parameters;
+        module_state().show_mode_parameters = shown_mode_parameters;
         invalidate();
     }
 }

@@ -1,0 +1,10 @@
+#include "model/module_state.h"
+
+namespace kinor {
+
+ModuleState& module_state() {
+    static ModuleState state;
+    return state;
+}
+
+}  // namespace kinor

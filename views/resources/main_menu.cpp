@@ -1,0 +1,262 @@
+// Menus 131 (English) and 130 (Chinese): the host's main menu with the
+// module's popups, one table for both, its texts in resources/text_menu.h.
+// The host handles the items it owns; the module's items are those with
+// named constants. The two menus differ in the host's items only: 39999
+// stands in the Chinese menu where the English one has 32991, and the
+// Chinese MIMO FRF popup has no 32984. "Structure Display" must stay the
+// ninth popup and start with Display Node: the check marks of 32772 and
+// 32795 are looked up there.
+#include <array>
+#include <cstddef>
+
+#include "resources/command_ids.h"
+#include "resources/text_menu.h"
+#include "views/resources/menu_tables.h"
+
+namespace kinor::resources {
+
+namespace {
+
+using namespace menu_build;
+
+// The indentation shows the popup nesting.
+// clang-format off
+constexpr BilingualMenuEntry main_menu[] = {
+    popup(text::menu_file),
+        item(57600, text::menu_new_file),
+        item(cmd::open_animation_file, text::menu_open_animation_file),
+        item(cmd::open_demo_file, text::menu_open_demo_file),
+        item(32771, text::menu_set_parameter),
+        separator(),
+        item(cmd::output_avi_file, text::menu_output_avi_file),
+        item(cmd::export_picture_png, text::menu_export_picture_as_png),
+        item(cmd::export_animation_gif, text::menu_export_animation_as_gif),
+        item(cmd::export_animation_mp4, text::menu_export_animation_as_mp4),
+        popup(text::menu_export_all_modes),
+            item(cmd::export_all_modes_png, text::menu_as_png_pictures),
+            item(cmd::export_all_modes_gif, text::menu_as_gif_animations),
+            item(cmd::export_all_modes_mp4, text::menu_as_mp4_videos),
+        end_popup(),
+        separator(),
+        item(cmd::print, text::menu_print),
+        item(cmd::print_preview, text::menu_print_preview),
+        item(57606, text::menu_print_set),
+        separator(),
+        item(cmd::save_bitmap, text::menu_save_bitmap),
+        item(cmd::copy_graph, text::menu_copy_graph),
+        separator(),
+        item(32801, text::menu_report_output),
+        item(40000, text::menu_edit_result),
+        item(32838, text::menu_output_uff_format_file),
+        item(33997, text::menu_import_uff_format_file),
+        separator(),
+        popup(text::menu_simulating),
+            popup(text::menu_beam),
+                item(32970, text::menu_producing_data),
+                item(32971, text::menu_compare_outcome),
+            end_popup(),
+            popup(text::menu_plate),
+                item(32972, text::menu_producing_data),
+                item(32973, text::menu_compare_outcome),
+            end_popup(),
+        end_popup(),
+        separator(),
+        item(32792, text::menu_load_menu),
+        item(32791, text::menu_exit_menu),
+        separator(),
+        item(cmd::app_exit, text::menu_exit),
+    end_popup(),
+
+    popup(text::menu_frf_calculation),
+        item(32980, text::menu_random_sampling),
+        item(32981, text::menu_vtb_sampling),
+        separator(),
+        item(32979, text::menu_frf_calculation_command),
+        item(32982, text::menu_real_time_frf_analysis),
+        item(32983, text::menu_display_frf),
+    end_popup(),
+
+    popup(text::menu_construct_structure),
+        item(32773, text::menu_construct_structure),
+    end_popup(),
+
+    popup(text::menu_modal_fit),
+        popup(text::menu_frequency_method),
+            popup(text::menu_set_order),
+                item(32776, text::menu_average),
+                item(32777, text::menu_choose_one_frf),
+                item(32778, text::menu_total_display),
+            end_popup(),
+            popup(text::menu_fit),
+                item(32780, text::menu_complex_single_freedom),
+                item(32781, text::menu_complex_multi_freedom),
+                item(32784, text::menu_complex_global),
+                item(32782, text::menu_real_single_freedom),
+                item(32783, text::menu_real_multi_freedom),
+                item(32786, text::menu_real_mobile_circle),
+                item(32986, text::menu_polylscf),
+            end_popup(),
+        end_popup(),
+        popup(text::menu_time_method),
+            item(32921, text::menu_impulse_response_function),
+            item(32922, text::menu_random_decrease_method),
+            item(32924, text::menu_era),
+            item(32923, text::menu_ssi),
+            item(32926, text::menu_prony),
+        end_popup(),
+        separator(),
+        item(cmd::efdd, text::menu_efdd),
+        item(32978, text::menu_ppm),
+        item(32985, text::menu_pzm),
+        item(33991, text::menu_iir),
+        separator(),
+        item(32991, 39999, text::menu_auto_and_opt),
+        item(33996, text::menu_thermo_auto_analysis),
+    end_popup(),
+
+    popup(text::menu_vector_scaling),
+        item(32788, text::menu_mass_normalization),
+        item(32789, text::menu_shape_normalization),
+        separator(),
+        item(cmd::strain_modal, text::menu_strain_modal),
+    end_popup(),
+
+    popup(text::menu_verify),
+        item(32800, text::menu_mac_matrix_verify),
+        item(32785, text::menu_compare_fit_outcome),
+    end_popup(),
+
+    popup(text::menu_mimo),
+        item(32958, text::menu_mimo_set_parameter),
+        separator(),
+        popup(text::menu_mimo_frf),
+            item(32960, text::menu_frf_analysis),
+            item(32963, text::menu_multi_trigger_frf),
+            english_only(item(32984, text::menu_real_time_frf)),
+            item(32961, text::menu_mimo_display_frf),
+            item(32962, text::menu_multi_coherence_function),
+        end_popup(),
+        popup(text::menu_mimo_modal_fit),
+            item(32964, text::menu_frequency_domain),
+            item(32965, text::menu_impulse_response_function),
+            item(32975, text::menu_mimo_random_decrease_method),
+            item(32967, text::menu_mimo_era),
+            item(32974, text::menu_mimo_ssi),
+            item(33992, text::menu_poly_iir),
+        end_popup(),
+        popup(text::menu_simulating),
+            item(32968, text::menu_producing_data),
+            item(32969, text::menu_compare_outcome),
+        end_popup(),
+    end_popup(),
+
+    popup(text::menu_animation),
+        item(cmd::new_animation_window, text::menu_animation_command),
+    end_popup(),
+
+    popup(text::menu_structure_display),
+        item(cmd::display_node, text::menu_display_node),
+        item(cmd::display_whole, text::menu_display_whole),
+        item(cmd::display_part, text::menu_display_part),
+        item(cmd::projection, text::menu_projection),
+        separator(),
+        popup(text::menu_shape_position),
+            item(cmd::trace_display, text::menu_tract_display),
+            item(cmd::two_direction_shape, text::menu_2_direction_shape),
+            item(cmd::positive_shape, text::menu_positive_shape),
+            item(cmd::negative_shape, text::menu_negative_shape),
+        end_popup(),
+        separator(),
+        item(cmd::input_plane, text::menu_input_plane),
+    end_popup(),
+
+    popup(text::menu_animation_display),
+        item(cmd::display_mode_dialog, text::menu_display_mode),
+        separator(),
+        item(cmd::single_view, text::menu_single_view),
+        item(cmd::project_view, text::menu_project_view),
+        item(cmd::multi_mode, text::menu_multi_mode),
+        item(cmd::realised_shape, text::menu_realised_shape),
+        separator(),
+        item(cmd::next_mode, text::menu_next_mode),
+        item(cmd::previous_mode, text::menu_previous_mode),
+        separator(),
+        popup(text::menu_animation_parameter),
+            item(cmd::increase_amplitude, text::menu_increase_amplitude),
+            item(cmd::decrease_amplitude, text::menu_decrease_amplitude),
+            item(cmd::increase_speed, text::menu_increase_speed),
+            item(cmd::decrease_speed, text::menu_decrease_speed),
+            separator(),
+            item(cmd::amplify_graph, text::menu_amplify_graph),
+            item(cmd::reduce_graph, text::menu_reduce_graph),
+            item(cmd::recover_graph_size, text::menu_recover_graph_size),
+            separator(),
+            item(cmd::move_left, text::menu_move_left),
+            item(cmd::move_right, text::menu_move_right),
+            item(cmd::move_up, text::menu_move_up),
+            item(cmd::move_down, text::menu_move_down),
+        end_popup(),
+    end_popup(),
+
+    popup(text::menu_ods),
+        item(32987, text::menu_ods),
+    end_popup(),
+
+    popup(text::menu_pure_modal),
+        item(42775, text::menu_pure_modal),
+    end_popup(),
+
+    popup(text::menu_view),
+        item(cmd::view_toolbar, text::menu_toolbar),
+        item(59393, text::menu_statusbar),
+        separator(),
+        item(32793, text::menu_graph_color),
+    end_popup(),
+
+    popup(text::menu_window),
+        item(cmd::window_cascade, text::menu_cascade),
+        item(cmd::window_tile, text::menu_tile),
+        item(57649, text::menu_list_icon),
+    end_popup(),
+
+    popup(text::menu_help),
+        item(cmd::help_topics, text::menu_help_topics),
+        separator(),
+        item(cmd::app_about, text::menu_about),
+    end_popup(),
+};
+// clang-format on
+
+template <bool english>
+constexpr std::size_t entry_count() {
+    std::size_t count = 0;
+    for (const BilingualMenuEntry& entry : main_menu) count += in_menu(entry, english) ? 1 : 0;
+    return count;
+}
+
+// The main menu's entries in one language, made when the module is built.
+template <bool english>
+constexpr std::array<platform::MenuEntry, entry_count<english>()> menu_entries() {
+    std::array<platform::MenuEntry, entry_count<english>()> entries{};
+    std::size_t at = 0;
+    for (const BilingualMenuEntry& entry : main_menu)
+        if (in_menu(entry, english)) entries[at++] = entry_in(entry, english);
+    return entries;
+}
+
+constexpr auto english_entries = menu_entries<true>();
+constexpr auto chinese_entries = menu_entries<false>();
+
+}  // namespace
+
+const platform::MenuResource& english_menu() {
+    static constexpr platform::MenuResource menu{res::menu_english, english_entries};
+    return menu;
+}
+
+const platform::MenuResource& chinese_menu() {
+    static constexpr platform::MenuResource menu{res::menu_chinese, chinese_entries};
+    return menu;
+}
+
+}  // namespace kinor::resources
