@@ -136,9 +136,9 @@ int load_geometry_from(AnimationModel& model, const ReaderContext& context,
     }
 }
 
-void reload_from(AnimationModel& model, const HostNames& host, HostTemperatures* temperatures,
-                 MessageSink* sink, ViewHooks& view, const BilingualText& memory_message,
-                 bool invalidate, uff::Prepared* prepared) {
+int reload_from(AnimationModel& model, const HostNames& host, HostTemperatures* temperatures,
+                MessageSink* sink, ViewHooks& view, const BilingualText& memory_message,
+                bool invalidate, uff::Prepared* prepared) {
     const ReaderContext context{sink, host.english_ui};
     scan_result_sources(model, temperatures, context);
     view.fill_method_combo();
@@ -148,8 +148,10 @@ void reload_from(AnimationModel& model, const HostNames& host, HostTemperatures*
         model.timer_running = 0;
     }
     show_whole_structure(model);
-    load_geometry_from(model, context, memory_message, host.demo_mode != 0, prepared);
+    const int loaded =
+        load_geometry_from(model, context, memory_message, host.demo_mode != 0, prepared);
     if (invalidate) view.invalidate();
+    return loaded;
 }
 
 }  // namespace
@@ -190,7 +192,7 @@ OpenDialogRequest open_dialog_for_demo_file(std::string_view program_folder) {
             dialog_hide_read_only | dialog_overwrite_prompt};
 }
 
-void open_chosen_file(AnimationModel& model, std::string_view chosen_path, const HostNames& host,
+bool open_chosen_file(AnimationModel& model, std::string_view chosen_path, const HostNames& host,
                       HostTemperatures* temperatures, MessageSink* sink, ViewHooks& view,
                       const BilingualText& memory_message) {
     if (uff::is_uff_path(chosen_path)) {
@@ -200,18 +202,18 @@ void open_chosen_file(AnimationModel& model, std::string_view chosen_path, const
         std::string message;
         if (!uff::prepare(std::string(chosen_path), host.english_ui, prepared, message)) {
             report(sink, message);
-            return;
+            return false;
         }
         model.display_style = style_line;
         take_chosen_file(model, chosen_path);
         model.current_mode = 1;
-        reload_from(model, host, temperatures, sink, view, memory_message, true, &prepared);
-        return;
+        return reload_from(model, host, temperatures, sink, view, memory_message, true,
+                           &prepared) == 1;
     }
     model.display_style = style_line;
     take_chosen_file(model, chosen_path);
     model.current_mode = 1;
-    reload_model(model, host, temperatures, sink, view, memory_message, true);
+    return reload_from(model, host, temperatures, sink, view, memory_message, true, nullptr) == 1;
 }
 
 bool find_demo_preset(std::string_view base_name, DemoPreset& preset) {

@@ -84,8 +84,8 @@ std::string demo_file_path(std::string_view program_folder);
 
 // After the dialog of either open command returned chosen_path: display_style
 // 0, names from the file, current_mode 1, reload. The caller closes the
-// plane dialog first.
-void open_chosen_file(AnimationModel& model, std::string_view chosen_path, const HostNames& host,
+// plane dialog first. True when the file's structure was read.
+bool open_chosen_file(AnimationModel& model, std::string_view chosen_path, const HostNames& host,
                       HostTemperatures* temperatures, MessageSink* sink, ViewHooks& view,
                       const BilingualText& memory_message);
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/command_target.h"
@@ -30,6 +31,10 @@ class Application : public CommandTarget {
     const std::vector<std::unique_ptr<DocTemplate>>& doc_templates() const { return templates_; }
     // Destroys every frame of every template's documents.
     void close_all_documents();
+
+    // A document file was opened: a desktop host keeps it among its recent
+    // files. The default keeps nothing.
+    virtual void add_recent_file(const std::string& path) { (void)path; }
 
     // An interface of the host by its versioned name, or null when the host
     // has none of that name. The caller knows the type behind the name.

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -11,6 +12,7 @@
 
 #include "host/desktop/host_settings.h"
 #include "host/desktop/qt_translations.h"
+#include "host/desktop/recent_files.h"
 #include "host/desktop/toolbar_buttons.h"
 #include "host/shared/module_loading.h"
 #include "platform/application.h"
@@ -95,6 +97,18 @@ class HostMainFrame : public platform::MdiMainFrame {
 };
 
 namespace {
+
+// The host's application object: the host values for the module, and the
+// files the module opened for the recent files.
+class DesktopApp final : public kinor_hosts::HostValuesApp {
+  public:
+    DesktopApp(const kinor::HostValues& initial, DesktopHost& host)
+        : HostValuesApp(initial), host_(host) {}
+    void add_recent_file(const std::string& path) override { host_.note_opened_file(path); }
+
+  private:
+    DesktopHost& host_;
+};
 
 using Entry = platform::CommandEntry<HostMainFrame>;
 constexpr Entry host_commands[] = {
@@ -208,7 +222,19 @@ bool DesktopHost::start(std::string& error) {
         std::fprintf(stderr,
                      "kinor-host: Qt's Chinese translations (qtbase_zh_CN.qm) are not installed; "
                      "Qt's own dialogs stay English\n");
-    app_ = std::make_unique<kinor_hosts::HostValuesApp>(initial);
+    app_ = std::make_unique<DesktopApp>(initial, *this);
+    recent_files_ = load_recent_files(*settings_);
+    backend_->set_open_folder(load_open_folder(*settings_));
+    // Files gone since the last run leave the list, and the user is told.
+    const std::vector<std::string> gone = drop_missing_files(recent_files_);
+    for (const std::string& path : gone)
+        std::fprintf(stderr, "kinor-host: %s\n",
+                     QString::fromUtf8(recent_file_gone(initial.english_ui != 0))
+                         .arg(QString::fromStdString(path))
+                         .toStdString()
+                         .c_str());
+    if (!gone.empty()) save_recent_files(*settings_, recent_files_, backend_->open_folder());
+    show_recent_files();
     backend_->set_command_labels([this](unsigned command) {
         return toolbar_button_label(command, values().english_ui != 0);
     });
@@ -241,13 +267,48 @@ bool DesktopHost::start(std::string& error) {
         error = "cannot open the animation window";
         return false;
     }
-    if (!options_.model_path.empty()) {
-        // As Open Animation File with that file chosen in its dialog.
-        backend_->queue_file_dialog_answer(options_.model_path);
-        main_->execute_command(host_cmd::open_animation_file);
-    }
+    if (!options_.model_path.empty()) open_model(options_.model_path);
     backend_->sync_now();
     return true;
+}
+
+void DesktopHost::open_model(const std::string& path) {
+    if (!main_) return;
+    // As Open Animation File with that file chosen in its dialog; the
+    // answer goes unused when the command shows no dialog (demonstration
+    // mode), and must not answer a later one.
+    backend_->queue_file_dialog_answer(path);
+    main_->execute_command(host_cmd::open_animation_file);
+    backend_->clear_file_dialog_answers();
+}
+
+void DesktopHost::note_opened_file(const std::string& path) {
+    add_recent_file(recent_files_, path);
+    if (settings_) save_recent_files(*settings_, recent_files_, backend_->open_folder());
+    show_recent_files();
+}
+
+void DesktopHost::open_recent_file(const std::string& path) {
+    if (QFileInfo(QString::fromStdString(path)).isFile()) {
+        open_model(path);
+        return;
+    }
+    const bool english = values().english_ui != 0;
+    std::erase(recent_files_, path);
+    if (settings_) save_recent_files(*settings_, recent_files_, backend_->open_folder());
+    show_recent_files();
+    platform::message_box(main_.get(),
+                          QString::fromUtf8(recent_file_gone(english))
+                              .arg(QString::fromStdString(path))
+                              .toStdString(),
+                          "kinor", platform::MessageIcon::warning);
+}
+
+void DesktopHost::show_recent_files() {
+    const bool english = values().english_ui != 0;
+    backend_->set_recent_menu({host_cmd::open_animation_file, recent_menu_title(english),
+                               recent_menu_empty(english), recent_files_,
+                               [this](const std::string& path) { open_recent_file(path); }});
 }
 
 bool DesktopHost::open_animation_window() {
@@ -267,6 +328,7 @@ void DesktopHost::quit() {
     if (app_) app_->close_all_documents();
     platform::collect_destroyed_objects();
     if (app_ && settings_) save_host_values(*settings_, app_->values);
+    if (settings_) save_recent_files(*settings_, recent_files_, backend_->open_folder());
     if (settings_ && main_)
         if (QMainWindow* w = backend_->main_window_of(main_->id()))
             settings_->setValue(window_geometry_key, w->saveGeometry());

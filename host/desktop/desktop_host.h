@@ -6,6 +6,7 @@
 #include <QSettings>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/desktop/host_options.h"
 #include "module/host_application.h"
@@ -43,6 +44,13 @@ class DesktopHost {
     // The active animation window's child frame, or null.
     platform::MdiChildFrame* active_frame() const;
 
+    // Opens the model file as Open Animation File with it chosen in its
+    // dialog (in a new animation window when none is active).
+    void open_model(const std::string& path);
+    // A model whose structure was read: first among the recent files.
+    void note_opened_file(const std::string& path);
+    const std::vector<std::string>& recent_files() const { return recent_files_; }
+
   private:
     Options options_;
     platform::qt::QtBackend* backend_ = nullptr;
@@ -52,6 +60,12 @@ class DesktopHost {
     std::unique_ptr<HostMainFrame> main_;
     void* library_ = nullptr;
     bool quitting_ = false;
+    std::vector<std::string> recent_files_;
+
+    // Opens a recent file, or takes it off the list with a message when gone.
+    void open_recent_file(const std::string& path);
+    // The File menu's Recent Files follow the list; the settings keep it.
+    void show_recent_files();
 };
 
 }  // namespace kinor_hosts::desktop

@@ -22,7 +22,7 @@ const char* usage_text() {
            "                  [--unattended] [--screenshot FILE.png] [--print-tree]\n"
            "                  [--resize WxH] [--save-bitmap FILE.bmp] [--window-screenshot "
            "FILE.png]\n"
-           "                  [--command ID]... [--version]\n"
+           "                  [--command ID]... [--open-recent N] [--version]\n"
            "  --settings FILE    host values from FILE instead of the user's settings\n"
            "  --model FILE       open FILE (.mdp, .unv or .uff) in the first animation window;\n"
            "                     a file name alone does the same\n"
@@ -34,6 +34,7 @@ const char* usage_text() {
            "  --resize WxH       resize the main window before quitting (and the screenshot)\n"
            "  --save-bitmap FILE save the view through Save Bitmap before quitting\n"
            "  --command ID       run command ID (a menu item) before quitting; repeatable\n"
+           "  --open-recent N    then choose entry N of File > Recent Files\n"
            "  --version          print the version and exit\n";
 }
 
@@ -93,6 +94,16 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
                 return std::nullopt;
             }
             o.commands.push_back(id);
+        } else if (arg == "--open-recent") {
+            const std::string* v = value();
+            if (v == nullptr) return std::nullopt;
+            int n = 0;
+            const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
+            if (ec != std::errc() || end != v->data() + v->size() || n < 1) {
+                error = "--open-recent takes an entry number from 1 on, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.open_recent = n;
         } else if (arg == "--resize") {
             const std::string* v = value();
             if (v == nullptr) return std::nullopt;

@@ -19,6 +19,7 @@ struct Options {
     int resize_height = 0;
     std::string save_bitmap_path;    // saved through Save Bitmap just before the screenshot
     std::vector<unsigned> commands;  // run in order through the main frame before quitting
+    int open_recent = 0;             // > 0: entry N of File > Recent Files chosen after them
     bool show_help = false;
     bool show_version = false;
 };

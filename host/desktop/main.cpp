@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPixmap>
 #include <QTimer>
 #include <cstdio>
@@ -60,6 +61,23 @@ bool save_bitmap(kinor_hosts::desktop::DesktopHost& host, const std::string& pat
         std::fprintf(stderr, "kinor-host: Save Bitmap wrote no %s\n", path.c_str());
         return false;
     }
+    return true;
+}
+
+// Chooses entry `number` of File > Recent Files as a click in the menu would.
+bool choose_recent_file(kinor_hosts::desktop::DesktopHost& host, int number) {
+    QMainWindow* window = host.main_frame() != nullptr
+                              ? host.backend().main_window_of(host.main_frame()->id())
+                              : nullptr;
+    const QMenu* recent =
+        window != nullptr ? window->findChild<QMenu*>("recent_files_menu") : nullptr;
+    const QList<QAction*> entries = recent != nullptr ? recent->actions() : QList<QAction*>();
+    if (number > entries.size() || !entries[number - 1]->isEnabled()) {
+        std::fprintf(stderr, "kinor-host: File > Recent Files has no entry %d\n", number);
+        return false;
+    }
+    entries[number - 1]->trigger();
+    settle(300);
     return true;
 }
 
@@ -122,6 +140,8 @@ int run(int argc, char** argv) {
                 if (host.main_frame() != nullptr) host.main_frame()->execute_command(command);
                 settle(200);
             }
+            if (options->open_recent > 0 && !choose_recent_file(host, options->open_recent))
+                status = exit_start_failed;
             if (options->resize_width > 0)
                 resize_main_window(host, options->resize_width, options->resize_height);
             if (!options->save_bitmap_path.empty() && !save_bitmap(host, options->save_bitmap_path))

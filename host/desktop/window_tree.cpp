@@ -38,6 +38,16 @@ void describe(const platform::Window& w, const platform::qt::QtBackend& backend,
     for (const platform::Window* child : w.children()) describe(*child, backend, depth + 1, out);
 }
 
+void describe_items(const QString& title, const QMenu* menu, std::ostringstream& out) {
+    if (menu == nullptr) return;
+    out << "items " << title.toStdString() << ":";
+    for (const QAction* a : menu->actions())
+        if (!a->isSeparator()) out << " [" << a->text().replace('\t', " = ").toStdString() << "]";
+    out << "\n";
+    for (const QAction* a : menu->actions())
+        if (a->menu() != nullptr) describe_items(a->text(), a->menu(), out);
+}
+
 }  // namespace
 
 std::string window_tree(const platform::Window& root, const platform::qt::QtBackend& backend) {
@@ -59,15 +69,9 @@ std::string menu_and_toolbar(const platform::Window& main, const platform::qt::Q
     out << "menu:";
     for (const auto& [text, menu] : menus) out << " [" << text.toStdString() << "]";
     out << "\n";
-    // Each menu's items as shown, the shortcut after a tab written " = KEY".
-    for (const auto& [text, menu] : menus) {
-        if (menu == nullptr) continue;
-        out << "items " << text.toStdString() << ":";
-        for (const QAction* a : menu->actions())
-            if (!a->isSeparator())
-                out << " [" << a->text().replace('\t', " = ").toStdString() << "]";
-        out << "\n";
-    }
+    // Each menu's items as shown, the shortcut after a tab written " = KEY",
+    // then its submenus' items the same way.
+    for (const auto& [text, menu] : menus) describe_items(text, menu, out);
     out << "toolbar:";
     int buttons = 0, icons = 0;
     std::string tips;

@@ -414,4 +414,13 @@ std::string QtBackend::command_label(unsigned command) const {
 
 void QtBackend::set_command_icons(CommandLabels icons) { impl_->icons = std::move(icons); }
 
+void QtBackend::set_recent_menu(RecentMenu menu) {
+    // The menu bars are rebuilt by the next sync, not here: this may be
+    // called from an entry of the submenu being replaced.
+    impl_->recent = std::move(menu);
+    ++impl_->recent_version;
+    impl_->schedule_sync();
+}
+const QtBackend::RecentMenu& QtBackend::recent_menu() const { return impl_->recent; }
+
 }  // namespace platform::qt

@@ -93,6 +93,25 @@ class QtBackend final : public Backend {
     // The next file dialog gets this answer (a path, or nullopt to cancel)
     // without being shown.
     void queue_file_dialog_answer(std::optional<std::string> answer);
+    // Forgets the answers no dialog took (a command that showed none).
+    void clear_file_dialog_answers();
+    // A submenu of recent files in the first menu of every menu bar shown,
+    // after the item of `after_command` (at the menu's end when it has none):
+    // one entry per path, the newest first, `empty_text` greyed out when
+    // there are none. Choosing an entry calls `open` with its path.
+    struct RecentMenu {
+        unsigned after_command = 0;
+        std::string title;
+        std::string empty_text;
+        std::vector<std::string> paths;
+        std::function<void(const std::string& path)> open;
+    };
+    void set_recent_menu(RecentMenu menu);
+    const RecentMenu& recent_menu() const;
+    // The folder of the file last chosen in a shown open dialog; an open
+    // dialog whose initial name names no existing folder starts there.
+    void set_open_folder(std::string folder);
+    const std::string& open_folder() const;
     // Texts of toolbar buttons whose command has no menu item.
     using CommandLabels = std::function<std::string(unsigned command)>;
     void set_command_labels(CommandLabels labels);

@@ -67,6 +67,9 @@ struct QtBackend::Impl {
     bool choice_dialogs_shown = true;
     CommandLabels labels;
     CommandLabels icons;
+    RecentMenu recent;
+    int recent_version = 0;  // counts set_recent_menu calls; the menu bars follow it
+    std::string open_folder;
     std::function<bool(const std::string&)> help_opener;
     std::string command_label(unsigned command) const { return labels ? labels(command) : ""; }
     std::string command_icon(unsigned command) const { return icons ? icons(command) : ""; }

@@ -23,6 +23,7 @@ namespace platform::qt {
 namespace {
 
 constexpr const char* command_property = "kinor_command";
+constexpr const char* recent_menu_name = "recent_files_menu";
 
 }  // namespace
 
@@ -163,6 +164,10 @@ void MainWindowMirror::add_menu_items(QMenu* into, const std::vector<MenuItem>& 
 
 void MainWindowMirror::rebuild_menu_bar(Menu* menu) {
     QMenuBar* bar = menuBar();
+    // The menus taken off the bar stay its children (one of their items may
+    // be running this rebuild); only the current recent-files menu goes by
+    // its name.
+    for (QMenu* old : bar->findChildren<QMenu*>(recent_menu_name)) old->setObjectName(QString());
     bar->clear();
     // The last menu (Help) stays in sight at the bar's right end however
     // many menus come before it: a bar too narrow for all of them hides
@@ -175,6 +180,7 @@ void MainWindowMirror::rebuild_menu_bar(Menu* menu) {
         const MenuItem* last_popup = nullptr;
         for (const MenuItem& popup : menu->popups())
             if (popup.kind == MenuEntryKind::popup_begin) last_popup = &popup;
+        bool first = true;
         for (const MenuItem& popup : menu->popups()) {
             if (popup.kind != MenuEntryKind::popup_begin) continue;
             QMenu* top = nullptr;
@@ -192,6 +198,8 @@ void MainWindowMirror::rebuild_menu_bar(Menu* menu) {
                 top = bar->addMenu(QString::fromUtf8(popup.text.c_str()));
             }
             add_menu_items(top, popup.children);
+            if (first) add_recent_menu(top);
+            first = false;
             // Opening a menu asks the command route for every item's state.
             QObject::connect(top, &QMenu::aboutToShow, this, [this] {
                 if (MdiMainFrame* main = frame()) main->update_menu_bar();
@@ -201,7 +209,40 @@ void MainWindowMirror::rebuild_menu_bar(Menu* menu) {
     }
     shown_menu_ = menu;
     shown_menu_resource_ = menu != nullptr ? menu->resource_id() : -1;
+    shown_recent_version_ = current_impl().recent_version;
     refresh_menu_states();
+}
+
+void MainWindowMirror::add_recent_menu(QMenu* file_menu) {
+    const QtBackend::RecentMenu& recent = current_impl().recent;
+    if (recent.title.empty()) return;
+    auto* sub = new QMenu(QString::fromUtf8(recent.title.c_str()), file_menu);
+    sub->setObjectName(recent_menu_name);
+    if (recent.paths.empty())
+        sub->addAction(QString::fromUtf8(recent.empty_text.c_str()))->setEnabled(false);
+    int number = 0;
+    for (const std::string& path : recent.paths) {
+        // "&1 /data/beam.mdp": the number is the entry's mnemonic.
+        QString shown = QString::fromUtf8(path.c_str());
+        shown.replace('&', QStringLiteral("&&"));
+        QAction* entry = sub->addAction(QStringLiteral("&%1 %2").arg(++number).arg(shown));
+        QObject::connect(entry, &QAction::triggered, this, [path] {
+            // A copy: opening the file replaces the list and its function.
+            const auto open = current_impl().recent.open;
+            if (open) open(path);
+            current_impl().after_delivery();
+        });
+    }
+    // Right after the item of after_command, else at the end.
+    QAction* before = nullptr;
+    const QList<QAction*> actions = file_menu->actions();
+    for (qsizetype i = 0; i + 1 < actions.size(); ++i)
+        if (recent.after_command != 0 && command_of(actions[i]) == recent.after_command)
+            before = actions[i + 1];
+    if (before != nullptr)
+        file_menu->insertMenu(before, sub);
+    else
+        file_menu->addMenu(sub);
 }
 
 void MainWindowMirror::refresh_menu_states() {
@@ -273,7 +314,8 @@ void MainWindowMirror::sync() {
     MdiMainFrame* main = frame();
     if (main == nullptr) return;
     Menu* menu = main->menu_bar();
-    if (menu != shown_menu_ || (menu != nullptr && menu->resource_id() != shown_menu_resource_)) {
+    if (menu != shown_menu_ || (menu != nullptr && menu->resource_id() != shown_menu_resource_) ||
+        shown_recent_version_ != current_impl().recent_version) {
         rebuild_menu_bar(menu);
         rebuild_toolbar();  // labels come from the menu shown
     }

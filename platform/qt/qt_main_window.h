@@ -51,6 +51,7 @@ class MainWindowMirror final : public QMainWindow {
     MdiMainFrame* frame() const;
     void rebuild_menu_bar(Menu* menu);
     void add_menu_items(QMenu* into, const std::vector<MenuItem>& items);
+    void add_recent_menu(QMenu* file_menu);
     void refresh_menu_states();
     void rebuild_toolbar();
     void refresh_toolbar_states();
@@ -63,6 +64,7 @@ class MainWindowMirror final : public QMainWindow {
     const Menu* shown_menu_ = nullptr;
     int shown_menu_resource_ = -1;
     int shown_toolbar_loads_ = -1;
+    int shown_recent_version_ = -1;
     bool activating_ = false;
 };
 

@@ -24,6 +24,22 @@ QWidget* owner_widget(const QtBackend& backend, const Window* owner) {
     return widget != nullptr ? widget->window() : QApplication::activeWindow();
 }
 
+// The dialog starts at its initial name; a name that names no existing
+// folder (a bare name, or none) starts in `fallback_folder` when that exists.
+void start_in_folder(QFileDialog& dialog, const std::string& initial_name,
+                     const std::string& fallback_folder) {
+    const QString name = QString::fromUtf8(initial_name.c_str());
+    const QFileInfo info(name);
+    const bool names_folder = name.contains('/') && info.absoluteDir().exists();
+    const QString fallback = QString::fromUtf8(fallback_folder.c_str());
+    if (!names_folder && !fallback.isEmpty() && QFileInfo(fallback).isDir()) {
+        dialog.setDirectory(fallback);
+        if (!info.fileName().isEmpty()) dialog.selectFile(info.fileName());
+        return;
+    }
+    if (!name.isEmpty()) dialog.selectFile(name);
+}
+
 QMessageBox::Icon qt_icon(MessageIcon icon) {
     switch (icon) {
         case MessageIcon::information:
@@ -108,6 +124,9 @@ MessageResult QtBackend::message_box(const MessageBoxRequest& request) {
     return *answer;
 }
 
+void QtBackend::set_open_folder(std::string folder) { impl_->open_folder = std::move(folder); }
+const std::string& QtBackend::open_folder() const { return impl_->open_folder; }
+
 void QtBackend::set_file_dialogs_shown(bool shown) { impl_->file_dialogs_shown = shown; }
 
 void QtBackend::set_choice_dialogs_shown(bool shown) { impl_->choice_dialogs_shown = shown; }
@@ -116,6 +135,8 @@ bool QtBackend::choice_dialogs_shown() const { return impl_->choice_dialogs_show
 void QtBackend::queue_file_dialog_answer(std::optional<std::string> answer) {
     impl_->file_answers.push_back(std::move(answer));
 }
+
+void QtBackend::clear_file_dialog_answers() { impl_->file_answers.clear(); }
 
 std::optional<std::string> QtBackend::file_dialog(const FileDialogRequest& request) {
     std::optional<std::string> answer;
@@ -140,11 +161,14 @@ std::optional<std::string> QtBackend::file_dialog(const FileDialogRequest& reque
             dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
         const QStringList filters = qt_name_filters(request.filter);
         if (!filters.isEmpty()) dialog.setNameFilters(filters);
-        if (!request.initial_name.empty())
-            dialog.selectFile(QString::fromUtf8(request.initial_name.c_str()));
+        const bool open = request.kind == FileDialogKind::open;
+        start_in_folder(dialog, request.initial_name, open ? impl_->open_folder : std::string());
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return std::nullopt;
         answer = dialog.selectedFiles().front().toStdString();
+        if (open)
+            impl_->open_folder =
+                QFileInfo(dialog.selectedFiles().front()).absolutePath().toStdString();
     }
     // A name without extension gets the dialog's default one.
     if (answer && !request.default_extension.empty()) {

@@ -203,12 +203,14 @@ TEST(ModelOpen, FailedGeometryAfterALoadReleasesOnlyWhatExists) {
     AnimationModel model;
     HostNames host;
     RecordingView view;
-    open_chosen_file(model, fixture_folder + "/tp.mdp", host, nullptr, nullptr, view,
-                     text::out_of_memory);
+    // The result tells whether the structure was read (the host keeps only
+    // such files among its recent ones).
+    EXPECT_TRUE(open_chosen_file(model, fixture_folder + "/tp.mdp", host, nullptr, nullptr, view,
+                                 text::out_of_memory));
     ASSERT_TRUE(model.node_x);
     RecordingSink sink;
-    open_chosen_file(model, fixture_folder + "/absent.mdp", host, nullptr, &sink, view,
-                     text::out_of_memory);
+    EXPECT_FALSE(open_chosen_file(model, fixture_folder + "/absent.mdp", host, nullptr, &sink, view,
+                                  text::out_of_memory));
     EXPECT_EQ(model.view_mode, view_nothing);
     EXPECT_FALSE(model.node_x);
     open_chosen_file(model, fixture_folder + "/absent.mdp", host, nullptr, &sink, view,

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QSettings>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <array>
 #include <cstdio>
@@ -23,15 +25,8 @@ struct HostRun {
 };
 
 HostRun run_host(const std::string& arguments) {
-    // The sanitizer's record of dynamic TLS blocks can point at freed memory
-    // once the GL driver and the Qt plugins are unloaded at exit; depending
-    // on the heap's layout the leak check then crashes itself ("Tracer
-    // caught signal 11"). The host runs without that record; its leaks are
-    // still checked.
-    const std::string command =
-        std::string(
-            "QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=\"$ASAN_OPTIONS:intercept_tls_get_addr=0\" ") +
-        KINOR_BINARY_DIR + "/bin/kinor-host " + arguments + " 2>&1";
+    const std::string command = std::string("QT_QPA_PLATFORM=offscreen ") + KINOR_BINARY_DIR +
+                                "/bin/kinor-host " + arguments + " 2>&1";
     HostRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
@@ -359,6 +354,57 @@ TEST_F(DesktopHost, StatusBarTellsTheModeAndTheLastThingDone) {
     EXPECT_EQ(output_line(run.output, "status:"),
               "status: [Mode 1 of 8: 6.7151 Hz, damping 1.248 %] [Saved " + bitmap + "]")
         << run.output;
+}
+
+TEST_F(DesktopHost, OpenedModelsComeBackUnderRecentFilesAndGoneOnesAreDropped) {
+    const std::string beam = std::string(KINOR_SOURCE_DIR) + "/examples/beam/beam.mdp";
+    const std::string plate = std::string(KINOR_SOURCE_DIR) + "/examples/plate/plate.mdp";
+    const std::string gone = dir.filePath("gone.mdp").toStdString();
+    // A file that does not open is not kept.
+    const std::string garbled = dir.filePath("garbled.mdp").toStdString();
+    {
+        std::FILE* f = std::fopen(garbled.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
+    ASSERT_EQ(
+        run_host("--settings " + settings + " --unattended --model " + plate + " --quit-after 300")
+            .status,
+        0);
+    ASSERT_EQ(run_host("--settings " + settings + " --unattended --model " + garbled +
+                       " --quit-after 300")
+                  .status,
+              0);
+    const HostRun opened =
+        run_host("--settings " + settings + " --unattended --print-tree --model " + beam +
+                 " --quit-after 300");
+    ASSERT_EQ(opened.status, 0) << opened.output;
+    EXPECT_EQ(output_line(opened.output, "items Recent Files(&T):"),
+              "items Recent Files(&T): [&1 " + beam + "] [&2 " + plate + "]")
+        << opened.output;
+
+    // A file gone since: dropped at the start with a message naming it.
+    {
+        QSettings kept(QString::fromStdString(settings), QSettings::IniFormat);
+        kept.setValue("recent/files",
+                      QStringList{QString::fromStdString(gone), QString::fromStdString(plate)});
+    }
+    const HostRun again =
+        run_host("--settings " + settings + " --unattended --print-tree --open-recent 1" +
+                 " --quit-after 300");
+    ASSERT_EQ(again.status, 0) << again.output;
+    EXPECT_NE(again.output.find(gone + " no longer exists"), std::string::npos) << again.output;
+    EXPECT_EQ(output_line(again.output, "items Recent Files(&T):"),
+              "items Recent Files(&T): [&1 " + plate + "]")
+        << again.output;
+    // Entry 1 opened the plate, as Open Animation File would have.
+    const std::string plate_base = plate.substr(0, plate.size() - 4);
+    EXPECT_NE(tree_line(again.output, "CANIFRM").find("\"Animation:" + plate_base + "\""),
+              std::string::npos)
+        << again.output;
+    QSettings back(QString::fromStdString(settings), QSettings::IniFormat);
+    EXPECT_EQ(back.value("recent/files").toStringList(),
+              QStringList{QString::fromStdString(plate)});
 }
 
 TEST_F(DesktopHost, HelpTopicsOpensTheAnimationPageInTheHostsLanguage) {

@@ -171,6 +171,42 @@ TEST_F(MainWindow, OpeningAMenuAsksForCheckMarksAndEnabledStates) {
     EXPECT_TRUE(shown->isChecked());
 }
 
+TEST_F(MainWindow, RecentFilesFollowTheItemOfTheirCommandAndOpenTheirFile) {
+    std::vector<std::string> opened;
+    const auto recent_menu = [&](std::vector<std::string> paths) {
+        backend->set_recent_menu({100, "Recent(&R)", "(none)", std::move(paths),
+                                  [&](const std::string& path) { opened.push_back(path); }});
+        backend->sync_now();
+        return window->findChild<QMenu*>("recent_files_menu");
+    };
+    // Empty: one greyed-out entry, right after Toggle in the first menu.
+    QMenu* recent = recent_menu({});
+    ASSERT_NE(recent, nullptr);
+    QMenu* file = window->menuBar()->actions().front()->menu();
+    const QList<QAction*> items = file->actions();
+    ASSERT_GE(items.size(), 2);
+    EXPECT_EQ(items[0]->text(), "Toggle(&T)\tCtrl+T");
+    EXPECT_EQ(items[1]->menu(), recent);
+    ASSERT_EQ(recent->actions().size(), 1);
+    EXPECT_FALSE(recent->actions()[0]->isEnabled());
+    // Numbered entries, newest first; an ampersand in a name is shown as one.
+    recent = recent_menu({"/data/b & c.mdp", "/data/a.mdp"});
+    ASSERT_NE(recent, nullptr);
+    QStringList texts;
+    for (QAction* a : recent->actions()) texts << a->text();
+    EXPECT_EQ(texts, (QStringList{"&1 /data/b && c.mdp", "&2 /data/a.mdp"}));
+    // Choosing one hands its path over, even when the list is replaced meanwhile.
+    backend->set_recent_menu({100, "Recent(&R)", "(none)", {"/x.mdp"}, [&](const std::string& p) {
+                                  opened.push_back(p);
+                                  backend->set_recent_menu({});
+                              }});
+    recent->actions()[1]->trigger();
+    backend->sync_now();
+    EXPECT_EQ(opened, std::vector<std::string>{"/data/a.mdp"});
+    // Without a title there is no submenu.
+    EXPECT_EQ(window->findChild<QMenu*>("recent_files_menu"), nullptr);
+}
+
 TEST_F(MainWindow, ToolbarFollowsTheLoadedResourceWithLabels) {
     backend->set_command_labels(
         [](unsigned c) { return c == 102 ? std::string() : std::string("fallback"); });

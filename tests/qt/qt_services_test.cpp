@@ -5,7 +5,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include "platform/deferred_delete.h"
@@ -15,6 +18,7 @@
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_file_filter.h"
 #include "platform/qt/qt_keys.h"
+#include "qt_modal_answer.h"
 #include "qt_test_app.h"
 
 namespace {
@@ -101,6 +105,35 @@ TEST_F(QtServices, FileDialogTakesScriptedAnswersWithTheDefaultExtension) {
     // Without answers and with dialogs not to be shown: cancelled.
     backend->set_file_dialogs_shown(false);
     EXPECT_EQ(platform::run_file_dialog(save), std::nullopt);
+}
+
+TEST_F(QtServices, OpenDialogStartsInTheLastFolderAndRemembersTheChosenOne) {
+    QTemporaryDir last, chosen;
+    backend->set_open_folder(last.path().toStdString());
+    platform::FileDialogRequest open;
+    open.kind = platform::FileDialogKind::open;
+    open.initial_name = ".mdp";  // no model yet: no folder of its own
+    QString started_in;
+    qt_test::answer_next_modal<QFileDialog>([&](QFileDialog& dialog) {
+        started_in = dialog.directory().absolutePath();
+        dialog.selectFile(chosen.filePath("beam.mdp"));
+        QMetaObject::invokeMethod(&dialog, "accept");
+    });
+    EXPECT_EQ(platform::run_file_dialog(open), chosen.filePath("beam.mdp").toStdString());
+    EXPECT_EQ(started_in, QDir(last.path()).absolutePath());
+    EXPECT_EQ(backend->open_folder(), QDir(chosen.path()).absolutePath().toStdString());
+    // A name in an existing folder starts there; a scripted answer is no
+    // choice of the user's and leaves the folder as it was.
+    open.initial_name = last.filePath("plate.mdp").toStdString();
+    qt_test::answer_next_modal<QFileDialog>([&](QFileDialog& dialog) {
+        started_in = dialog.directory().absolutePath();
+        dialog.reject();
+    });
+    EXPECT_EQ(platform::run_file_dialog(open), std::nullopt);
+    EXPECT_EQ(started_in, QDir(last.path()).absolutePath());
+    backend->queue_file_dialog_answer("/elsewhere/x.mdp");
+    EXPECT_EQ(platform::run_file_dialog(open), "/elsewhere/x.mdp");
+    EXPECT_EQ(backend->open_folder(), QDir(chosen.path()).absolutePath().toStdString());
 }
 
 TEST(QtNameFilters, PairsBecomeQtFilters) {

@@ -10,6 +10,7 @@
 #include "model/model_open.h"
 #include "model/result_sources.h"
 #include "module/host_application.h"
+#include "platform/application.h"
 #include "platform/file_dialog.h"
 #include "platform/frame_window.h"
 #include "platform/message_box.h"
@@ -100,6 +101,11 @@ platform::FileDialogRequest platform_dialog(const OpenDialogRequest& request) {
     return dialog;
 }
 
+// A file whose structure was read goes to the host's recent files.
+void tell_application_opened(const std::string& path) {
+    if (platform::Application* app = platform::current_application()) app->add_recent_file(path);
+}
+
 }  // namespace
 
 CParaView* ANIVIEW::panel() const {
@@ -180,7 +186,8 @@ void ANIVIEW::OnOpenAnimationFile() {
             platform_dialog(open_dialog_for_animation_file(model, names.english_ui)));
         if (!chosen) return;
         close_plane_dialog_later();
-        open_chosen_file(model, *chosen, names, store, &sink, hooks, text::out_of_memory);
+        if (open_chosen_file(model, *chosen, names, store, &sink, hooks, text::out_of_memory))
+            tell_application_opened(*chosen);
     } catch (const std::bad_alloc&) {
         // Out of memory while opening: the model keeps what the last step left.
     }
@@ -199,8 +206,9 @@ void ANIVIEW::OnOpenDemoFile() {
         ViewMessageSink sink(*this);
         ViewReloadHooks hooks(*this);
         close_plane_dialog_later();
-        open_chosen_file(model, *chosen, names, temperatures ? &*temperatures : nullptr, &sink,
-                         hooks, text::out_of_memory_demo);
+        if (open_chosen_file(model, *chosen, names, temperatures ? &*temperatures : nullptr, &sink,
+                             hooks, text::out_of_memory_demo))
+            tell_application_opened(*chosen);
     } catch (const std::bad_alloc&) {
         // Out of memory while opening: the model keeps what the last step left.
     }
