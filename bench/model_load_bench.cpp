@@ -6,6 +6,8 @@
 //   mode_load/N   : the whole mode load with current_mode N, the file's index
 //                   already built; peak_rss_MB is the highest resident set
 //                   seen during the load
+//   mode_step/N   : the load of mode N right after that of mode N - 1 (Next
+//                   Mode): three of the four modes are kept converted
 //   mode_load_first/N      : the same with the index built anew each time
 //   mode_load_sequential/N : the same without an index, reading from the
 //                   file's start as far as the modes kept
@@ -24,6 +26,7 @@
 
 #include "model/mapped_file.h"
 #include "model/mode_file_index.h"
+#include "model/mode_record_cache.h"
 #include "model/mode_shape_loader.h"
 #include "model/model_messages.h"
 #include "model/model_open.h"
@@ -147,7 +150,7 @@ long status_kb(const char* field) {
     return -1;
 }
 
-enum class IndexUse { kept, built_each_time, none };
+enum class IndexUse { kept, built_each_time, none, step };
 
 void mode_load(benchmark::State& state, IndexUse use) {
     AnimationModel model;
@@ -156,7 +159,7 @@ void mode_load(benchmark::State& state, IndexUse use) {
         return state.SkipWithError("geometry did not load");
     model.ortho_half_width = model.ortho_half_height = 100.0f;
     use_mode_file_indexes(use != IndexUse::none);
-    if (use == IndexUse::kept) {
+    if (use == IndexUse::kept || use == IndexUse::step) {
         model.view_mode = view_animation;
         load_mode_shapes(model, -1, {});  // builds the index once
     }
@@ -165,7 +168,13 @@ void mode_load(benchmark::State& state, IndexUse use) {
     for (auto _ : state) {
         state.PauseTiming();
         std::ofstream("/proc/self/clear_refs") << "5";  // restart the peak (VmHWM) from now
+        forget_kept_modes();
         if (use == IndexUse::built_each_time) forget_mode_file_indexes();
+        if (use == IndexUse::step) {  // the modes before this one were shown last
+            model.view_mode = view_animation;
+            model.current_mode = static_cast<int>(state.range(0)) - 1;
+            load_mode_shapes(model, -1, {});
+        }
         model.view_mode = view_animation;
         model.current_mode = static_cast<int>(state.range(0));
         state.ResumeTiming();
@@ -183,6 +192,11 @@ void mode_load(benchmark::State& state, IndexUse use) {
 BENCHMARK_CAPTURE(mode_load, kept, IndexUse::kept)
     ->Name("mode_load")
     ->Arg(1)
+    ->Arg(197)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(mode_load, step, IndexUse::step)
+    ->Name("mode_step")
+    ->Arg(2)
     ->Arg(197)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(mode_load, first, IndexUse::built_each_time)

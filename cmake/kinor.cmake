@@ -5,6 +5,11 @@ function(kinor_own_code target)
   if(KINOR_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # Every program of a sanitized build starts with the tree's sanitizer settings.
+  get_target_property(type ${target} TYPE)
+  if(KINOR_SANITIZE AND type STREQUAL "EXECUTABLE")
+    target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/cmake/sanitizer_defaults.c)
+  endif()
 endfunction()
 
 # The module's code keeps its symbols to itself; only InitkinorDLL is exported.

@@ -115,15 +115,32 @@ ModeFileIndex build_mode_file_index(const char* file_begin, const char* records,
         }
     }
     index.complete_modes = static_cast<int>(std::min<long long>(total / numbers_per_mode, modes));
-    const int starts = std::min(index.complete_modes + 1, modes);
-    index.mode_offset.reserve(static_cast<std::size_t>(starts));
-    for (int q = 1; q <= starts; ++q) {
-        const long long n = static_cast<long long>(q - 1) * numbers_per_mode;
+    // Where the scanner stands before number n (n <= total).
+    const auto offset_of = [&](long long n) {
+        if (n == 0) return index.records_offset;
         // The first counted piece whose numbers reach n.
-        std::size_t p = 0;
-        while (p + 1 < counted && before[p] + pieces[p].numbers < n) ++p;
-        const char* at = n == 0 ? records : position_after(pieces[p], n - before[p]);
-        index.mode_offset.push_back(static_cast<std::size_t>(at - file_begin));
+        const auto reach = std::lower_bound(
+            before.begin() + 1, before.begin() + static_cast<std::ptrdiff_t>(counted), n);
+        const std::size_t p = static_cast<std::size_t>(reach - before.begin()) - 1;
+        return static_cast<std::size_t>(position_after(pieces[p], n - before[p]) - file_begin);
+    };
+    const int starts = std::min(index.complete_modes + 1, modes);
+    index.mode_offset.resize(static_cast<std::size_t>(starts));
+    index.mode_marks.resize(static_cast<std::size_t>(index.complete_modes));
+    const long long between = ModeFileIndex::numbers_between_marks;
+    const auto place_mode = [&](int q) {
+        const long long start = static_cast<long long>(q - 1) * numbers_per_mode;
+        index.mode_offset[static_cast<std::size_t>(q - 1)] = offset_of(start);
+        if (q > index.complete_modes) return;
+        std::vector<std::size_t>& marks = index.mode_marks[static_cast<std::size_t>(q - 1)];
+        for (long long j = between; j < numbers_per_mode; j += between)
+            marks.push_back(offset_of(start + j));
+    };
+    // A file of one piece is small: its marks cost less than waking threads.
+    if (pieces.size() == 1) {
+        for (int q = 1; q <= starts; ++q) place_mode(q);
+    } else {
+        tbb::parallel_for(1, starts + 1, place_mode);
     }
     return index;
 }

@@ -32,6 +32,11 @@ struct ModeFileIndex {
     // mode_offset[q - 1]: where the scanner stands before mode q's first
     // number, for q = 1 .. min(complete_modes + 1, modes).
     std::vector<std::size_t> mode_offset;
+    // Inside each complete mode, where the scanner stands before its numbers
+    // j x numbers_between_marks (j >= 1): mode_marks[q - 1][j - 1]. A mode's
+    // records can so be read in pieces on several threads.
+    static constexpr long long numbers_between_marks = 3072;  // whole records of 3 or 6
+    std::vector<std::vector<std::size_t>> mode_marks;
 
     // True when this index describes mode q's start.
     bool has_start_of(int q) const {

@@ -1,6 +1,9 @@
 #include "model/mode_shape_loader.h"
 
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -9,6 +12,7 @@
 #include "model/complex_shapes.h"
 #include "model/mapped_file.h"
 #include "model/mode_file_index.h"
+#include "model/mode_record_cache.h"
 #include "model/model_messages.h"
 #include "model/number_scanner.h"
 #include "model/result_sources.h"
@@ -20,18 +24,20 @@ namespace {
 
 enum class RecordsRead { complete, file_ended, not_finite };
 
-// Reads one mode's node records into slot (or passes over them without
-// converting when slot is negative). Stops where the file runs out or at a
-// value that is NaN or infinite (those would blank the whole view).
-RecordsRead read_mode_records(AnimationModel& model, NumberScanner& in, int slot, int nodes,
-                              bool six_numbers) {
+// Reads nodes [first, end) of one mode's node records into slot (or passes
+// over them without converting when slot is negative). Stops where the file
+// runs out or at a value that is NaN or infinite (those would blank the
+// whole view).
+RecordsRead read_mode_records(AnimationModel& model, NumberScanner& in, int slot, int first,
+                              int end, bool six_numbers) {
     if (slot < 0) {
-        const long long numbers = static_cast<long long>(nodes) * (six_numbers ? 6 : 3);
+        const long long numbers = static_cast<long long>(end - first) * (six_numbers ? 6 : 3);
         for (long long k = 0; k < numbers; ++k)
             if (!in.skip_float()) return RecordsRead::file_ended;
         return RecordsRead::complete;
     }
-    const std::size_t base = static_cast<std::size_t>(slot) * static_cast<std::size_t>(nodes);
+    const std::size_t base =
+        static_cast<std::size_t>(slot) * static_cast<std::size_t>(model.node_count);
     float* x = model.shape_x.get() + base;
     float* y = model.shape_y.get() + base;
     float* z = model.shape_z.get() + base;
@@ -54,13 +60,52 @@ RecordsRead read_mode_records(AnimationModel& model, NumberScanner& in, int slot
         status = RecordsRead::file_ended;
         return false;
     };
-    for (int i = 0; i < nodes; ++i) {
+    for (int i = first; i < end; ++i) {
         const bool whole =
             six_numbers ? read(x[i]) && skip() && read(y[i]) && skip() && read(z[i]) && skip()
                         : read(x[i]) && read(y[i]) && read(z[i]);
         if (!whole) return status;
     }
     return RecordsRead::complete;
+}
+
+RecordsRead read_mode_records(AnimationModel& model, NumberScanner& in, int slot, int nodes,
+                              bool six_numbers) {
+    return read_mode_records(model, in, slot, 0, nodes, six_numbers);
+}
+
+// Reads a complete mode in pieces on several threads, from the marks of its
+// index; false when a piece stops early. The caller then reads the mode again
+// in one run, which stops where the sequential read does: at a value that is
+// no number, where every slot is cleared anyway (a count the scanner can pass
+// over but not convert does not occur in a complete mode).
+bool read_marked_mode(AnimationModel& model, const MappedFile& file,
+                      const std::vector<std::size_t>& marks, std::size_t start, int slot,
+                      bool six_numbers) {
+    const int nodes = model.node_count;
+    const int per_mark =
+        static_cast<int>(ModeFileIndex::numbers_between_marks / (six_numbers ? 6 : 3));
+    const int pieces = static_cast<int>(marks.size()) + 1;
+    // Pieces of several marks each, so a thread's share is worth its start.
+    constexpr int marks_per_task = 8;
+    std::atomic<bool> stopped{false};
+    const auto read_task = [&](int task) {
+        const int first_piece = task * marks_per_task;
+        const std::size_t at =
+            first_piece == 0 ? start : marks[static_cast<std::size_t>(first_piece - 1)];
+        NumberScanner in(file.begin() + at, file.end());
+        const int first = first_piece * per_mark;
+        const int end = std::min(nodes, (first_piece + marks_per_task) * per_mark);
+        if (read_mode_records(model, in, slot, first, end, six_numbers) != RecordsRead::complete)
+            stopped.store(true, std::memory_order_relaxed);
+    };
+    const int tasks = (pieces + marks_per_task - 1) / marks_per_task;
+    // One task is read here: a small mode is not worth waking threads for.
+    if (tasks == 1)
+        read_task(0);
+    else
+        tbb::parallel_for(0, tasks, read_task);
+    return !stopped.load();
 }
 
 // Slot of mode q when slot 0 holds mode c of m modes; -1 for a mode not kept.
@@ -151,9 +196,23 @@ bool read_mode_file(AnimationModel& model, MappedFile& file, const std::string& 
                 continue;
             }
             if (!index->has_start_of(q)) break;
-            NumberScanner from(file.begin() + index->mode_offset[static_cast<std::size_t>(q - 1)],
-                               file.end());
+            const std::size_t start = index->mode_offset[static_cast<std::size_t>(q - 1)];
+            const bool complete = q <= index->complete_modes;
+            const int n = model.node_count;
+            const std::size_t base = static_cast<std::size_t>(slot) * static_cast<std::size_t>(n);
+            float* sx = model.shape_x.get() + base;
+            float* sy = model.shape_y.get() + base;
+            float* sz = model.shape_z.get() + base;
+            if (complete && copy_kept_mode(index, q, n, sx, sy, sz)) continue;
+            if (complete &&
+                read_marked_mode(model, file, index->mode_marks[static_cast<std::size_t>(q - 1)],
+                                 start, slot, six_numbers)) {
+                keep_mode(index, q, n, sx, sy, sz);
+                continue;
+            }
+            NumberScanner from(file.begin() + start, file.end());
             if (!read_kept(from, slot)) break;
+            if (complete) keep_mode(index, q, n, sx, sy, sz);
         }
     } else {
         for (int q = 1; q <= last; ++q) {

@@ -1,4 +1,8 @@
 // Shape scaling and the dominant-direction signs of the mode load.
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/parallel_reduce.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -74,6 +78,79 @@ std::vector<double> part_numbers(const AnimationModel& model, int part, int firs
     return values;
 }
 
+// Parts and slots of fewer nodes are passed over on one thread: waking the
+// others would cost more than the loop.
+constexpr int nodes_worth_threads = 32768;
+constexpr int nodes_per_task = 8192;
+
+// Runs body(begin, end) over [0, count), on several threads for many nodes.
+template <class Body>
+void for_node_ranges(int count, const Body& body) {
+    if (count < nodes_worth_threads) {
+        body(0, count);
+        return;
+    }
+    tbb::parallel_for(tbb::blocked_range<int>(0, count, nodes_per_task),
+                      [&](const tbb::blocked_range<int>& r) { body(r.begin(), r.end()); });
+}
+
+// The largest |component| of a run of nodes and which component it is
+// (1..3); 0 while none was larger than zero. Within a run the first node and
+// component of the largest value wins, and joined runs keep the left one on
+// a tie, so the result is that of one pass in node order.
+struct Dominant {
+    double largest = 0.0;
+    int direction = 0;
+};
+
+template <class Directional>
+Dominant dominant_direction(int count, const Directional& at) {
+    const auto over = [&](int begin, int end, Dominant found) {
+        for (int i = begin; i < end; ++i) {
+            const Components d = at(i);
+            for (int k = 0; k < 3; ++k) {
+                const double candidate = std::fabs(d.c[k]);
+                if (found.largest < candidate) {
+                    found.largest = candidate;
+                    found.direction = k + 1;
+                }
+            }
+        }
+        return found;
+    };
+    if (count < nodes_worth_threads) return over(0, count, Dominant{});
+    return tbb::parallel_reduce(
+        tbb::blocked_range<int>(0, count, nodes_per_task), Dominant{},
+        [&](const tbb::blocked_range<int>& r, Dominant found) {
+            return over(r.begin(), r.end(), found);
+        },
+        [](const Dominant& left, const Dominant& right) {
+            return right.largest > left.largest ? right : left;
+        });
+}
+
+// The length of the longest displacement of a slot (real and imaginary
+// parts together): a maximum, so the same on any number of threads.
+float longest_length(const float* x, const float* y, const float* z, const float* ix,
+                     const float* iy, const float* iz, int n) {
+    const auto over = [&](int begin, int end, float largest) {
+        for (int i = begin; i < end; ++i) {
+            float squares = x[i] * x[i] + y[i] * y[i] + z[i] * z[i];
+            if (ix != nullptr) squares += ix[i] * ix[i] + iy[i] * iy[i] + iz[i] * iz[i];
+            const float length = std::sqrt(squares);
+            if (largest < length) largest = length;
+        }
+        return largest;
+    };
+    if (n < nodes_worth_threads) return over(0, n, 0.0f);
+    return tbb::parallel_reduce(
+        tbb::blocked_range<int>(0, n, nodes_per_task), 0.0f,
+        [&](const tbb::blocked_range<int>& r, float largest) {
+            return over(r.begin(), r.end(), largest);
+        },
+        [](float a, float b) { return std::max(a, b); });
+}
+
 }  // namespace
 
 void scale_shape_slots(AnimationModel& model) {
@@ -88,13 +165,7 @@ void scale_shape_slots(AnimationModel& model) {
         float* iz = complex ? model.shape_imag_z.get() + s * n : nullptr;
         float* const parts[6] = {x, y, z, ix, iy, iz};
         const int part_count = complex ? 6 : 3;
-        float largest = 0.0f;
-        for (std::size_t i = 0; i < n; ++i) {
-            float squares = x[i] * x[i] + y[i] * y[i] + z[i] * z[i];
-            if (complex) squares += ix[i] * ix[i] + iy[i] * iy[i] + iz[i] * iz[i];
-            const float length = std::sqrt(squares);
-            if (largest < length) largest = length;
-        }
+        const float largest = longest_length(x, y, z, ix, iy, iz, static_cast<int>(n));
         // Squares of values beyond 1e19 overflow a float (which used to scale
         // the whole slot to nothing) and those below 1e-19 underflow to zero:
         // such a slot is measured and scaled in double.
@@ -122,8 +193,10 @@ void scale_shape_slots(AnimationModel& model) {
         if (largest == 0.0f) continue;
         const float factor = target_shape_amplitude / largest;
         module_state().scales.shape_scale = factor;
-        for (int k = 0; k < part_count; ++k)
-            for (std::size_t i = 0; i < n; ++i) parts[k][i] *= factor;
+        for_node_ranges(static_cast<int>(n), [&](int begin, int end) {
+            for (int k = 0; k < part_count; ++k)
+                for (int i = begin; i < end; ++i) parts[k][i] *= factor;
+        });
     }
 }
 
@@ -150,31 +223,27 @@ void assign_shape_signs(AnimationModel& model) {
             if (type != coord_cartesian && numbers[p].empty())
                 numbers[p] = part_numbers(model, p, first, count);
 
-            double largest = 0.0;
             const double zero[3] = {0.0, 0.0, 0.0};
-            for (int i = 0; i < count; ++i) {
+            const Dominant dominant = dominant_direction(count, [&](int i) {
                 const std::size_t g = slot + static_cast<std::size_t>(first + i);
                 const double* a =
                     type == coord_cartesian ? zero : &numbers[p][3 * static_cast<std::size_t>(i)];
-                const Components d = directional(model, p, type, a, model.shape_x[g],
-                                                 model.shape_y[g], model.shape_z[g]);
-                for (int k = 0; k < 3; ++k) {
-                    const double candidate = std::fabs(d.c[k]);
-                    if (largest < candidate) {
-                        largest = candidate;
-                        direction = k + 1;
-                    }
+                return directional(model, p, type, a, model.shape_x[g], model.shape_y[g],
+                                   model.shape_z[g]);
+            });
+            if (dominant.direction != 0) direction = dominant.direction;
+            const int component = direction - 1;
+            for_node_ranges(count, [&](int begin, int end) {
+                for (int i = begin; i < end; ++i) {
+                    const int node = first + i;
+                    const std::size_t g = slot + static_cast<std::size_t>(node);
+                    const double a[3] = {model.local_c1[node], model.local_c2[node],
+                                         model.local_c3[node]};
+                    const Components d = directional(model, p, type, a, model.shape_x[g],
+                                                     model.shape_y[g], model.shape_z[g]);
+                    model.shape_sign[g] = d.c[component] > 0.0 ? 1.0f : -1.0f;
                 }
-            }
-            for (int i = 0; i < count; ++i) {
-                const int node = first + i;
-                const std::size_t g = slot + static_cast<std::size_t>(node);
-                const double a[3] = {model.local_c1[node], model.local_c2[node],
-                                     model.local_c3[node]};
-                const Components d = directional(model, p, type, a, model.shape_x[g],
-                                                 model.shape_y[g], model.shape_z[g]);
-                model.shape_sign[g] = d.c[direction - 1] > 0.0 ? 1.0f : -1.0f;
-            }
+            });
             first += count;
         }
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "model/mode_record_cache.h"
 #include "model/mode_shape_loader.h"
 #include "tests/model/model_test_support.h"
 
@@ -21,17 +22,17 @@ namespace {
 using test::RecordingSink;
 using test::ScratchFolder;
 
-constexpr int nodes = 5;
+constexpr int few_nodes = 5;
 
 // Records of `modes` modes, one node a line; value v of mode q, node i,
 // component c is q + i / 10 + c / 100 (and a filler after each with six).
-std::string records(int modes, bool six) {
+std::string records(int modes, bool six, int nodes = few_nodes) {
     std::string text;
     char number[32];
     for (int q = 1; q <= modes; ++q)
         for (int i = 0; i < nodes; ++i) {
             for (int c = 0; c < 3; ++c) {
-                std::snprintf(number, sizeof number, "%.2f ", q + i / 10.0 + c / 100.0);
+                std::snprintf(number, sizeof number, "%.2f ", q + (i % 1000) / 10.0 + c / 100.0);
                 text += number;
                 if (six) text += "7 ";
             }
@@ -56,7 +57,7 @@ struct Loaded {
     bool operator==(const Loaded&) const = default;
 };
 
-Loaded load(const std::string& base, int current_mode) {
+Loaded load(const std::string& base, int current_mode, int nodes = few_nodes) {
     test::reset_module_scales();
     AnimationModel model;
     model.base_path = base;
@@ -87,12 +88,14 @@ class IndexedModeLoad : public ::testing::Test {
   protected:
     void SetUp() override {
         forget_mode_file_indexes();
+        forget_kept_modes();
         set_mode_index_piece_bytes(7);  // a small file in many pieces
     }
     void TearDown() override {
         use_mode_file_indexes(true);
         set_mode_index_piece_bytes(std::size_t{4} << 20);
         forget_mode_file_indexes();
+        forget_kept_modes();
     }
 };
 
@@ -102,7 +105,7 @@ TEST_F(IndexedModeLoad, EqualsTheSequentialLoadForEveryCurrentMode) {
     // Where mode 3 begins in the three-number records.
     const std::size_t mode3 = [&] {
         std::size_t at = 0;
-        for (int line = 0; line < 2 * nodes; ++line) at = whole.find('\n', at) + 1;
+        for (int line = 0; line < 2 * few_nodes; ++line) at = whole.find('\n', at) + 1;
         return at;
     }();
     std::string one_line = whole;
@@ -115,23 +118,23 @@ TEST_F(IndexedModeLoad, EqualsTheSequentialLoadForEveryCurrentMode) {
     std::string nan_in_mode_5 = whole;
     nan_in_mode_5.replace(nan_in_mode_5.find("5.20"), 4, "nan ");
     const Fixture fixtures[] = {
-        {"whole file", header(6, nodes) + whole},
-        {"six numbers a record", header(6, -nodes) + whole_six},
+        {"whole file", header(6, few_nodes) + whole},
+        {"six numbers a record", header(6, -few_nodes) + whole_six},
         {"six numbers, cut in mode 4",
-         header(6, -nodes) + whole_six.substr(0, whole_six.size() / 2 + 9)},
-        {"cut inside a record of mode 3", header(6, nodes) + whole.substr(0, mode3 + 7)},
-        {"cut at the end of mode 2", header(6, nodes) + whole.substr(0, mode3)},
-        {"cut inside a number", header(6, nodes) + whole.substr(0, mode3 + 2)},
+         header(6, -few_nodes) + whole_six.substr(0, whole_six.size() / 2 + 9)},
+        {"cut inside a record of mode 3", header(6, few_nodes) + whole.substr(0, mode3 + 7)},
+        {"cut at the end of mode 2", header(6, few_nodes) + whole.substr(0, mode3)},
+        {"cut inside a number", header(6, few_nodes) + whole.substr(0, mode3 + 2)},
         {"text in mode 2",
-         header(6, nodes) + whole.substr(0, mode3 - 30) + " oops " + whole.substr(mode3 - 30)},
+         header(6, few_nodes) + whole.substr(0, mode3 - 30) + " oops " + whole.substr(mode3 - 30)},
         {"two numbers run together",
-         header(6, nodes) + whole.substr(0, mode3 - 12) + "1-2" + whole.substr(mode3 - 12)},
-        {"all on one line", header(6, nodes) + one_line},
-        {"uneven lines", header(6, nodes) + uneven},
-        {"not a number in mode 5", header(6, nodes) + nan_in_mode_5},
-        {"more records than modes", header(3, nodes) + whole},
-        {"header only", header(6, nodes)},
-        {"fewer modes than slots", header(2, nodes) + records(2, false)},
+         header(6, few_nodes) + whole.substr(0, mode3 - 12) + "1-2" + whole.substr(mode3 - 12)},
+        {"all on one line", header(6, few_nodes) + one_line},
+        {"uneven lines", header(6, few_nodes) + uneven},
+        {"not a number in mode 5", header(6, few_nodes) + nan_in_mode_5},
+        {"more records than modes", header(3, few_nodes) + whole},
+        {"header only", header(6, few_nodes)},
+        {"fewer modes than slots", header(2, few_nodes) + records(2, false)},
     };
     for (const Fixture& f : fixtures) {
         ScratchFolder folder;
@@ -147,11 +150,41 @@ TEST_F(IndexedModeLoad, EqualsTheSequentialLoadForEveryCurrentMode) {
     }
 }
 
+// Modes of many nodes are read in pieces on several threads from marks
+// inside them; the result is still that of the sequential read, also where a
+// value that is no number stops it.
+TEST_F(IndexedModeLoad, ModesReadInPiecesEqualTheSequentialLoad) {
+    constexpr int many = 20000;  // 60 000 numbers a mode: nineteen marks
+    set_mode_index_piece_bytes(std::size_t{64} << 10);
+    const std::string whole = records(5, false, many);
+    const std::string six = records(5, true, many);
+    std::string late_nan = whole;  // in mode 2, past its tenth mark
+    late_nan.insert(whole.find('\n', whole.size() / 5 + whole.size() / 8) + 1, "inf ");
+    const Fixture fixtures[] = {
+        {"whole file", header(5, many) + whole},
+        {"six numbers a record", header(5, -many) + six},
+        {"not a number late in mode 2", header(5, many) + late_nan},
+        {"cut inside mode 4", header(5, many) + whole.substr(0, whole.size() * 7 / 10)},
+    };
+    for (const Fixture& f : fixtures) {
+        ScratchFolder folder;
+        folder.write("m.mdp", f.text);
+        const std::string base = folder.file("m");
+        for (int current : {1, 2, 4, 5}) {
+            use_mode_file_indexes(false);
+            const Loaded sequential = load(base, current, many);
+            use_mode_file_indexes(true);
+            const Loaded indexed = load(base, current, many);
+            EXPECT_TRUE(indexed == sequential) << f.name << ", current mode " << current;
+        }
+    }
+}
+
 TEST_F(IndexedModeLoad, ModeStartsAreWhereTheSequentialScannerStands) {
-    const std::string text = header(6, nodes) + records(6, false);
-    const std::size_t records_at = header(6, nodes).size();
+    const std::string text = header(6, few_nodes) + records(6, false);
+    const std::size_t records_at = header(6, few_nodes).size();
     const ModeFileIndex index = build_mode_file_index(text.data(), text.data() + records_at,
-                                                      text.data() + text.size(), 6, 3 * nodes);
+                                                      text.data() + text.size(), 6, 3 * few_nodes);
     EXPECT_EQ(index.complete_modes, 6);
     ASSERT_EQ(index.mode_offset.size(), 6u);
     // Mode q's first number is q.00 at the start of a line.
@@ -164,7 +197,7 @@ TEST_F(IndexedModeLoad, ModeStartsAreWhereTheSequentialScannerStands) {
 
 TEST_F(IndexedModeLoad, IsKeptWhileTheFileStaysAndBuiltAgainWhenItChanges) {
     ScratchFolder folder;
-    const std::string path = folder.write("m.mdp", header(6, nodes) + records(6, false));
+    const std::string path = folder.write("m.mdp", header(6, few_nodes) + records(6, false));
     const std::string base = folder.file("m");
     const long long before = mode_file_indexes_built();
     const Loaded first = load(base, 1);
@@ -173,8 +206,8 @@ TEST_F(IndexedModeLoad, IsKeptWhileTheFileStaysAndBuiltAgainWhenItChanges) {
     EXPECT_EQ(mode_file_indexes_built(), before + 1);  // kept
 
     // Same size, other values (mode 1 becomes 8.xx), a later time.
-    std::string changed = header(6, nodes) + records(6, false);
-    changed[header(6, nodes).size()] = '8';
+    std::string changed = header(6, few_nodes) + records(6, false);
+    changed[header(6, few_nodes).size()] = '8';
     folder.write("m.mdp", changed);
     namespace fs = std::filesystem;
     fs::last_write_time(path, fs::last_write_time(path) + std::chrono::seconds(5));

@@ -25,15 +25,8 @@ struct HostRun {
 };
 
 HostRun run_host(const std::string& arguments) {
-    // The sanitizer's record of dynamic TLS blocks can point at freed memory
-    // once the GL driver and the Qt plugins are unloaded at exit; depending
-    // on the heap's layout the leak check then crashes itself ("Tracer
-    // caught signal 11"). The host runs without that record; its leaks are
-    // still checked.
-    const std::string command =
-        std::string(
-            "QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=\"$ASAN_OPTIONS:intercept_tls_get_addr=0\" ") +
-        KINOR_BINARY_DIR + "/bin/kinor-host " + arguments + " 2>&1";
+    const std::string command = std::string("QT_QPA_PLATFORM=offscreen ") + KINOR_BINARY_DIR +
+                                "/bin/kinor-host " + arguments + " 2>&1";
     HostRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;

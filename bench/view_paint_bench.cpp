@@ -1,0 +1,128 @@
+// The animation view's own paths on the headless GL surface, through the
+// window as a host drives it (OnDraw, the menu commands, Save Bitmap):
+//
+//   view_paint/C/S : one paint (OnDraw, finished) at 800 x 600 of a generated
+//                    plate of C x C nodes, about 10 000, 100 000 and
+//                    1 000 000 planes and twice as many segments, in display
+//                    style S (0 lines, 4 colour planes, 7 colour planes and
+//                    lines)
+//   batch_step/M   : a batch picture, Next Mode then Save Bitmap (a BMP
+//                    file), from mode M on, of a 400 x 250-node plate with
+//                    200 modes, held still in the positive shape
+//   batch_save     : the same picture saved again without a mode change
+//   batch_paint    : the same picture painted without a save
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "bench/plate_model_files.h"
+#include "bench/view_bench_host.h"
+
+namespace {
+
+using view_bench::PlateFiles;
+using view_bench::ViewHost;
+
+// One host for the whole run (the module's template is registered once),
+// one window per model.
+ViewHost& host() {
+    static ViewHost h;
+    return h;
+}
+
+struct OpenedPlate {
+    PlateFiles files;
+    kinor::ANIVIEW* view = nullptr;
+};
+
+OpenedPlate& opened(int columns, int rows, int modes, int width, int height) {
+    static std::map<std::string, OpenedPlate> views;
+    OpenedPlate& p =
+        views[std::to_string(columns) + "x" + std::to_string(rows) + "m" + std::to_string(modes)];
+    if (p.view == nullptr) {
+        p.files = view_bench::plate_model_files(columns, rows, modes);
+        if (!p.files.mdp.empty()) p.view = host().open(p.files.mdp, width, height);
+    }
+    return p;
+}
+
+void view_paint(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    OpenedPlate& plate = opened(side, side, 2, 800, 600);
+    if (plate.view == nullptr) return state.SkipWithError("the plate did not open");
+    host().command(kinor::cmd::display_style_first + static_cast<unsigned>(state.range(1)));
+    for (auto _ : state) host().paint();
+    state.counters["planes"] = plate.files.planes;
+    state.counters["segments"] = plate.files.segments;
+}
+BENCHMARK(view_paint)
+    ->ArgsProduct({{101, 317, 1001}, {0, 4, 7}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+constexpr int batch_columns = 400;
+constexpr int batch_rows = 250;
+constexpr int batch_modes = 200;
+
+const std::string& batch_picture() {
+    static const std::string path =
+        (std::filesystem::temp_directory_path() / "kinor-view-bench" / "batch.bmp").string();
+    return path;
+}
+
+kinor::ANIVIEW* batch_view() {
+    OpenedPlate& plate = opened(batch_columns, batch_rows, batch_modes, 800, 600);
+    if (plate.view == nullptr) return nullptr;
+    host().command(kinor::cmd::display_style_first);
+    host().command(kinor::cmd::positive_shape);
+    return plate.view;
+}
+
+// Save Bitmap as kinor-render's `save` does it: the dialog's answer, the
+// command, and the paint that serves it.
+bool save_picture(kinor::ANIVIEW& view) {
+    host().backend().queue_file_dialog_answer(batch_picture());
+    host().main().execute_command(kinor::cmd::save_bitmap);
+    view.update_window();
+    return host().backend().queued_file_dialog_answers() == 0;
+}
+
+void batch_step(benchmark::State& state) {
+    kinor::ANIVIEW* view = batch_view();
+    if (view == nullptr) return state.SkipWithError("the plate did not open");
+    // Up to the mode before M, one step at a time as a batch goes.
+    while (view->model.current_mode != static_cast<int>(state.range(0)) - 1)
+        host().command(kinor::cmd::next_mode);
+    for (auto _ : state) {
+        // As a script runs it: the command marks the modes stale, the paint
+        // that serves the save reads them.
+        host().main().execute_command(kinor::cmd::next_mode);
+        if (!save_picture(*view)) return state.SkipWithError("Save Bitmap showed no dialog");
+    }
+    host().finish();
+    state.counters["last_mode"] = view->model.current_mode;
+    state.counters["nodes"] = view->model.node_count;
+}
+BENCHMARK(batch_step)->Arg(2)->Arg(190)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+void batch_save(benchmark::State& state) {
+    kinor::ANIVIEW* view = batch_view();
+    if (view == nullptr) return state.SkipWithError("the plate did not open");
+    for (auto _ : state)
+        if (!save_picture(*view)) return state.SkipWithError("Save Bitmap showed no dialog");
+    host().finish();
+}
+BENCHMARK(batch_save)->Unit(benchmark::kMillisecond);
+
+void batch_paint(benchmark::State& state) {
+    if (batch_view() == nullptr) return state.SkipWithError("the plate did not open");
+    for (auto _ : state) host().paint();
+}
+BENCHMARK(batch_paint)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

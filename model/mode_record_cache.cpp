@@ -1,0 +1,72 @@
+#include "model/mode_record_cache.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <mutex>
+#include <new>
+#include <vector>
+
+namespace kinor {
+
+namespace {
+
+constexpr std::size_t kept_modes_at_most = 8;
+constexpr std::size_t kept_bytes_at_most = std::size_t{128} << 20;
+
+struct KeptMode {
+    std::shared_ptr<const ModeFileIndex> index;  // keeps the identity valid
+    int mode = 0;
+    int nodes = 0;
+    std::vector<float> xyz;  // x[0..n), y[0..n), z[0..n)
+};
+
+std::mutex kept_mutex;
+std::vector<KeptMode> kept;  // newest last
+
+}  // namespace
+
+bool copy_kept_mode(const std::shared_ptr<const ModeFileIndex>& index, int q, int n, float* x,
+                    float* y, float* z) {
+    std::lock_guard<std::mutex> lock(kept_mutex);
+    for (const KeptMode& k : kept) {
+        if (k.index != index || k.mode != q || k.nodes != n) continue;
+        const float* from = k.xyz.data();
+        std::copy_n(from, n, x);
+        std::copy_n(from + n, n, y);
+        std::copy_n(from + 2 * static_cast<std::size_t>(n), n, z);
+        return true;
+    }
+    return false;
+}
+
+void keep_mode(const std::shared_ptr<const ModeFileIndex>& index, int q, int n, const float* x,
+               const float* y, const float* z) {
+    const std::size_t floats = 3 * static_cast<std::size_t>(n);
+    if (!index || n <= 0 || floats * sizeof(float) > kept_bytes_at_most) return;
+    KeptMode entry{index, q, n, {}};
+    try {
+        entry.xyz.resize(floats);
+    } catch (const std::bad_alloc&) {
+        return;  // keeping is an optimisation only
+    }
+    std::copy_n(x, n, entry.xyz.begin());
+    std::copy_n(y, n, entry.xyz.begin() + n);
+    std::copy_n(z, n, entry.xyz.begin() + 2 * static_cast<std::ptrdiff_t>(n));
+    std::lock_guard<std::mutex> lock(kept_mutex);
+    // Modes of another file, or of this file before it changed, go at once.
+    std::erase_if(kept, [&](const KeptMode& k) { return k.index != index || k.mode == q; });
+    std::size_t bytes = floats * sizeof(float);
+    for (const KeptMode& k : kept) bytes += k.xyz.size() * sizeof(float);
+    while (!kept.empty() && (kept.size() >= kept_modes_at_most || bytes > kept_bytes_at_most)) {
+        bytes -= kept.front().xyz.size() * sizeof(float);
+        kept.erase(kept.begin());
+    }
+    kept.push_back(std::move(entry));
+}
+
+void forget_kept_modes() {
+    std::lock_guard<std::mutex> lock(kept_mutex);
+    kept.clear();
+}
+
+}  // namespace kinor

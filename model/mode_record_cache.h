@@ -1,0 +1,26 @@
+// The converted records of the modes read last, so that stepping to the next
+// or previous mode converts one new mode instead of four. Entries belong to
+// one file index: a file that changed has a new index, and keeping a mode of
+// another index drops the old entries. Only modes read whole are kept; at
+// most eight modes and 128 MiB.
+#pragma once
+
+#include <memory>
+
+#include "model/mode_file_index.h"
+
+namespace kinor {
+
+// Copies mode q's displacements (n floats each) into x, y, z when they are
+// kept for this index; false otherwise.
+bool copy_kept_mode(const std::shared_ptr<const ModeFileIndex>& index, int q, int n, float* x,
+                    float* y, float* z);
+
+// Keeps mode q's displacements read whole from the file of index.
+void keep_mode(const std::shared_ptr<const ModeFileIndex>& index, int q, int n, const float* x,
+               const float* y, const float* z);
+
+// Drops every kept mode.
+void forget_kept_modes();
+
+}  // namespace kinor
