@@ -1,6 +1,7 @@
 #include "engine/rest_cache.h"
 
-#include <cstring>
+#include <bit>
+#include <cstdint>
 #include <new>
 
 #include "engine/deform_loops.h"
@@ -28,9 +29,19 @@ void for_round_parts(const RestCache& cache, const Work& work) {
     }
 }
 
-template <typename T>
-bool same_bits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
+// Bit for bit: a value that changed only in the sign of a zero changes the
+// output's sign of zero too.
+bool same_bits(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+bool same_bits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+}
+template <typename T, std::size_t N>
+bool same_bits(const std::array<T, N>& a, const std::array<T, N>& b) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (!same_bits(a[i], b[i])) return false;
+    return true;
 }
 
 bool angles_match(const RestCache& cache, const AnimationModel& model, int nodes) {
