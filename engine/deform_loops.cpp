@@ -269,22 +269,36 @@ void deform_spherical(const PartFrame& p, const FrameScales& s, const Nodes& a,
 }
 
 void round_rest_positions(const PartFrame& p, const FrameScales& s, int type, const Nodes& a,
-                          int begin, int end) {
-    alignas(32) double sin_t[block_size], cos_t[block_size];
-    alignas(32) double sin_p[block_size], cos_p[block_size];
+                          const RestCache* angles, int begin, int end) {
+    alignas(32) double own_sin_t[block_size], own_cos_t[block_size];
+    alignas(32) double own_sin_p[block_size], own_cos_p[block_size];
     for (int first = begin; first < end; first += block_size) {
         const int count = std::min(block_size, end - first);
-        stored_angles(a.c2 + first, count, sin_t, cos_t);
-        if (type == coord_spherical) stored_angles(a.c3 + first, count, sin_p, cos_p);
+        const bool spherical = type == coord_spherical;
+        const double* sin_t = own_sin_t;
+        const double* cos_t = own_cos_t;
+        const double* sin_p = own_sin_p;
+        const double* cos_p = own_cos_p;
+        if (angles != nullptr) {
+            sin_t = angles->sin_a.data() + first;
+            cos_t = angles->cos_a.data() + first;
+            if (spherical) {
+                sin_p = angles->sin_b.data() + first;
+                cos_p = angles->cos_b.data() + first;
+            }
+        } else {
+            stored_angles(a.c2 + first, count, own_sin_t, own_cos_t);
+            if (spherical) stored_angles(a.c3 + first, count, own_sin_p, own_cos_p);
+        }
         for (int i = 0; i < count; ++i) {
             const int n = first + i;
             const double r = s.zoom * a.c1[n];
-            if (type == coord_cylindrical)
-                store(p, s.g, r * cos_t[i], r * sin_t[i], s.zoom * a.c3[n], a.out_x, a.out_y,
-                      a.out_z, n);
-            else
+            if (spherical)
                 store(p, s.g, r * sin_t[i] * cos_p[i], r * sin_t[i] * sin_p[i], r * cos_t[i],
                       a.out_x, a.out_y, a.out_z, n);
+            else
+                store(p, s.g, r * cos_t[i], r * sin_t[i], s.zoom * a.c3[n], a.out_x, a.out_y,
+                      a.out_z, n);
         }
     }
 }

@@ -42,10 +42,10 @@ void deform_cylindrical(const PartFrame& p, const FrameScales& s, const Nodes& a
 void deform_spherical(const PartFrame& p, const FrameScales& s, const Nodes& a,
                       const ShapeSource& shape, const RestCache* cache, int begin, int end);
 
-// The rest frame of a round part's nodes without a cache: what the cache
-// would hold.
+// The rest frame of a round part's nodes, from the cache's angles or, with
+// angles null, from angles worked out here: what the cache holds.
 void round_rest_positions(const PartFrame& p, const FrameScales& s, int type, const Nodes& a,
-                          int begin, int end);
+                          const RestCache* angles, int begin, int end);
 
 // Sine and cosine of c[0..count) degrees into sine/cosine (count padded to
 // the vector lanes; at most block_size).

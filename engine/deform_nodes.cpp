@@ -125,7 +125,7 @@ void deform_parts(const AnimationModel& model, const FrameScales& s, const Nodes
                 if (cache != nullptr)
                     copy_rest_positions(*cache, a, from, to);
                 else
-                    round_rest_positions(frame, s, type, a, from, to);
+                    round_rest_positions(frame, s, type, a, nullptr, from, to);
             } else if (type == coord_cylindrical) {
                 deform_cylindrical(frame, s, a, shape, cache, from, to);
             } else if (type == coord_spherical) {

@@ -90,12 +90,11 @@ void work_out_angles(RestCache& cache, const AnimationModel& model, int nodes) {
     });
     const std::size_t size = static_cast<std::size_t>(nodes);
     // Only what the model's part types need is kept.
-    cache.sin_a.assign(round ? size : 0, 0.0);
-    cache.cos_a.assign(round ? size : 0, 0.0);
-    cache.sin_b.assign(spherical ? size : 0, 0.0);
-    cache.cos_b.assign(spherical ? size : 0, 0.0);
-    for (std::vector<float>* rest : {&cache.rest_x, &cache.rest_y, &cache.rest_z})
-        rest->assign(round ? size : 0, 0.0f);
+    for (NodeTable<double>* table : {&cache.sin_a, &cache.cos_a}) table->resize(round ? size : 0);
+    for (NodeTable<double>* table : {&cache.sin_b, &cache.cos_b})
+        table->resize(spherical ? size : 0);
+    for (NodeTable<float>* table : {&cache.rest_x, &cache.rest_y, &cache.rest_z})
+        table->resize(round ? size : 0);
 
     for_round_parts(cache, [&](int, int type, int begin, int end) {
         over_nodes(begin, end, [&](int from, int to) {
@@ -125,7 +124,7 @@ void work_out_positions(RestCache& cache, const AnimationModel& model, double zo
     for_round_parts(cache, [&](int part, int type, int begin, int end) {
         const PartFrame frame = part_frame(model, part, zoom);
         over_nodes(begin, end, [&](int from, int to) {
-            round_rest_positions(frame, scales, type, rest, from, to);
+            round_rest_positions(frame, scales, type, rest, &cache, from, to);
         });
     });
     cache.has_positions = true;

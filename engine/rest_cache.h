@@ -15,11 +15,30 @@
 #pragma once
 
 #include <array>
-#include <vector>
+#include <cstddef>
+#include <memory>
 
 #include "model/animation_model.h"
 
 namespace kinor {
+
+// A per-node table, left uninitialised when made: the cache writes every
+// entry the deformation reads.
+template <typename T>
+struct NodeTable {
+    std::unique_ptr<T[]> values;
+    std::size_t size = 0;
+
+    T* data() { return values.get(); }
+    const T* data() const { return values.get(); }
+    void resize(std::size_t n) {
+        if (n == size) return;
+        values.reset();
+        size = 0;
+        if (n != 0) values = std::make_unique_for_overwrite<T[]>(n);
+        size = n;
+    }
+};
 
 struct RestCache {
     // The geometry the angles belong to.
@@ -34,7 +53,7 @@ struct RestCache {
     // Per node n, for the nodes of round parts (other entries unused): sine
     // and cosine of the first stored angle (the cylindrical angle, the
     // spherical polar angle) and of the second (the spherical azimuth).
-    std::vector<double> sin_a, cos_a, sin_b, cos_b;
+    NodeTable<double> sin_a, cos_a, sin_b, cos_b;
 
     // The view the rest positions were worked out for, bit for bit.
     double zoom = 0.0;
@@ -43,7 +62,7 @@ struct RestCache {
     std::array<float, max_parts> part_origin_x{}, part_origin_y{}, part_origin_z{};
     std::array<float, 3> first_center{};
     bool has_positions = false;
-    std::vector<float> rest_x, rest_y, rest_z;  // per node, round parts only
+    NodeTable<float> rest_x, rest_y, rest_z;  // per node, round parts only
 };
 
 // The model's cache with the angles of its current geometry (nodes: the
