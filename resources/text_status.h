@@ -14,6 +14,11 @@ inline constexpr BilingualText status_mode{"Mode %d of %d: %.4f Hz, damping %.3f
 
 // The last thing done.
 inline constexpr BilingualText status_saved{"Saved %s", "已保存 %s"};
+// While a video or an animation clip is recorded, and how it ended.
+inline constexpr BilingualText status_recording{"Recording frame %d of %d",
+                                                "正在录制第 %d 帧 (共 %d 帧)"};
+inline constexpr BilingualText status_recording_stopped{"Recording stopped: no video was saved",
+                                                        "录制已停止: 未保存视频"};
 inline constexpr BilingualText status_copied{"Copied the picture to the clipboard",
                                              "图形已复制到剪贴板"};
 inline constexpr BilingualText status_stop_animation_first{

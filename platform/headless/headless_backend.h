@@ -106,13 +106,16 @@ class HeadlessBackend final : public Backend {
     bool show_help(const HelpRequest& request) override;
     void set_cursor(const Cursor& cursor) override;
     Size average_char_size(const char* face, int points) override;
-    // The status texts as last shown, per part (there is no bar to show them).
+    // The status texts as last shown, per part (there is no bar to show
+    // them), and every text of the last-done part in order.
     void show_status(WindowId from, StatusPart part, const std::string& text) override {
         (void)from;
         (part == StatusPart::showing ? status_showing_ : status_last_done_) = text;
+        if (part == StatusPart::last_done) status_last_done_log_.push_back(text);
     }
     const std::string& status_showing() const { return status_showing_; }
     const std::string& status_last_done() const { return status_last_done_; }
+    const std::vector<std::string>& status_last_done_log() const { return status_last_done_log_; }
 
     const std::vector<RecordedMessageBox>& message_boxes() const { return message_boxes_; }
     // Called for every message box as it is shown (after recording it).
@@ -174,6 +177,7 @@ class HeadlessBackend final : public Backend {
 
     std::string status_showing_;
     std::string status_last_done_;
+    std::vector<std::string> status_last_done_log_;
     std::vector<RecordedMessageBox> message_boxes_;
     std::function<void(const RecordedMessageBox&)> message_box_listener_;
     std::deque<std::optional<std::string>> file_answers_;

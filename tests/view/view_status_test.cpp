@@ -1,9 +1,13 @@
 // What the view tells the window's status bar: the mode shown with its
 // frequency and damping, the structure alone, a saved picture, and why Save
-// Bitmap and Copy Graph do nothing while the animation runs.
+// Bitmap and Copy Graph do nothing while the animation runs, and the frames
+// of a recording.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "resources/command_ids.h"
 #include "view_host.h"
@@ -60,6 +64,65 @@ TEST_F(ViewStatus, SavedPictureIsToldAndTheAnimationSaysWhyItSavesNothing) {
         main.execute_command(command);
         EXPECT_NE(backend->status_last_done().find("stop the animation first"), std::string::npos)
             << command << ": " << backend->status_last_done();
+    }
+}
+
+// Output AVI File and the clip exports tell every frame as it is recorded,
+// then the file saved, or that no video was saved when the user cancelled.
+TEST_F(ViewStatus, RecordingTellsEachFrameAndHowItEnded) {
+    struct Case {
+        const char* name;
+        unsigned command;
+        int cancel_after;  // steps of the progress dialog; 0: not cancelled
+    };
+    const Case cases[] = {
+        {"swing.avi", cmd::output_avi_file, 0},
+        {"cancelled.avi", cmd::output_avi_file, 5},
+        {"swing.gif", cmd::export_animation_gif, 0},
+        {"cancelled.gif", cmd::export_animation_gif, 3},
+    };
+    kinor::ANIVIEW* view = open_beam();
+    ASSERT_NE(view, nullptr);
+    const fs::path dir = fs::path(KINOR_BINARY_DIR) / "test-output" / "view" / "recording";
+    fs::create_directories(dir);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (dir / c.name).string();
+        fs::remove(path);
+        const std::size_t before = backend->status_last_done_log().size();
+        backend->queue_file_dialog_answer(path);
+        if (c.command == cmd::output_avi_file)
+            backend->queue_compressor_dialog_answer(platform::CompressorChoice{"Motion JPEG", 90});
+        if (c.cancel_after > 0) backend->queue_progress_cancel(c.cancel_after);
+        ASSERT_TRUE(main.execute_command(c.command));
+        backend->pump();
+        const std::vector<std::string> told(
+            backend->status_last_done_log().begin() + static_cast<std::ptrdiff_t>(before),
+            backend->status_last_done_log().end());
+        ASSERT_GE(told.size(), 2u);
+        // "Recording frame 1 of M" to the last frame recorded, one by one.
+        int frames = 0;
+        ASSERT_EQ(std::sscanf(told.front().c_str(), "Recording frame 1 of %d", &frames), 1)
+            << told.front();
+        // Cancelled, the recording stops at the frame it was on.
+        const int recorded = static_cast<int>(told.size()) - 1;
+        if (c.cancel_after > 0) {
+            EXPECT_GE(recorded, c.cancel_after);
+            EXPECT_LT(recorded, frames);
+        } else {
+            EXPECT_EQ(recorded, frames);
+        }
+        for (int k = 1; k <= recorded; ++k)
+            EXPECT_EQ(told[static_cast<std::size_t>(k - 1)],
+                      "Recording frame " + std::to_string(k) + " of " + std::to_string(frames));
+        if (c.cancel_after == 0) {
+            EXPECT_GT(frames, 10);
+            EXPECT_EQ(told.back(), "Saved " + path);
+            EXPECT_TRUE(fs::exists(path));
+        } else {
+            EXPECT_EQ(told.back(), "Recording stopped: no video was saved");
+            EXPECT_FALSE(fs::exists(path));
+        }
     }
 }
 

@@ -198,12 +198,18 @@ class ANIVIEW : public platform::View {
     std::optional<std::string> choose_export_path(ExportKind kind);
     // Runs an export of `steps` steps under the progress dialog, with the
     // timer stopped and the view restored afterwards; a failure is shown.
+    // A clip (`clip_path` given) tells each frame and its end in the status bar.
     void run_export(const char* progress_text, int steps,
-                    const std::function<ExportResult(const ExportServices&)>& work);
+                    const std::function<ExportResult(const ExportServices&)>& work,
+                    const std::string* clip_path = nullptr);
 
     // ---- the video export (aniview_video.cpp) ----
     // Output AVI File (32836): records one full swing as a video file.
     void OnOutputAviFile();
+    // The status bar while a video or a clip is recorded: "Recording frame
+    // N of M", then "Saved PATH" or that no video was saved.
+    void tell_recording(int frame, int frames);
+    void tell_recording_end(bool saved, const std::string& path);
 
     static const platform::CommandTable<ANIVIEW> commands;
     PLATFORM_COMMAND_OVERRIDES(ANIVIEW, platform::View, commands)

@@ -56,7 +56,8 @@ std::optional<std::string> ANIVIEW::choose_export_path(ExportKind kind) {
 }
 
 void ANIVIEW::run_export(const char* progress_text, int steps,
-                         const std::function<ExportResult(const ExportServices&)>& work) {
+                         const std::function<ExportResult(const ExportServices&)>& work,
+                         const std::string* clip_path) {
     const bool english = english_ui();
     const ExportViewState kept = ExportViewState::keep(model);
     const int kept_show_mode_parameters = module_state().show_mode_parameters;
@@ -83,7 +84,10 @@ void ANIVIEW::run_export(const char* progress_text, int steps,
             export_capture_pending = 0;
             return video_frame_store().newest();
         };
-        services.progress = [&progress](int done) { return progress.advance(done); };
+        services.progress = [this, &progress, steps, clip_path](int done) {
+            if (clip_path != nullptr) tell_recording(done, steps);
+            return progress.advance(done);
+        };
         try {
             result = work(services);
         } catch (const std::bad_alloc&) {
@@ -97,6 +101,8 @@ void ANIVIEW::run_export(const char* progress_text, int steps,
     module_state().show_mode_parameters = kept_show_mode_parameters;
     refresh_panel();
     invalidate();
+    if (clip_path != nullptr)
+        tell_recording_end(result.status == ExportStatus::written, *clip_path);
 
     if (result.status == ExportStatus::failed) {
         const std::string& file = result.failed_path;
@@ -125,10 +131,12 @@ void ANIVIEW::OnExportAnimation(unsigned command) {
     const AnimationFormat format =
         kind == ExportKind::gif ? AnimationFormat::gif : AnimationFormat::mp4;
     const int swings = export_swing_count;
-    run_export(text::export_clip_progress.pick(english_ui()), export_steps(model, kind, swings, 1),
-               [this, &path, format, swings](const ExportServices& services) {
-                   return export_clip(model, format, *path, swings, services);
-               });
+    run_export(
+        text::export_clip_progress.pick(english_ui()), export_steps(model, kind, swings, 1),
+        [this, &path, format, swings](const ExportServices& services) {
+            return export_clip(model, format, *path, swings, services);
+        },
+        &*path);
 }
 
 void ANIVIEW::OnExportAllModes(unsigned command) {

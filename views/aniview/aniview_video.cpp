@@ -10,8 +10,11 @@
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/progress_dialog.h"
+#include "platform/status_bar.h"
 #include "resources/text_export.h"
+#include "resources/text_status.h"
 #include "resources/text_video.h"
+#include "ui/panel_format.h"
 #include "video/video_compressor.h"
 #include "video/video_export.h"
 #include "video/video_frame_store.h"
@@ -32,6 +35,18 @@ void ANIVIEW::capture_video_frame() {
         store.replace(capture_view());
     else
         store.set_avi_frame_ready(capture_view_rgba(store.avi_frame()));
+}
+
+void ANIVIEW::tell_recording(int frame, int frames) {
+    platform::show_status(*this, platform::StatusPart::last_done,
+                          panel_format(text::status_recording.pick(english_ui()), frame, frames));
+}
+
+void ANIVIEW::tell_recording_end(bool saved, const std::string& path) {
+    const bool english = english_ui();
+    platform::show_status(*this, platform::StatusPart::last_done,
+                          saved ? panel_format(text::status_saved.pick(english), path.c_str())
+                                : std::string(text::status_recording_stopped.pick(english)));
 }
 
 void ANIVIEW::OnOutputAviFile() {
@@ -87,19 +102,23 @@ void ANIVIEW::OnOutputAviFile() {
     // Opened at the first frame written, after the dialogs; closed at the end.
     std::unique_ptr<platform::ProgressDialog> progress;
     services.progress = [this, &progress](int done, int total) {
+        const bool english = english_ui();
         if (!progress) {
-            const bool english = english_ui();
             progress = std::make_unique<platform::ProgressDialog>(
                 platform::ProgressRequest{this, text::export_progress_caption.pick(english),
                                           text::video_progress.pick(english), total});
         }
+        tell_recording(done, total);
         return progress->advance(done);
     };
 
     const int speed = model.frames_per_half_swing;
     const int shown_mode_parameters = module_state().show_mode_parameters;
     try {
-        export_video(model, module_state().show_mode_parameters, services);
+        const VideoExportOutcome outcome =
+            export_video(model, module_state().show_mode_parameters, services);
+        // A recording that began ends with a word on what became of it.
+        if (outcome.frames_written > 0) tell_recording_end(outcome.file_complete, outcome.path);
     } catch (const std::bad_alloc&) {
         // Out of memory in a dialog or a message box: the view is restored
         // all the same.
