@@ -76,15 +76,13 @@ bool complex_slot_at(const AnimationModel& model, int slot_offset) {
 void deform_nodes_at(AnimationModel& model, const ModuleScales& scales, double zoom_exponent,
                      double amplitude_exponent, SwingFactor z, int slot_offset, float* out_x,
                      float* out_y, float* out_z) {
-    if (z == rest_factor || !complex_slot_at(model, slot_offset) || !model.motion_x) {
+    if (z == rest_factor || !complex_slot_at(model, slot_offset)) {
         deform_nodes(model, scales, zoom_exponent, amplitude_exponent, z.c, slot_offset, out_x,
                      out_y, out_z);
         return;
     }
-    complex_displacement(model, slot_offset, z.c, z.s, model.motion_x.get(), model.motion_y.get(),
-                         model.motion_z.get());
-    deform_nodes_by(model, scales, zoom_exponent, amplitude_exponent, 1.0, model.motion_x.get(),
-                    model.motion_y.get(), model.motion_z.get(), out_x, out_y, out_z);
+    deform_complex_nodes(model, scales, zoom_exponent, amplitude_exponent, z.c, z.s, slot_offset,
+                         out_x, out_y, out_z);
 }
 
 void deform_nodes_at(AnimationModel& model, double zoom_exponent, double amplitude_exponent,

@@ -39,7 +39,7 @@ SwingFactor swing_factor(AnimationModel& model, const SwingClock& clock);
 
 // deform_nodes at the moment z: a real slot (or the rest, z = 0) through
 // deform_nodes with phase Re z; a complex slot moves by Re(phi z), worked out
-// into the model's motion arrays, at phase 1.
+// node by node inside the deformation's loops (deform_complex_nodes).
 void deform_nodes_at(AnimationModel& model, const ModuleScales& scales, double zoom_exponent,
                      double amplitude_exponent, SwingFactor z, int slot_offset, float* out_x,
                      float* out_y, float* out_z);

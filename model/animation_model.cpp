@@ -15,6 +15,8 @@ std::unique_ptr<T[]> zeroed(std::size_t n) {
 
 }  // namespace
 
+void invalidate_rest_cache(AnimationModel& model) { model.rest_cache.reset(); }
+
 int allocate_node_arrays(AnimationModel& model) {
     const std::size_t n = model.node_count > 0 ? static_cast<std::size_t>(model.node_count) : 0;
     const std::size_t slots = shape_slot_count * n;
@@ -33,6 +35,7 @@ int allocate_node_arrays(AnimationModel& model) {
         {&model.shape_sign, slots},
     };
     model.allocated_node_count = 0;
+    invalidate_rest_cache(model);
     for (const Request& request : requests) {
         *request.array = zeroed<float>(request.size);
         if (!*request.array) return 0;
@@ -50,6 +53,7 @@ void release_node_arrays(AnimationModel& model) {
     };
     for (FloatArray* array : arrays) array->reset();
     model.allocated_node_count = 0;
+    invalidate_rest_cache(model);
     release_imaginary_arrays(model);
     if (model.planes_loaded == 1) release_plane_arrays(model);
 }

@@ -15,6 +15,7 @@
 namespace kinor {
 
 struct UffSource;  // model/uff/uff_source.h
+struct RestCache;  // engine/rest_cache.h
 
 inline constexpr int max_parts = 50;
 inline constexpr int max_modes = 200;
@@ -109,7 +110,8 @@ struct AnimationModel {
     std::array<std::array<std::array<float, max_parts>, 3>, 3> part_matrix{};
 
     // Per-node arrays (n = node_count when allocated; zero-filled). The slot
-    // arrays hold slot s, node i at index s * n + i.
+    // arrays hold slot s, node i at index s * n + i. Code that rewrites the
+    // local coordinates in place calls invalidate_rest_cache afterwards.
     FloatArray local_c1, local_c2, local_c3;
     FloatArray node_x, node_y, node_z;
     FloatArray shape_x, shape_y, shape_z;  // 4n
@@ -162,7 +164,15 @@ struct AnimationModel {
     int show_static_graph = 0;
     int swing_frame = 15;  // = frames_per_half_swing at construction
     int timer_running = 0;
+
+    // The deformation's rest state of the round parts, kept between frames
+    // (engine/rest_cache.h); filled on demand, also through a const model.
+    mutable std::shared_ptr<RestCache> rest_cache;
 };
+
+// Drops the deformation's cached rest state, so the next frame works it out
+// from the local coordinates again.
+void invalidate_rest_cache(AnimationModel& model);
 
 // Allocates the 16 per-node arrays for model.node_count, zero-filled, in the
 // fixed order local_c1..3, node_x..z, shape_x..z, frame_x..z, extreme_x..z,

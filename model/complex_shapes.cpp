@@ -1,5 +1,8 @@
 #include "model/complex_shapes.h"
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -8,6 +11,8 @@ namespace kinor {
 namespace {
 
 constexpr double pi = 3.14159265358979323846;
+// Below two pieces' worth of nodes a loop runs on one thread.
+constexpr int nodes_per_piece = 16384;
 
 bool valid_slot(int slot) { return slot >= 0 && slot < shape_slot_count; }
 
@@ -166,16 +171,27 @@ void complex_displacement(const AnimationModel& model, int slot_offset, double c
     const float* re[3] = {model.shape_x.get() + slot_offset, model.shape_y.get() + slot_offset,
                           model.shape_z.get() + slot_offset};
     float* out[3] = {out_x, out_y, out_z};
-    if (!slot_is_complex(model, slot)) {
-        for (int d = 0; d < 3; ++d)
-            for (int i = 0; i < n; ++i) out[d][i] = static_cast<float>(re[d][i] * c);
+    const bool complex = slot_is_complex(model, slot);
+    const float* im[3] = {complex ? model.shape_imag_x.get() + slot_offset : nullptr,
+                          complex ? model.shape_imag_y.get() + slot_offset : nullptr,
+                          complex ? model.shape_imag_z.get() + slot_offset : nullptr};
+    // Every node's value is its own, so large slots are worked on all cores.
+    const auto over = [&](int begin, int end) {
+        for (int d = 0; d < 3; ++d) {
+            if (!complex) {
+                for (int i = begin; i < end; ++i) out[d][i] = static_cast<float>(re[d][i] * c);
+                continue;
+            }
+            for (int i = begin; i < end; ++i)
+                out[d][i] = static_cast<float>(re[d][i] * c - im[d][i] * s);
+        }
+    };
+    if (n < 2 * nodes_per_piece) {
+        over(0, n);
         return;
     }
-    const float* im[3] = {model.shape_imag_x.get() + slot_offset,
-                          model.shape_imag_y.get() + slot_offset,
-                          model.shape_imag_z.get() + slot_offset};
-    for (int d = 0; d < 3; ++d)
-        for (int i = 0; i < n; ++i) out[d][i] = static_cast<float>(re[d][i] * c - im[d][i] * s);
+    tbb::parallel_for(tbb::blocked_range<int>(0, n, nodes_per_piece),
+                      [&](const tbb::blocked_range<int>& r) { over(r.begin(), r.end()); });
 }
 
 }  // namespace kinor

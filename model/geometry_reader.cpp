@@ -213,6 +213,7 @@ bool size_line_table(AnimationModel& model, const ReaderContext& context) {
 }  // namespace
 
 int read_parts(AnimationModel& model, const ReaderContext& context) {
+    invalidate_rest_cache(model);  // the local coordinates are rewritten below
     model.node_count = 0;
     model.line_entry_count = 0;
     module_state().scales.scene_scale = 0.0f;

@@ -453,6 +453,7 @@ int commit(AnimationModel& model, Prepared& prepared, const ReaderContext& conte
         return 0;
     }
     module_state().scales.scene_scale = 0.0f;
+    invalidate_rest_cache(model);  // the local coordinates are rewritten below
     for (int i = 0; i < n; ++i) {
         model.node_x[i] = model.local_c1[i] = prepared.x[static_cast<std::size_t>(i)];
         model.node_y[i] = model.local_c2[i] = prepared.y[static_cast<std::size_t>(i)];

@@ -3,15 +3,15 @@
 // model afterwards holds the choice; a script that leaves a dialog open or
 // misuses it; and the picture of the chosen display style.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "tests/host/render_runner.h"
 
 namespace {
 
@@ -19,10 +19,7 @@ namespace fs = std::filesystem;
 
 const fs::path examples = fs::path(KINOR_SOURCE_DIR) / "examples";
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), {});
-}
+using render_test::read_file;
 
 // The integer after the first "key": in a compact JSON text; -999 without one.
 int int_field(const std::string& json, const std::string& key, std::size_t from = 0) {
@@ -32,32 +29,20 @@ int int_field(const std::string& json, const std::string& key, std::size_t from 
     return std::atoi(json.c_str() + at + pattern.size());
 }
 
-class DialogsRender : public ::testing::Test {
+class DialogsRender : public render_test::RenderRunner {
   protected:
-    void SetUp() override {
-        dir = fs::path(KINOR_BINARY_DIR) / "test-output" / "dialogs-render" /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
     // Runs kinor-render with `args` and the script; its exit status.
     int render(const std::string& args, const std::string& script) {
-        std::ofstream(dir / "run.script") << script;
-        const std::string command = "'" + std::string(KINOR_BINARY_DIR) + "/bin/kinor-render' " +
-                                    args + " --script '" + (dir / "run.script").string() + "' >'" +
-                                    (dir / "out.txt").string() + "' 2>'" +
-                                    (dir / "err.txt").string() + "'";
-        const int status = std::system(command.c_str());
-        err = read_file(dir / "err.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const render_test::RunResult result = run_script(args, script);
+        err = result.err;
+        return result.status;
     }
     std::string json(const char* name) const { return read_file(dir / name); }
     std::string path(const char* name) const { return (dir / name).string(); }
     static std::string model(const char* folder, const char* file) {
-        return "'" + (examples / folder / file).string() + "'";
+        return render_test::quote((examples / folder / file).string());
     }
 
-    fs::path dir;
     std::string err;
 };
 

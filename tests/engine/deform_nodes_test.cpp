@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
+
+#include "model/complex_shapes.h"
 
 namespace kinor {
 namespace {
@@ -417,6 +420,143 @@ TEST(DeformNodes, PartsSpreadOverTheCoresMatchNodeByNode) {
             EXPECT_EQ(all.z[i], one.z[0]) << i;
         }
     }
+}
+
+}  // namespace
+}  // namespace kinor
+
+namespace kinor {
+namespace {
+
+struct Call {
+    ModuleScales scales{1.5f, 0.7f};
+    double zoom_exponent = 1.0;
+    double amplitude_exponent = 2.0;
+};
+
+// The round parts' rest state is kept in the model between calls. After each
+// kind of change, a model that deformed before must give bit for bit what a
+// model that never deformed gives, for the rest frame (the cached positions)
+// and a moving one (the cached angles).
+TEST(DeformNodes, CachedRestStateFollowsEveryChange) {
+    struct Change {
+        const char* name;
+        void (*apply)(AnimationModel&, Call&);
+    };
+    const Change changes[] = {
+        {"zoom", [](AnimationModel&, Call& c) { c.zoom_exponent = 4.0; }},
+        {"multi-mode layout", [](AnimationModel& m, Call&) { m.layout = layout_multi_mode; }},
+        {"three projections", [](AnimationModel& m, Call&) { m.layout = layout_projections; }},
+        {"scene scale", [](AnimationModel&, Call& c) { c.scales.scene_scale = 2.5f; }},
+        {"first centre",
+         [](AnimationModel& m, Call&) {
+             m.first_center = {1.0f, 2.0f, -3.0f};
+         }},
+        {"part origin", [](AnimationModel& m, Call&) { m.part_origin_y[1] += 2.0f; }},
+        {"part axes",
+         [](AnimationModel& m, Call&) {
+             for (int column = 0; column < 3; ++column)
+                 std::swap(m.part_matrix[0][column][2], m.part_matrix[1][column][2]);
+         }},
+        {"part type", [](AnimationModel& m, Call&) { m.part_coord_type[1] = coord_spherical; }},
+        {"part node counts",
+         [](AnimationModel& m, Call&) {
+             m.part_node_count[1] = 1;  // node 3 moves into the spherical part
+             m.part_node_count[2] = 3;
+         }},
+        {"coordinates rewritten in place",
+         [](AnimationModel& m, Call&) {
+             for (int n = 2; n < m.node_count; ++n) {
+                 m.local_c1[n] += 0.5f;
+                 m.local_c2[n] += 25.0f;
+                 m.local_c3[n] -= 40.0f;
+             }
+             invalidate_rest_cache(m);
+         }},
+        {"new geometry in new arrays",
+         [](AnimationModel& m, Call&) {
+             ASSERT_EQ(allocate_node_arrays(m), 1);
+             for (int n = 0; n < m.node_count; ++n) {
+                 m.local_c1[n] = 1.0f + n;
+                 m.local_c2[n] = 17.0f * n;
+                 m.local_c3[n] = 30.0f - 11.0f * n;
+                 m.shape_x[n] = 0.1f * n;
+                 m.shape_y[n] = -0.2f;
+                 m.shape_z[n] = 0.3f;
+             }
+         }},
+    };
+    for (const Change& change : changes) {
+        for (double phase : {0.0, 0.6}) {
+            SCOPED_TRACE(change.name);
+            SCOPED_TRACE(phase);
+            Call call;
+            AnimationModel cached = rotated_model();
+            run(cached, call.scales, phase, call.zoom_exponent, call.amplitude_exponent);
+            change.apply(cached, call);
+            const Output after =
+                run(cached, call.scales, phase, call.zoom_exponent, call.amplitude_exponent);
+
+            Call fresh_call;
+            AnimationModel fresh = rotated_model();
+            change.apply(fresh, fresh_call);
+            const Output expected = run(fresh, fresh_call.scales, phase, fresh_call.zoom_exponent,
+                                        fresh_call.amplitude_exponent);
+            EXPECT_EQ(after.x, expected.x);
+            EXPECT_EQ(after.y, expected.y);
+            EXPECT_EQ(after.z, expected.z);
+        }
+    }
+}
+
+// A complex slot's displacement Re(phi z) = Re(phi) c - Im(phi) s is worked
+// out inside the loops of every part type: the same as deforming that
+// displacement given directly, and at z = 1 the real part bit for bit.
+TEST(DeformNodes, ComplexSlotMovesByTheRealPartOfPhiZ) {
+    AnimationModel model = rotated_model();
+    const int slot = 1, n = model.node_count;
+    ASSERT_EQ(begin_complex_slot(model, slot), 1);
+    for (int i = 0; i < n; ++i) {
+        model.shape_x[slot * n + i] = 0.3f - 0.1f * i;
+        model.shape_y[slot * n + i] = 0.2f * i;
+        model.shape_z[slot * n + i] = -0.5f;
+        model.shape_imag_x[slot * n + i] = 0.7f;
+        model.shape_imag_y[slot * n + i] = -0.4f * i;
+        model.shape_imag_z[slot * n + i] = 0.25f * (i % 3);
+    }
+    const ModuleScales scales{1.5f, 0.7f};
+    for (double theta : {0.0, 0.8, pi / 2, 2.5, -1.9}) {
+        SCOPED_TRACE(theta);
+        const double c = theta == 0.0 ? 1.0 : std::cos(theta);
+        const double s = theta == 0.0 ? 0.0 : std::sin(theta);
+        Output complex(n);
+        deform_complex_nodes(model, scales, 1.0, 2.0, c, s, slot * n, complex.x.data(),
+                             complex.y.data(), complex.z.data());
+        std::vector<float> sx(n), sy(n), sz(n);
+        for (int i = 0; i < n; ++i) {
+            const int k = slot * n + i;
+            sx[i] = static_cast<float>(model.shape_x[k] * c - model.shape_imag_x[k] * s);
+            sy[i] = static_cast<float>(model.shape_y[k] * c - model.shape_imag_y[k] * s);
+            sz[i] = static_cast<float>(model.shape_z[k] * c - model.shape_imag_z[k] * s);
+        }
+        Output direct(n);
+        deform_nodes_by(model, scales, 1.0, 2.0, 1.0, sx.data(), sy.data(), sz.data(),
+                        direct.x.data(), direct.y.data(), direct.z.data());
+        for (int i = 0; i < n; ++i) {
+            SCOPED_TRACE(i);
+            expect_near(complex.at(i), direct.at(i), 1e-5);
+            if (theta == 0.0) {
+                EXPECT_EQ(complex.x[i], direct.x[i]);
+                EXPECT_EQ(complex.y[i], direct.y[i]);
+                EXPECT_EQ(complex.z[i], direct.z[i]);
+            }
+        }
+    }
+    // A real slot is no complex one: nothing is written.
+    Output untouched(n, 99.0f);
+    deform_complex_nodes(model, scales, 1.0, 2.0, 0.5, 0.5, 0, untouched.x.data(),
+                         untouched.y.data(), untouched.z.data());
+    EXPECT_EQ(untouched.x, std::vector<float>(n, 99.0f));
 }
 
 }  // namespace

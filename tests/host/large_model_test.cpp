@@ -1,7 +1,6 @@
 // kinor-render on a generated model larger than the line table and plane
 // arrays used to hold: it opens without a message and every line is drawn.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -9,9 +8,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/host/render_runner.h"
 
 namespace {
 
@@ -19,12 +19,7 @@ namespace fs = std::filesystem;
 
 constexpr int side = 120;  // plate: 14 400 nodes, 28 800 line entries, 14 161 planes
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using render_test::read_file;
 
 // A straight beam of segments + 1 nodes along x drawn as separate segments
 // (two entries each, 2 * segments in all); the line file keeps the first
@@ -79,20 +74,6 @@ void write_plate(const fs::path& folder, int line_entries, bool planes) {
             mdp << "0 0 " << (c * (side - 1 - c) * r * (side - 1 - r)) / 1e6 << "\n";
 }
 
-struct RenderRun {
-    int status = -1;
-    std::string out, err;
-};
-
-RenderRun render(const fs::path& folder, const std::string& actions) {
-    const fs::path out = folder / "out.txt", err = folder / "err.txt";
-    const std::string command = "'" + std::string(KINOR_BINARY_DIR) + "/bin/kinor-render' '" +
-                                (folder / "plate.mdp").string() + "' " + actions + " >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
-    const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, read_file(out), read_file(err)};
-}
-
 // Pixels of a 24-bit BMP file that differ from its commonest colour (the
 // background).
 long lit_pixels(const fs::path& bmp) {
@@ -113,14 +94,12 @@ long lit_pixels(const fs::path& bmp) {
     return all - commonest;
 }
 
-class LargeModel : public ::testing::Test {
+class LargeModel : public render_test::RenderRunner {
   protected:
-    void SetUp() override {
-        dir = fs::path(KINOR_BINARY_DIR) / "test-output" / "host" /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
+    // kinor-render on the generated model in `folder` with these actions.
+    render_test::RunResult render(const fs::path& folder, const std::string& actions) const {
+        return run(render_test::quote((folder / "plate.mdp").string()) + " " + actions);
     }
-    fs::path dir;
 };
 
 TEST_F(LargeModel, LineTableBeyondTwentyThousandEntriesOpensAndIsDrawnWhole) {
@@ -131,13 +110,15 @@ TEST_F(LargeModel, LineTableBeyondTwentyThousandEntriesOpensAndIsDrawnWhole) {
     write_beam(dir / "cut", segments, 20000);
     // Positive shape: a still picture of the lines.
     const std::string actions = "'command 32797' info 'save ";
-    const RenderRun whole = render(dir / "all", actions + (dir / "all.bmp").string() + "'");
+    const render_test::RunResult whole =
+        render(dir / "all", actions + (dir / "all.bmp").string() + "'");
     ASSERT_EQ(whole.status, 0) << whole.err;
     EXPECT_EQ(whole.err, "");
     EXPECT_NE(whole.out.find("lines: " + std::to_string(all) + "\n"), std::string::npos)
         << whole.out;
     EXPECT_EQ(whole.out.find("exceeds"), std::string::npos) << whole.out;
-    const RenderRun cut = render(dir / "cut", actions + (dir / "cut.bmp").string() + "'");
+    const render_test::RunResult cut =
+        render(dir / "cut", actions + (dir / "cut.bmp").string() + "'");
     ASSERT_EQ(cut.status, 0) << cut.err;
     // The last third of the beam, drawn by the entries past 20 000, adds its
     // pixels to the picture.
@@ -148,7 +129,7 @@ TEST_F(LargeModel, LineTableBeyondTwentyThousandEntriesOpensAndIsDrawnWhole) {
 
 TEST_F(LargeModel, PlanesAndLinesOfALargeModelOpenAndDraw) {
     write_plate(dir / "planes", 2 * side * side, true);
-    const RenderRun run =
+    const render_test::RunResult run =
         render(dir / "planes", "'command 32797' info 'save " + (dir / "planes.bmp").string() + "'");
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");

@@ -25,11 +25,25 @@ class RenderCli : public render_test::RenderRunner {
     std::string script(const std::string& name, const std::string& text) {
         const fs::path path = dir / name;
         std::ofstream(path) << text;
-        return "'" + path.string() + "'";
+        return render_test::quote(path.string());
     }
 };
 
 const std::string tiny_script = std::string(KINOR_TEST_DATA) + "/host/tiny.script";
+
+TEST_F(RenderCli, ModelInAFolderNamedWithQuotesAndSpacesOpens) {
+    // The shell sees each quoted word whole, whatever characters the path holds.
+    const fs::path folder = dir / "it's a \"beam\" $HOME";
+    fs::create_directories(folder);
+    for (const char* name : {"beam.mdp", "beam.xyz", "beam1.lin", "beam1.xyz"})
+        fs::copy_file(fs::path(KINOR_SOURCE_DIR) / "examples" / "beam" / name, folder / name);
+    const RunResult run =
+        render(render_test::quote((folder / "beam.mdp").string()) + " 'command 32797' info " +
+               render_test::quote("dump-model " + (folder / "model.json").string()));
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("nodes: 84\n"), std::string::npos) << run.out;
+    EXPECT_TRUE(fs::exists(folder / "model.json"));
+}
 
 TEST_F(RenderCli, TinyScriptRunsAndTheModelDumpShowsTheHostValues) {
     const fs::path json = dir / "model.json";

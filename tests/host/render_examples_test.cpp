@@ -2,26 +2,20 @@
 // Animation File does, `info` lists it, and `dump-model` writes JSON that an
 // independent reader (python3's json.tool) accepts.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/host/render_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using render_test::read_file;
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-int exit_status(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1; }
+using render_test::exit_status;
 
 struct ExampleCase {
     const char* file;     // under examples/
@@ -29,7 +23,9 @@ struct ExampleCase {
     const char* sources;
 };
 
-TEST(RenderExamples, EveryExampleOpensIsListedAndDumpsValidJson) {
+class RenderExamples : public render_test::RenderRunner {};
+
+TEST_F(RenderExamples, EveryExampleOpensIsListedAndDumpsValidJson) {
     const ExampleCase cases[] = {
         {"beam/beam.mdp", "parts: 1\nnodes: 84\n", "result sources: none"},
         {"plate/plate.mdp", "parts: 1\nnodes: 117\n", "result sources: none"},
@@ -40,28 +36,24 @@ TEST(RenderExamples, EveryExampleOpensIsListedAndDumpsValidJson) {
         {"methods/fit1#.mdp", "parts: 1\nnodes: 84\n", "result sources: Current, FIT2, SSI"},
         {"temperature/temp1#.mdp", "parts: 1\nnodes: 117\n", "result sources: 20.00, 45.50, 71.25"},
     };
-    const fs::path dir = fs::path(KINOR_BINARY_DIR) / "test-output" / "host" / "examples";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     int index = 0;
     for (const ExampleCase& c : cases) {
         SCOPED_TRACE(c.file);
         const fs::path json = dir / ("model" + std::to_string(++index) + ".json");
-        const fs::path out = dir / "out.txt", err = dir / "err.txt";
-        const std::string model = (fs::path(KINOR_SOURCE_DIR) / "examples" / c.file).string();
         // A positive shape reads the modes, so the dump holds them too.
-        const std::string command = "'" + std::string(KINOR_BINARY_DIR) + "/bin/kinor-render' '" +
-                                    model + "' 'command 32797' info 'dump-model " + json.string() +
-                                    "' >'" + out.string() + "' 2>'" + err.string() + "'";
-        ASSERT_EQ(exit_status(std::system(command.c_str())), 0) << read_file(err);
-        const std::string text = read_file(out);
+        const render_test::RunResult result =
+            run(render_test::example(c.file) + " 'command 32797' info " +
+                render_test::quote("dump-model " + json.string()));
+        ASSERT_EQ(result.status, 0) << result.err;
+        const std::string& text = result.out;
         EXPECT_NE(text.find(c.summary), std::string::npos) << text;
         EXPECT_NE(text.find(c.sources), std::string::npos) << text;
         EXPECT_NE(text.find("mode 1: "), std::string::npos) << text;
-        EXPECT_EQ(read_file(err), "");
+        EXPECT_EQ(result.err, "");
 
-        const std::string check =
-            "python3 -m json.tool '" + json.string() + "' >/dev/null 2>'" + err.string() + "'";
+        const fs::path err = dir / "json-check.txt";
+        const std::string check = "python3 -m json.tool " + render_test::quote(json.string()) +
+                                  " >/dev/null 2>" + render_test::quote(err.string());
         EXPECT_EQ(exit_status(std::system(check.c_str())), 0) << read_file(err);
         const std::string dump = read_file(json);
         EXPECT_NE(dump.find("\"shape_x\":["), std::string::npos);

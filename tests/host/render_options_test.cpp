@@ -2,45 +2,30 @@
 // the start view (--layout, --view-mode, --style, --mode), --help and
 // --version, checked by exit status, messages and the model report.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/host/render_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using render_test::read_file;
 
 const std::string examples = std::string(KINOR_SOURCE_DIR) + "/examples";
 const std::string plate = "'" + examples + "/plate/plate.mdp'";
 
-class RenderOptions : public ::testing::Test {
+class RenderOptions : public render_test::RenderRunner {
   protected:
-    void SetUp() override {
-        dir = fs::path(KINOR_BINARY_DIR) / "test-output" / "render_options" /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
+    // kinor-render in the source folder (the examples' relative names) in a
+    // small view; its exit status, standard output in `out`, standard error
+    // in `err`.
     int render(const std::string& args) {
-        const std::string command =
-            "cd '" + std::string(KINOR_SOURCE_DIR) + "' && '" + std::string(KINOR_BINARY_DIR) +
-            "/bin/kinor-render' --size 96x64 " + args + " >'" + (dir / "out.txt").string() +
-            "' 2>'" + (dir / "err.txt").string() + "'";
-        const int raw = std::system(command.c_str());
-        out = read_file(dir / "out.txt");
-        err = read_file(dir / "err.txt");
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        const render_test::RunResult result = run("--size 96x64 " + args, KINOR_SOURCE_DIR);
+        out = result.out;
+        err = result.err;
+        return result.status;
     }
     std::string dump() const { return "'dump-model " + (dir / "model.json").string() + "'"; }
     // A number field of the model report.
@@ -52,7 +37,6 @@ class RenderOptions : public ::testing::Test {
         const std::size_t begin = at + start.size();
         return json.substr(begin, json.find_first_of(",}", begin) - begin);
     }
-    fs::path dir;
     std::string out, err;
 };
 

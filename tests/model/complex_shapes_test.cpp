@@ -178,6 +178,29 @@ TEST(ComplexSlots, ComplexDisplacementIsTheRealPartOfPhiTimesZ) {
     }
 }
 
+// A slot large enough to be worked on several threads: every node, those at
+// the pieces' seams too, gets its own Re(phi z), in every slot.
+TEST(ComplexSlots, LargeSlotsGiveEveryNodeItsOwnDisplacement) {
+    constexpr int count = 70001;
+    std::vector<ComplexNode> nodes(count);
+    for (int i = 0; i < count; ++i)
+        nodes[static_cast<std::size_t>(i)] = {
+            {0.001 * i, -1.0}, {std::sin(0.01 * i), 0.5}, {2.0, 0.0002 * (i % 977)}};
+    ComplexModel m(nodes);
+    m.set_slot(2, nodes);
+    std::vector<float> x(count), y(count), z(count);
+    const double c = std::cos(0.9), s = std::sin(0.9);
+    for (int slot : {0, 2}) {
+        complex_displacement(m.model, slot * count, c, s, x.data(), y.data(), z.data());
+        for (int i : {0, 1, 16383, 16384, 16385, 32767, 32768, 50000, count - 1}) {
+            const ComplexNode phi = m.at(slot, i);
+            EXPECT_EQ(x[i], static_cast<float>(phi.x.real() * c - phi.x.imag() * s)) << i;
+            EXPECT_EQ(y[i], static_cast<float>(phi.y.real() * c - phi.y.imag() * s)) << i;
+            EXPECT_EQ(z[i], static_cast<float>(phi.z.real() * c - phi.z.imag() * s)) << i;
+        }
+    }
+}
+
 TEST(ComplexSlots, WithoutGeometryNothingIsAllocated) {
     AnimationModel model;
     EXPECT_EQ(begin_complex_slot(model, 0), 0);

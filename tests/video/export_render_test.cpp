@@ -16,18 +16,14 @@
 #include <vector>
 
 #include "decoded_video.h"
+#include "tests/host/render_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using kinor_test::command_output;
 
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string read_text(const fs::path& path) { return render_test::read_file(path); }
 
 // Top-down RGB pixels of a PNG file, read with libpng; empty on failure.
 std::vector<std::uint8_t> png_rgb(const fs::path& file, int& width, int& height) {
@@ -60,27 +56,21 @@ std::vector<std::uint8_t> crop(const std::vector<std::uint8_t>& rgb, int full_wi
     return out;
 }
 
-class ExportRender : public ::testing::Test {
+class ExportRender : public render_test::RenderRunner {
   protected:
     void SetUp() override {
-        dir = fs::path(KINOR_BINARY_DIR) / "test_output" / "export_render" /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        RenderRunner::SetUp();
         ASSERT_TRUE(kinor_test::has_ffmpeg_tools()) << "ffmpeg and ffprobe (tools/setup-debian)";
     }
     // kinor-render on an example with these arguments (quoted for the
     // shell); its exit status, standard output in `out`, standard error in `err`.
     int render(const std::string& example, const std::string& model, const std::string& args) {
-        const std::string folder = std::string(KINOR_SOURCE_DIR) + "/examples/" + example;
-        const std::string command =
-            "'" + std::string(KINOR_BINARY_DIR) + "/bin/kinor-render' --folder '" + folder +
-            "' --model '" + folder + "/" + model + "' " + args + " >'" +
-            (dir / "out.txt").string() + "' 2>'" + (dir / "err.txt").string() + "'";
-        const int raw = std::system(command.c_str());
-        out = read_text(dir / "out.txt");
-        err = read_text(dir / "err.txt");
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        const render_test::RunResult result =
+            run("--folder " + render_test::example(example) + " --model " +
+                render_test::example(example + "/" + model) + " " + args);
+        out = result.out;
+        err = result.err;
+        return result.status;
     }
     std::string path(const std::string& name) const { return (dir / name).string(); }
     // The text of a top-level number field of the model report.
@@ -91,7 +81,6 @@ class ExportRender : public ::testing::Test {
         const std::size_t begin = at + start.size();
         return json.substr(begin, json.find_first_of(",}", begin) - begin);
     }
-    fs::path dir;
     std::string out, err;
 };
 

@@ -1,45 +1,30 @@
 // Output AVI File end to end: kinor-render on an example model with the
 // dialogs answered by its script, the file then read by ffprobe.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "tests/host/render_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_text(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+std::string read_text(const fs::path& path) { return render_test::read_file(path); }
 
-class VideoRender : public ::testing::Test {
+class VideoRender : public render_test::RenderRunner {
   protected:
-    void SetUp() override {
-        dir = fs::path(KINOR_BINARY_DIR) / "test_output" / "video_render" /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
     // kinor-render on the beam example with these actions (quoted for the
     // shell); its exit status, standard output in `out`.
     int render(const std::string& options, const std::string& actions) {
-        const std::string beam = std::string(KINOR_SOURCE_DIR) + "/examples/beam";
-        const std::string command = "'" + std::string(KINOR_BINARY_DIR) + "/bin/kinor-render' " +
-                                    options + " --folder '" + beam + "' --test beam '" + beam +
-                                    "/beam.mdp' " + actions + " >'" + (dir / "out.txt").string() +
-                                    "' 2>'" + (dir / "err.txt").string() + "'";
-        const int raw = std::system(command.c_str());
-        out = read_text(dir / "out.txt");
-        err = read_text(dir / "err.txt");
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        const render_test::RunResult result =
+            run(options + " --folder " + render_test::example("beam") + " --test beam " +
+                render_test::example("beam/beam.mdp") + " " + actions);
+        out = result.out;
+        err = result.err;
+        return result.status;
     }
     std::string probe(const fs::path& file) {
         const fs::path json = dir / "probe.json";
@@ -52,7 +37,6 @@ class VideoRender : public ::testing::Test {
     std::string dump() const { return "'dump-model " + (dir / "model.json").string() + "'"; }
     bool has_ffprobe() const { return std::system("command -v ffprobe >/dev/null 2>&1") == 0; }
 
-    fs::path dir;
     std::string out, err;
 };
 

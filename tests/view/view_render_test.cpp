@@ -2,26 +2,21 @@
 // Open Animation File opens it, a static shape loads the modes, and
 // dump-model and dump-frame write what the view holds.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/host/render_runner.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using render_test::read_file;
 
 // The numbers of the JSON array under "key" (the first one in the text).
 std::vector<double> json_numbers(const std::string& json, const std::string& key) {
@@ -46,25 +41,17 @@ double json_number(const std::string& json, const std::string& key) {
     return std::strtod(json.c_str() + at + key.size() + 3, nullptr);
 }
 
-class ViewRender : public ::testing::Test {
+class ViewRender : public render_test::RenderRunner {
   protected:
-    void SetUp() override {
-        dir = fs::path(KINOR_BINARY_DIR) / "test-output" / "view" /
-              ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
+    // kinor-render with `args`; its exit status, standard output in `out`,
+    // standard error in `err`.
     int render(const std::string& args) {
-        const std::string command = "'" + std::string(KINOR_BINARY_DIR) + "/bin/kinor-render' " +
-                                    args + " >'" + (dir / "out.txt").string() + "' 2>'" +
-                                    (dir / "err.txt").string() + "'";
-        const int raw = std::system(command.c_str());
-        out = read_file(dir / "out.txt");
-        err = read_file(dir / "err.txt");
-        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        const render_test::RunResult result = run(args);
+        out = result.out;
+        err = result.err;
+        return result.status;
     }
-    std::string file(const char* name) const { return "'" + (dir / name).string() + "'"; }
-    fs::path dir;
+    std::string file(const char* name) const { return quoted(name); }
     std::string out, err;
 };
 
