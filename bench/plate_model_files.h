@@ -5,9 +5,11 @@
 // (bench/vtk_compare.py) draws the same files.
 #pragma once
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -28,18 +30,21 @@ namespace plate_detail {
 class TextOut {
   public:
     explicit TextOut(const std::filesystem::path& path)
-        : file_(std::fopen(path.string().c_str(), "wb")) {
-        buffer_.reserve(block_);
-    }
+        : file_(std::fopen(path.string().c_str(), "wb")), buffer_(block_ + room_) {}
     ~TextOut() { close(); }
     TextOut(const TextOut&) = delete;
     TextOut& operator=(const TextOut&) = delete;
 
-    void number(long long v) { append(std::to_chars(scratch_, scratch_ + 32, v).ptr); }
+    void number(long long v) { append(std::to_chars(scratch_, scratch_ + 32, v).ptr, true); }
     void number(float v) {
-        append(std::to_chars(scratch_, scratch_ + 32, v, std::chars_format::general, 6).ptr);
+        append(std::to_chars(scratch_, scratch_ + 32, v, std::chars_format::general, 6).ptr, true);
     }
-    void text(const char* t) { buffer_.append(t); }
+    // A short text (less than 64 characters).
+    void text(const char* t) {
+        const std::size_t n = std::strlen(t);
+        std::memcpy(scratch_, t, std::min<std::size_t>(n, 32));
+        append(scratch_ + std::min<std::size_t>(n, 32), false);
+    }
     bool close() {
         if (file_ == nullptr) return false;
         flush();
@@ -49,20 +54,23 @@ class TextOut {
     }
 
   private:
-    void append(char* end) {
-        buffer_.append(scratch_, end);
-        buffer_.push_back(' ');
-        if (buffer_.size() >= block_) flush();
+    void append(const char* end, bool space) {
+        const auto n = static_cast<std::size_t>(end - scratch_);
+        std::memcpy(buffer_.data() + used_, scratch_, n);
+        used_ += n;
+        if (space) buffer_[used_++] = ' ';
+        if (used_ >= block_) flush();
     }
     void flush() {
-        if (file_ != nullptr &&
-            std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
+        if (file_ != nullptr && std::fwrite(buffer_.data(), 1, used_, file_) != used_)
             good_ = false;
-        buffer_.clear();
+        used_ = 0;
     }
     static constexpr std::size_t block_ = std::size_t{1} << 22;
+    static constexpr std::size_t room_ = 64;  // one number or text past a full block
     std::FILE* file_;
-    std::string buffer_;
+    std::vector<char> buffer_;
+    std::size_t used_ = 0;
     char scratch_[32] = {};
     bool good_ = true;
 };

@@ -52,6 +52,27 @@ function(kinor_gtest name label)
 endfunction()
 
 
+# kinor_x_server_test(NAME TARGET [FILTER]): runs the GoogleTest binary TARGET
+# (the cases FILTER names, all without one) once more on a real X server:
+# Xvfb through xvfb-run, with Qt's xcb platform. Skipped without xvfb-run.
+# The screen is large enough for the main window at a pixel ratio of 2; the
+# runs take turns, as two servers started at once may pick the same display.
+function(kinor_x_server_test name target)
+  find_program(KINOR_XVFB_RUN xvfb-run)
+  if(NOT KINOR_XVFB_RUN)
+    message(STATUS "xvfb-run not found: ${name} is left out")
+    return()
+  endif()
+  set(filter)
+  if(ARGN)
+    set(filter --gtest_filter=${ARGN})
+  endif()
+  add_test(NAME ${name}
+    COMMAND ${KINOR_XVFB_RUN} -a -s "-screen 0 2400x1800x24"
+      env QT_QPA_PLATFORM=xcb $<TARGET_FILE:${target}> ${filter})
+  set_tests_properties(${name} PROPERTIES LABELS qt RESOURCE_LOCK x_server TIMEOUT 300)
+endfunction()
+
 # kinor_layer_check(LAYER BELOW...): links every object of LAYER into a
 # shared object that may resolve symbols only from the BELOW targets (and the
 # system libraries they bring). A reference from LAYER to anything above it

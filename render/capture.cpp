@@ -39,15 +39,50 @@ std::optional<CapturedBitmap> capture_view() {
     glPopClientAttrib();
     module_state().capture.print_image_width = bitmap.width;
 
+    write_bitmap_info_header(capture_bitmap_header(bitmap.width, bitmap.height),
+                             {bitmap.header.get(), capture_header_block_size});
+    return bitmap;
+}
+
+BitmapInfoHeader capture_bitmap_header(int width, int height) {
     BitmapInfoHeader header;
-    header.width = bitmap.width;
-    header.height = bitmap.height;
+    header.width = width;
+    header.height = height;
     header.bits_per_pixel = 24;
-    header.image_size = static_cast<std::uint32_t>(bitmap.pixel_bytes());
+    header.image_size = static_cast<std::uint32_t>(static_cast<std::size_t>(width) * height * 3);
     header.x_pixels_per_metre = capture_pixels_per_metre;
     header.y_pixels_per_metre = capture_pixels_per_metre;
-    write_bitmap_info_header(header, {bitmap.header.get(), capture_header_block_size});
-    return bitmap;
+    return header;
+}
+
+bool capture_view_rgba(RgbaPicture& into) {
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    into.width = viewport[2] & ~7;
+    into.height = viewport[3];
+    if (into.pixel_bytes() > into.capacity) {
+        into.pixels.reset(new (std::nothrow) std::uint8_t[into.pixel_bytes()]);
+        into.capacity = into.pixels ? into.pixel_bytes() : 0;
+        if (!into.pixels) return false;
+    }
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+    glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+    if (into.width > 0 && into.height > 0)
+        glReadPixels(0, 0, into.width, into.height, GL_RGBA, GL_UNSIGNED_BYTE, into.pixels.get());
+    glPopClientAttrib();
+    module_state().capture.print_image_width = into.width;
+    return true;
+}
+
+void bgr_from_rgba(const std::uint8_t* rgba, std::size_t pixels, std::uint8_t* bgr) {
+    for (std::size_t i = 0; i < pixels; ++i, rgba += 4, bgr += 3) {
+        bgr[0] = rgba[2];
+        bgr[1] = rgba[1];
+        bgr[2] = rgba[0];
+    }
 }
 
 std::vector<std::uint8_t> packed_dib(const CapturedBitmap& bitmap) {

@@ -14,6 +14,7 @@
 
 #include "model/module_state.h"
 #include "render/bgr_picture.h"
+#include "render/bitmap_header.h"
 #include "render/bitmap_save_path.h"
 
 namespace kinor {
@@ -36,6 +37,30 @@ struct CapturedBitmap {
     }
     std::span<const std::uint8_t> pixel_block() const { return {pixels.get(), pixel_bytes()}; }
 };
+
+// The 24-bit bitmap header of a capture of width x height pixels.
+BitmapInfoHeader capture_bitmap_header(int width, int height);
+
+// A capture in the GL's own byte order (red, green, blue, alpha), rows
+// bottom first, for the video export: the GL hands these bytes over fastest,
+// and the buffer is kept from one capture to the next.
+struct RgbaPicture {
+    std::unique_ptr<std::uint8_t[]> pixels;
+    std::size_t capacity = 0;  // bytes of pixels
+    int width = 0;
+    int height = 0;
+
+    std::size_t pixel_bytes() const { return static_cast<std::size_t>(width) * height * 4; }
+};
+
+// Reads the current viewport of the current read buffer like capture_view
+// (width with the low three bits cleared; sets print_image_width) into
+// `into`, whose buffer grows only when it is too small. False when memory is
+// short.
+bool capture_view_rgba(RgbaPicture& into);
+
+// The rows of a 24-bit DIB (blue, green, red) from `pixels` RGBA pixels.
+void bgr_from_rgba(const std::uint8_t* rgba, std::size_t pixels, std::uint8_t* bgr);
 
 // The capture's pixels for the picture writers.
 inline BgrPicture picture_of(const CapturedBitmap& bitmap) {

@@ -6,9 +6,11 @@
 #include <memory>
 #include <new>
 #include <span>
+#include <thread>
 
 #include "render/bitmap_header.h"
 #include "resources/text_video.h"
+#include "video/avi_frame_pipeline.h"
 #include "video/video_compressor.h"
 
 namespace kinor {
@@ -19,37 +21,18 @@ constexpr int largest_recording_speed = 10;
 constexpr std::uint32_t caption_buffer_size = 260;
 constexpr int caption_strip_height = 20;
 
-// The caption sample of frame n, with its terminating zero byte.
-std::span<const std::uint8_t> caption_for(int frame_number, std::array<char, 32>& buffer) {
-    const int length = std::snprintf(buffer.data(), buffer.size(),
-                                     text::video_frame_caption.english, frame_number);
-    return {reinterpret_cast<const std::uint8_t*>(buffer.data()),
-            static_cast<std::size_t>(length) + 1};
-}
-
-bool same_picture_shape(const BitmapInfoHeader& a, const BitmapInfoHeader& b) {
-    return a.width == b.width && a.height == b.height && a.bits_per_pixel == b.bits_per_pixel &&
-           a.compression == b.compression;
-}
-
-// Compresses the newest picture and writes it at `position`; false when
-// there is no picture, it changed its size, or it did not reach the file.
-bool write_picture(AviWriter& writer, int stream, std::uint32_t position,
-                   VideoCompressor& compressor, const BitmapInfoHeader& stream_input,
-                   const CapturedBitmap* picture) {
-    BitmapInfoHeader header;
-    if (picture == nullptr || !read_bitmap_info_header(picture->header_block(), header) ||
-        !same_picture_shape(header, stream_input))
-        return false;
-    const auto sample = compressor.compress(header, picture->pixel_block());
-    return sample && writer.write(stream, position, *sample, true);
+// Threads that convert, compress and write frames while the view paints,
+// and the pictures that may wait for them.
+int pipeline_workers() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::min(6u, cores > 1 ? cores - 1 : 0u));
 }
 
 // Steps 6 to 9: the file, its streams and the frame loop, after the first
 // frame has been rendered. The file is finished, or dropped after a
 // failure, on every path.
 void record_swing(AnimationModel& model, const RecordingParameters& recording,
-                  const std::string& path, const CapturedBitmap* picture,
+                  const std::string& path, RgbaPicture* picture,
                   const VideoExportServices& services, std::uint64_t file_size_limit,
                   VideoExportOutcome& outcome) {
     AviWriter writer(file_size_limit);
@@ -76,9 +59,8 @@ void record_swing(AnimationModel& model, const RecordingParameters& recording,
         };
         if (!writer.open(path)) return failed(text::video_file_open_failed.english);
 
-        BitmapInfoHeader input;
-        if (picture == nullptr || !read_bitmap_info_header(picture->header_block(), input))
-            return failed(text::video_stream_create_failed.english);
+        if (picture == nullptr) return failed(text::video_stream_create_failed.english);
+        const BitmapInfoHeader input = capture_bitmap_header(picture->width, picture->height);
         AviStreamInfo video;
         video.type = fourcc("vids");
         video.scale = recording.scale;
@@ -118,26 +100,45 @@ void record_swing(AnimationModel& model, const RecordingParameters& recording,
         if (!services.show_cursor(true)) report(text::video_cursor_missing.english);
 
         // Counters s, s + 1, ..., 2 s, ..., 0, ..., s - 1; the render after
-        // the last one (counter s again) is not written.
-        std::array<char, 32> caption;
+        // the last one (counter s again) is not written. Each frame goes into
+        // the file while the next one is painted.
+        const int workers = pipeline_workers();
+        AviFramePipeline frames(
+            {&writer, video_stream, text_stream}, input,
+            [&] { return make_compressor(choice->name, choice->quality); }, workers, workers + 1);
         bool rising = true;
+        bool picture_missing = false;
         std::uint32_t position = 0;
         for (int frame_number = 1;; ++frame_number) {
-            if (!write_picture(writer, video_stream, position, *compressor, input, picture))
-                return write_failed(text::video_frame_write_failed.english);
-            ++outcome.frames_written;
-            if (!writer.write(text_stream, position, caption_for(frame_number, caption), true))
-                return write_failed(text::video_caption_write_failed.english);
+            if (picture == nullptr) {
+                picture_missing = true;
+                break;
+            }
+            if (!frames.submit(*picture, frame_number, position)) break;
             // A recording the user cancelled is not wanted: no part of it stays.
             if (services.progress && !services.progress(frame_number, recording.frames)) {
+                frames.abandon();
+                outcome.frames_written = frames.frames_written();
                 outcome.recording_cancelled = true;
                 return false;
             }
             model.swing_frame = step_export_swing(model.swing_frame, rising, recording.speed);
             picture = services.render_frame();
             position += recording.scale;
-            if (rising && model.swing_frame == recording.speed) return true;
+            if (rising && model.swing_frame == recording.speed) break;
         }
+        frames.finish();
+        outcome.frames_written = frames.frames_written();
+        switch (frames.failure()) {
+            case AviFramePipeline::Failure::frame:
+                return write_failed(text::video_frame_write_failed.english);
+            case AviFramePipeline::Failure::caption:
+                return write_failed(text::video_caption_write_failed.english);
+            case AviFramePipeline::Failure::none:
+                break;
+        }
+        if (picture_missing) return write_failed(text::video_frame_write_failed.english);
+        return true;
     }();
 
     if (!writer.is_open()) return;
@@ -199,7 +200,7 @@ VideoExportOutcome export_video(AnimationModel& model, int& show_mode_parameters
         model.frames_per_half_swing = recording.speed;
         model.swing_frame = recording.speed;
         try {
-            const CapturedBitmap* first = services.render_frame();
+            RgbaPicture* first = services.render_frame();
             // No version to check: the writer is part of the module.
             record_swing(model, recording, *path, first, services, file_size_limit, outcome);
         } catch (const std::bad_alloc&) {

@@ -44,8 +44,9 @@ struct VideoExportServices {
     // The save dialog; the chosen path, or nullopt when cancelled.
     std::function<std::optional<std::string>(const std::string& initial_name)> choose_save_path;
     // Renders the frame of model.swing_frame (which captures it) and returns
-    // the newest capture, or null when there is none.
-    std::function<const CapturedBitmap*()> render_frame;
+    // the newest capture, or null when there is none. The export may swap
+    // the capture's buffer for another of the same size.
+    std::function<RgbaPicture*()> render_frame;
     // Releases the last capture.
     std::function<void()> release_frame;
     // The compression options dialog over these names; nullopt when cancelled.

@@ -22,7 +22,8 @@ const char* usage_text() {
            "                  [--unattended] [--screenshot FILE.png] [--print-tree]\n"
            "                  [--resize WxH] [--save-bitmap FILE.bmp] [--window-screenshot "
            "FILE.png]\n"
-           "                  [--command ID]... [--open-recent N] [--version]\n"
+           "                  [--screen-grab FILE.png] [--command ID]... [--open-recent N]\n"
+           "                  [--version]\n"
            "  --settings FILE    host values from FILE instead of the user's settings\n"
            "  --model FILE       open FILE (.mdp, .unv or .uff) in the first animation window;\n"
            "                     a file name alone does the same\n"
@@ -30,6 +31,7 @@ const char* usage_text() {
            "  --unattended       answer message boxes (printed), cancel every other dialog\n"
            "  --screenshot FILE  save a picture of the animation window before quitting\n"
            "  --window-screenshot FILE  the same of the whole main window\n"
+           "  --screen-grab FILE the animation window's place read back from the screen\n"
            "  --print-tree       print the window tree before quitting\n"
            "  --resize WxH       resize the main window before quitting (and the screenshot)\n"
            "  --save-bitmap FILE save the view through Save Bitmap before quitting\n"
@@ -76,13 +78,15 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
         } else if (arg == "--print-tree") {
             o.print_tree = true;
         } else if (arg == "--settings" || arg == "--model" || arg == "--screenshot" ||
-                   arg == "--save-bitmap" || arg == "--window-screenshot") {
+                   arg == "--save-bitmap" || arg == "--window-screenshot" ||
+                   arg == "--screen-grab") {
             const std::string* v = value();
             if (v == nullptr) return std::nullopt;
             (arg == "--settings"      ? o.settings_path
              : arg == "--model"       ? o.model_path
              : arg == "--screenshot"  ? o.screenshot_path
              : arg == "--save-bitmap" ? o.save_bitmap_path
+             : arg == "--screen-grab" ? o.screen_grab_path
                                       : o.window_screenshot_path) = *v;
         } else if (arg == "--command") {
             const std::string* v = value();

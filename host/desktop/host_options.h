@@ -14,6 +14,7 @@ struct Options {
     bool unattended = false;  // message boxes answered OK/Yes and printed, other dialogs cancelled
     std::string screenshot_path;  // saved (PNG) from the animation window just before quitting
     std::string window_screenshot_path;  // the same of the whole main window
+    std::string screen_grab_path;        // what the screen shows of the animation window
     bool print_tree = false;             // prints the window tree just before quitting
     int resize_width = 0;                // > 0: the main window takes this size before quitting
     int resize_height = 0;

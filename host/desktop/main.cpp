@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
 #include <cstdio>
 #include <exception>
@@ -96,6 +97,27 @@ bool save_screenshot(kinor_hosts::desktop::DesktopHost& host, const std::string&
     return true;
 }
 
+// Saves what the screen shows where the active animation window is: the
+// pixels the window system has, not the widget drawn again.
+bool save_screen_grab(kinor_hosts::desktop::DesktopHost& host, const std::string& path) {
+    platform::MdiChildFrame* frame = host.active_frame();
+    QWidget* widget = frame != nullptr ? host.backend().widget_of(frame->id()) : nullptr;
+    QScreen* screen = widget != nullptr ? widget->screen() : nullptr;
+    if (screen == nullptr) {
+        std::fprintf(stderr, "kinor-host: no animation window on a screen to save as %s\n",
+                     path.c_str());
+        return false;
+    }
+    const QPoint origin = widget->mapToGlobal(QPoint(0, 0)) - screen->geometry().topLeft();
+    const QPixmap grab =
+        screen->grabWindow(0, origin.x(), origin.y(), widget->width(), widget->height());
+    if (grab.isNull() || !grab.save(QString::fromStdString(path), "PNG")) {
+        std::fprintf(stderr, "kinor-host: cannot write %s\n", path.c_str());
+        return false;
+    }
+    return true;
+}
+
 // Saves a picture of the whole main window: menu bar, toolbar, status bar.
 bool save_window_screenshot(kinor_hosts::desktop::DesktopHost& host, const std::string& path) {
     QWidget* window = host.main_frame() != nullptr
@@ -158,6 +180,9 @@ int run(int argc, char** argv) {
             }
             if (!options->screenshot_path.empty() &&
                 !save_screenshot(host, options->screenshot_path))
+                status = exit_start_failed;
+            if (!options->screen_grab_path.empty() &&
+                !save_screen_grab(host, options->screen_grab_path))
                 status = exit_start_failed;
             if (!options->window_screenshot_path.empty() &&
                 !save_window_screenshot(host, options->window_screenshot_path))

@@ -139,7 +139,11 @@ void MirrorWidget::paintEvent(QPaintEvent* event) {
         picture_.size() >= static_cast<std::size_t>(surface->width()) * surface->height() * 4) {
         // The surface's rows run bottom first: draw them flipped. The alpha
         // the GL blending left in the buffer is not a window transparency:
-        // the picture shown is opaque, as the saved and copied ones are.
+        // the picture shown is opaque, as the saved and copied ones are. Qt
+        // takes an RGBX image's fourth byte as it stands on some paths (a
+        // grab into a pixmap with alpha, a translucent window), so it is
+        // made opaque here.
+        for (std::size_t alpha = 3; alpha < picture_.size(); alpha += 4) picture_[alpha] = 0xFF;
         const QImage image(picture_.data(), surface->width(), surface->height(),
                            qsizetype{surface->width()} * 4, QImage::Format_RGBX8888);
         painter.translate(0, surface->height());

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,9 +25,12 @@ struct HostRun {
     std::string output;
 };
 
-HostRun run_host(const std::string& arguments) {
-    const std::string command = std::string("QT_QPA_PLATFORM=offscreen ") + KINOR_BINARY_DIR +
-                                "/bin/kinor-host " + arguments + " 2>&1";
+// Runs kinor-host with the arguments, on Qt's offscreen platform unless the
+// environment names another (the X server tests run under xvfb-run with
+// QT_QPA_PLATFORM=xcb); `environment` goes before the program (VAR=value ...).
+HostRun run_host(const std::string& arguments, const std::string& environment = "") {
+    const std::string command = "QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} " + environment +
+                                " " + KINOR_BINARY_DIR + "/bin/kinor-host " + arguments + " 2>&1";
     HostRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
@@ -35,6 +39,12 @@ HostRun run_host(const std::string& arguments) {
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+// The tests run on an X server (xvfb-run with QT_QPA_PLATFORM=xcb).
+bool on_x_server() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    return platform != nullptr && std::string(platform) == "xcb";
 }
 
 class DesktopHost : public ::testing::Test {
@@ -165,16 +175,50 @@ bool view_rect(const std::string& output, int& width, int& height, int& left, in
 }
 
 // The frame example has planes drawn with alpha 0.35 over the structure, which
-// a picture composited with the widget background would show lighter.
-class DesktopPicture : public DesktopHost, public ::testing::WithParamInterface<const char*> {};
+// a picture composited with the widget background would show lighter. At a
+// device pixel ratio of 2 the view keeps its size in the window's own pixels
+// (the picture the module saves) and the screen shows each of them as a
+// square of 2 x 2 device pixels.
+struct PictureCase {
+    const char* arguments;
+    int pixel_ratio;
+};
+
+class DesktopPicture : public DesktopHost, public ::testing::WithParamInterface<PictureCase> {};
+
+// Pixels of `screen` that are not `saved` scaled by `ratio` at (left, top),
+// or not opaque; the first such one is described in `first`.
+int differences(const QImage& screen, const QImage& saved, int left, int top, int ratio,
+                std::string& first) {
+    int differing = 0;
+    for (int y = 0; y < saved.height(); ++y)
+        for (int x = 0; x < saved.width(); ++x)
+            for (int dy = 0; dy < ratio; ++dy)
+                for (int dx = 0; dx < ratio; ++dx) {
+                    const QRgb shown =
+                        screen.pixel((left + x) * ratio + dx, (top + y) * ratio + dy);
+                    if (shown == (saved.pixel(x, y) | 0xFF000000u)) continue;
+                    if (differing++ == 0) {
+                        char text[128];
+                        std::snprintf(text, sizeof text, "first at %d,%d: saved %08x, shown %08x",
+                                      x, y, saved.pixel(x, y), shown);
+                        first = text;
+                    }
+                }
+    return differing;
+}
 
 TEST_P(DesktopPicture, ScreenEqualsTheSavedBitmapPixelForPixel) {
     const std::string shot = dir.filePath("shot.png").toStdString();
+    const std::string grab = dir.filePath("grab.png").toStdString();
     const std::string bitmap = dir.filePath("saved.bmp").toStdString();
     const std::string example = std::string(KINOR_SOURCE_DIR) + "/examples/frame/hg8#.mdp";
-    const HostRun run = run_host("--settings " + settings + " --unattended --print-tree --model '" +
-                                 example + "' --save-bitmap " + bitmap + " --screenshot " + shot +
-                                 " " + GetParam() + " --quit-after 1200");
+    const int ratio = GetParam().pixel_ratio;
+    const HostRun run =
+        run_host("--settings " + settings + " --unattended --print-tree --model '" + example +
+                     "' --save-bitmap " + bitmap + " --screenshot " + shot + " --screen-grab " +
+                     grab + " " + GetParam().arguments + " --quit-after 1200",
+                 "QT_SCALE_FACTOR=" + std::to_string(ratio));
     ASSERT_EQ(run.status, 0) << run.output;
     int width = 0, height = 0, left = 0, top = 0;
     ASSERT_TRUE(view_rect(run.output, width, height, left, top)) << run.output;
@@ -184,30 +228,35 @@ TEST_P(DesktopPicture, ScreenEqualsTheSavedBitmapPixelForPixel) {
               std::string::npos)
         << run.output;
 
-    const QImage screen =
-        QImage(QString::fromStdString(shot)).convertToFormat(QImage::Format_RGB32);
+    // The widget drawn into a picture, and what the window system shows
+    // there; both opaque (alpha kept as it is read).
+    const QImage widget_picture =
+        QImage(QString::fromStdString(shot)).convertToFormat(QImage::Format_ARGB32);
+    const QImage on_screen =
+        QImage(QString::fromStdString(grab)).convertToFormat(QImage::Format_ARGB32);
     const QImage saved =
         QImage(QString::fromStdString(bitmap)).convertToFormat(QImage::Format_RGB32);
-    ASSERT_FALSE(screen.isNull());
+    ASSERT_FALSE(widget_picture.isNull());
+    ASSERT_FALSE(on_screen.isNull());
     ASSERT_FALSE(saved.isNull());
     // The saved picture is the view's width cut to a multiple of 8.
     EXPECT_EQ(saved.width(), width / 8 * 8);
     EXPECT_EQ(saved.height(), height);
-    ASSERT_LE(left + saved.width(), screen.width());
-    ASSERT_LE(top + saved.height(), screen.height());
-    int differing = 0;
-    QPoint first_difference;
-    for (int y = 0; y < saved.height(); ++y)
-        for (int x = 0; x < saved.width(); ++x)
-            if (saved.pixel(x, y) != screen.pixel(left + x, top + y) && differing++ == 0)
-                first_difference = QPoint(x, y);
-    EXPECT_EQ(differing, 0) << "first at " << first_difference.x() << "," << first_difference.y()
-                            << ": saved " << std::hex << saved.pixel(first_difference) << " screen "
-                            << screen.pixel(first_difference + QPoint(left, top));
+    ASSERT_LE((left + saved.width()) * ratio, widget_picture.width());
+    ASSERT_LE((top + saved.height()) * ratio, widget_picture.height());
+    std::string first;
+    EXPECT_EQ(differences(widget_picture, saved, left, top, ratio, first), 0) << first;
+    // On an X server the screen holds what was shown; the offscreen
+    // platform's screen is no display, and its grab stands for nothing.
+    if (on_x_server()) {
+        ASSERT_EQ(on_screen.size(), widget_picture.size());
+        EXPECT_EQ(differences(on_screen, saved, left, top, ratio, first), 0) << first;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AtStartAndAfterAResize, DesktopPicture,
-                         ::testing::Values("", "--resize 640x480"));
+                         ::testing::Values(PictureCase{"", 1}, PictureCase{"--resize 640x480", 1},
+                                           PictureCase{"", 2}, PictureCase{"--resize 640x480", 2}));
 
 TEST_F(DesktopHost, StartsWithoutTheStructureMessageUnlessTheCurrentTestLacksItsFile) {
     const std::string beam = std::string(KINOR_SOURCE_DIR) + "/examples/beam/beam.mdp";

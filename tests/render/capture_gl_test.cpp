@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -106,6 +107,29 @@ TEST_F(CaptureTest, GivesABottomUpBgrBitmapOfAWidthRoundedToEight) {
     EXPECT_EQ(first[1], 0);
     EXPECT_EQ(first[2], 0);
     expect_pixels_match(bitmap->pixels.get(), 56, 20);
+}
+
+// The video export's capture: the GL's own byte order, made into the DIB's
+// rows afterwards, gives the bytes of the 24-bit capture; its buffer is kept
+// while the picture fits.
+TEST_F(CaptureTest, RgbaCaptureMadeIntoDibRowsEqualsTheBgrCapture) {
+    draw_pattern(61, 20);
+    const auto bitmap = capture_view();
+    ASSERT_TRUE(bitmap);
+    RgbaPicture rgba;
+    ASSERT_TRUE(capture_view_rgba(rgba));
+    ASSERT_EQ(rgba.width, 56);
+    ASSERT_EQ(rgba.height, 20);
+    std::vector<std::uint8_t> rows(bitmap->pixel_bytes());
+    bgr_from_rgba(rgba.pixels.get(), 56 * 20, rows.data());
+    EXPECT_TRUE(std::equal(rows.begin(), rows.end(), bitmap->pixels.get()));
+
+    const std::uint8_t* kept = rgba.pixels.get();
+    draw_pattern(40, 10);
+    ASSERT_TRUE(capture_view_rgba(rgba));
+    EXPECT_EQ(rgba.pixels.get(), kept) << "a smaller picture reuses the buffer";
+    EXPECT_EQ(rgba.width, 40);
+    EXPECT_EQ(module_state().capture.print_image_width, 40);
 }
 
 TEST_F(CaptureTest, NarrowViewGivesAnEmptyBitmap) {

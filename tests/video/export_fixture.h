@@ -18,8 +18,11 @@ namespace kinor_test {
 // Pixel (x, y) of a picture rendered at counter c, y counted from the
 // bottom: blue c * 5, green x * 3, red y * 5 (pictures up to 64 x 48 stay
 // below 256), so the frame order and the row order can both be read back.
+// The picture is in the GL's byte order (red, green, blue, alpha), as the
+// view captures it for the export.
 inline std::uint8_t picture_blue(int counter) { return static_cast<std::uint8_t>(counter * 5); }
 
+// The same picture as a 24-bit capture (blue, green, red).
 inline kinor::CapturedBitmap make_picture(int width, int height, int counter) {
     kinor::CapturedBitmap b;
     b.width = width;
@@ -41,6 +44,24 @@ inline kinor::CapturedBitmap make_picture(int width, int height, int counter) {
             p[2] = static_cast<std::uint8_t>(y * 5);
         }
     return b;
+}
+
+// The picture in the GL's byte order into p, its buffer kept when large enough.
+inline void draw_picture(kinor::RgbaPicture& p, int width, int height, int counter) {
+    p.width = width;
+    p.height = height;
+    if (p.pixel_bytes() > p.capacity) {
+        p.pixels = std::make_unique<std::uint8_t[]>(p.pixel_bytes());
+        p.capacity = p.pixel_bytes();
+    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* q = &p.pixels[(static_cast<std::size_t>(y) * width + x) * 4];
+            q[0] = static_cast<std::uint8_t>(y * 5);
+            q[1] = static_cast<std::uint8_t>(x * 3);
+            q[2] = picture_blue(counter);
+            q[3] = 255;
+        }
 }
 
 struct FakeView {
@@ -72,18 +93,19 @@ struct FakeView {
             initial_names.push_back(initial);
             return save_answer;
         };
-        s.render_frame = [this]() -> const kinor::CapturedBitmap* {
+        s.render_frame = [this]() -> kinor::RgbaPicture* {
             rendered_counters.push_back(model.swing_frame);
             show_mode_parameters_at_render.push_back(show_mode_parameters);
             speed_at_render.push_back(model.frames_per_half_swing);
             const int n = static_cast<int>(rendered_counters.size());
             if (n == fail_capture_at_render) {
-                store.release();
+                store.set_avi_frame_ready(false);
             } else {
                 const int w = resize_at_render > 0 && n >= resize_at_render ? width + 8 : width;
-                store.replace(make_picture(w, height, model.swing_frame));
+                draw_picture(store.avi_frame(), w, height, model.swing_frame);
+                store.set_avi_frame_ready(true);
             }
-            return store.newest();
+            return store.newest_avi_frame();
         };
         s.release_frame = [this] { store.release(); };
         s.choose_compressor = [this](const std::vector<std::string>& names) {

@@ -94,7 +94,7 @@ TEST(VideoExport, RecordsOneFullSwingAndRestoresTheView) {
         EXPECT_EQ(view.timer_stops, 1);
         EXPECT_EQ(view.invalidations, 1);
         EXPECT_EQ(view.cursor_changes, (std::vector<std::string>{"wait", "arrow"}));
-        EXPECT_EQ(view.store.newest(), nullptr) << "the last frame is released";
+        EXPECT_EQ(view.store.newest_avi_frame(), nullptr) << "the last frame is released";
 
         std::string error;
         const auto avi = kinor_test::probe_avi(*view.save_answer, error);
@@ -247,7 +247,7 @@ TEST(VideoExport, EachFailureShowsItsMessageKeepsTheOldVideoAndRestoresTheView) 
         EXPECT_EQ(view.model.timer_running, 0);
         EXPECT_EQ(view.show_mode_parameters, 0);
         EXPECT_EQ(view.cursor_changes.back(), "arrow");
-        EXPECT_EQ(view.store.newest(), nullptr);
+        EXPECT_EQ(view.store.newest_avi_frame(), nullptr);
     }
 }
 

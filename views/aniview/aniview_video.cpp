@@ -28,7 +28,14 @@ constexpr const char* video_message_caption = "kinor";
 
 }  // namespace
 
-void ANIVIEW::capture_video_frame() { video_frame_store().replace(capture_view()); }
+void ANIVIEW::capture_video_frame() {
+    VideoFrameStore& store = video_frame_store();
+    // The clip exports take 24-bit captures; Output AVI File the GL's own order.
+    if (export_capture_pending == 1)
+        store.replace(capture_view());
+    else
+        store.set_avi_frame_ready(capture_view_rgba(store.avi_frame()));
+}
 
 void ANIVIEW::tell_recording(int frame, int frames) {
     platform::show_status(*this, platform::StatusPart::last_done,
@@ -60,7 +67,7 @@ void ANIVIEW::OnOutputAviFile() {
         dialog.flags = platform::file_hide_read_only | platform::file_overwrite_prompt;
         return platform::run_file_dialog(dialog);
     };
-    services.render_frame = [this, &load_mode_data]() -> const CapturedBitmap* {
+    services.render_frame = [this, &load_mode_data]() -> RgbaPicture* {
         if (load_mode_data) {
             load_mode_data = false;
             const int frame = model.swing_frame;
@@ -70,10 +77,10 @@ void ANIVIEW::OnOutputAviFile() {
         }
         // A paint that did not capture (no surface, the mode left video
         // mode) leaves no picture rather than the one before.
-        video_frame_store().release();
+        video_frame_store().set_avi_frame_ready(false);
         invalidate();
         update_window();
-        return video_frame_store().newest();
+        return video_frame_store().newest_avi_frame();
     };
     services.release_frame = [] { video_frame_store().release(); };
     services.choose_compressor =

@@ -1,0 +1,119 @@
+// Output AVI File through the animation window at 1280 x 960 beside the
+// paint rate of the same window, on the headless GL surface:
+//
+//   avi_export/C/S: frames per second of one whole recording (a full swing,
+//                   4 S frames at speed S) of the demonstration model, with
+//                   compressor C (0 Motion JPEG at quality 90, 1 uncompressed
+//                   frames); the two speeds tell the cost of a frame from
+//                   that of the recording's start and end
+//   avi_paint/L   : frames per second of the animation's paint (OnDraw,
+//                   finished) of the same model at the same size, without
+//                   (L 0) and with (L 1) the mode parameters, which the
+//                   recording shows
+//   read_pixels/F : one glReadPixels of the whole 1280 x 960 picture in
+//                   format F (0 GL_BGR, 1 GL_BGRA, 2 GL_RGB, 3 GL_RGBA)
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/view_bench_host.h"
+#include "model/module_state.h"
+#include "platform/compressor_dialog.h"
+#include "video/video_compressor.h"
+#include "video/video_export.h"
+
+namespace {
+
+using view_bench::ViewHost;
+
+constexpr int width = 1280;
+constexpr int height = 960;
+
+ViewHost& host() {
+    static ViewHost h;
+    return h;
+}
+
+kinor::ANIVIEW* demo_view() {
+    static kinor::ANIVIEW* view = host().open(
+        std::string(KINOR_SOURCE_DIR) + "/examples/ModalExample/\u9f99\u6d17.mdp", width, height);
+    return view;
+}
+
+void avi_export(benchmark::State& state) {
+    kinor::ANIVIEW* view = demo_view();
+    if (view == nullptr) return state.SkipWithError("the demonstration model did not open");
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "kinor_view_video_bench.avi").string();
+    const std::string compressor = state.range(0) == 0
+                                       ? std::string(kinor::mjpeg_compressor_name)
+                                       : std::string(kinor::uncompressed_compressor_name);
+    const int kept_speed = view->model.frames_per_half_swing;
+    view->model.frames_per_half_swing = static_cast<int>(state.range(1));
+    const int frames = kinor::recording_parameters(view->model.frames_per_half_swing).frames;
+    const int paints_before = host().backend().paints_delivered();
+    for (auto _ : state) {
+        host().backend().queue_file_dialog_answer(path);
+        host().backend().queue_compressor_dialog_answer(
+            platform::CompressorChoice{compressor, kinor::default_compressor_quality});
+        host().main().execute_command(kinor::cmd::output_avi_file);
+        state.PauseTiming();
+        host().backend().pump();
+        std::error_code error;
+        if (std::filesystem::file_size(path, error) == 0 || error)
+            return state.SkipWithError("no video was written");
+        state.ResumeTiming();
+    }
+    state.counters["paints_per_frame"] =
+        static_cast<double>(host().backend().paints_delivered() - paints_before) /
+        (static_cast<double>(state.iterations()) * frames);
+    view->model.frames_per_half_swing = kept_speed;
+    std::filesystem::remove(path);
+    state.counters["frames_per_second"] =
+        benchmark::Counter(frames, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(avi_export)->ArgsProduct({{0, 1}, {2, 10}})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void avi_paint(benchmark::State& state) {
+    if (demo_view() == nullptr) return state.SkipWithError("the demonstration model did not open");
+    int& shown = kinor::module_state().show_mode_parameters;
+    const int kept = shown;
+    shown = static_cast<int>(state.range(0));
+    for (auto _ : state) host().paint();
+    shown = kept;
+    state.counters["frames_per_second"] =
+        benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(avi_paint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void read_pixels(benchmark::State& state) {
+    kinor::ANIVIEW* view = demo_view();
+    if (view == nullptr) return state.SkipWithError("the demonstration model did not open");
+    host().paint();
+    struct Format {
+        GLenum format;
+        int bytes;
+    };
+    constexpr Format formats[] = {{GL_BGR, 3}, {GL_BGRA, 4}, {GL_RGB, 3}, {GL_RGBA, 4}};
+    const Format f = formats[state.range(0)];
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    view->gl_surface()->make_current();
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    for (auto _ : state) {
+        glReadPixels(0, 0, width, height, f.format, GL_UNSIGNED_BYTE, pixels.data());
+        benchmark::DoNotOptimize(pixels.data());
+    }
+    view->gl_surface()->release_current();
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * width * height *
+                            f.bytes);
+}
+BENCHMARK(read_pixels)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
