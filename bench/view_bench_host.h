@@ -56,24 +56,11 @@ class ViewHost {
     ViewHost(const ViewHost&) = delete;
     ViewHost& operator=(const ViewHost&) = delete;
 
-    // A window whose view is width x height, with the model of `mdp_path`
-    // opened; null when any step fails.
+    // The one window, its view width x height, with the model of `mdp_path`
+    // opened; a later call opens another model in the same window (Open
+    // Animation File again). Null when any step fails.
     kinor::ANIVIEW* open(const std::string& mdp_path, int width, int height) {
-        InitkinorDLL();
-        platform::DocTemplate* t = app_->values.animation_template;
-        if (t == nullptr || t->open_new_document() == nullptr) return nullptr;
-        frame_ = main_.active_child();
-        if (frame_ == nullptr) return nullptr;
-        platform::Window* w = frame_->find_child(platform::first_pane_id);
-        if (w == nullptr || !w->is_kind_of(&platform::StaticSplitter::class_info)) return nullptr;
-        platform::Window* pane = static_cast<platform::StaticSplitter*>(w)->pane(0, 1);
-        if (pane == nullptr || !pane->is_kind_of(&kinor::ANIVIEW::class_info)) return nullptr;
-        view_ = static_cast<kinor::ANIVIEW*>(pane);
-        backend_->pump();
-        const int extra_w = frame_->client_rect().width() - view_->client_rect().width();
-        const int extra_h = frame_->client_rect().height() - view_->client_rect().height();
-        main_.move_window(platform::Rect::from_size(0, 0, width + extra_w, height + extra_h));
-        frame_->move_window(main_.mdi_client().client_rect());
+        if (view_ == nullptr && !open_window(width, height)) return nullptr;
         if (view_->client_rect().width() != width || view_->client_rect().height() != height)
             return nullptr;
         backend_->queue_file_dialog_answer(mdp_path);
@@ -109,6 +96,25 @@ class ViewHost {
     kinor::ANIVIEW* view() { return view_; }
 
   private:
+    bool open_window(int width, int height) {
+        InitkinorDLL();
+        platform::DocTemplate* t = app_->values.animation_template;
+        if (t == nullptr || t->open_new_document() == nullptr) return false;
+        frame_ = main_.active_child();
+        if (frame_ == nullptr) return false;
+        platform::Window* w = frame_->find_child(platform::first_pane_id);
+        if (w == nullptr || !w->is_kind_of(&platform::StaticSplitter::class_info)) return false;
+        platform::Window* pane = static_cast<platform::StaticSplitter*>(w)->pane(0, 1);
+        if (pane == nullptr || !pane->is_kind_of(&kinor::ANIVIEW::class_info)) return false;
+        view_ = static_cast<kinor::ANIVIEW*>(pane);
+        backend_->pump();
+        const int extra_w = frame_->client_rect().width() - view_->client_rect().width();
+        const int extra_h = frame_->client_rect().height() - view_->client_rect().height();
+        main_.move_window(platform::Rect::from_size(0, 0, width + extra_w, height + extra_h));
+        frame_->move_window(main_.mdi_client().client_rect());
+        return true;
+    }
+
     platform::headless::HeadlessBackend* backend_ = nullptr;
     platform::ModuleRegistration registration_;
     std::unique_ptr<HostApp> app_;

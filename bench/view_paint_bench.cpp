@@ -14,7 +14,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -26,8 +25,8 @@ namespace {
 using view_bench::PlateFiles;
 using view_bench::ViewHost;
 
-// One host for the whole run (the module's template is registered once),
-// one window per model.
+// One host and one window for the whole run; each benchmark opens its
+// model in it unless it is already shown.
 ViewHost& host() {
     static ViewHost h;
     return h;
@@ -39,14 +38,13 @@ struct OpenedPlate {
 };
 
 OpenedPlate& opened(int columns, int rows, int modes, int width, int height) {
-    static std::map<std::string, OpenedPlate> views;
-    OpenedPlate& p =
-        views[std::to_string(columns) + "x" + std::to_string(rows) + "m" + std::to_string(modes)];
-    if (p.view == nullptr) {
-        p.files = view_bench::plate_model_files(columns, rows, modes);
-        if (!p.files.mdp.empty()) p.view = host().open(p.files.mdp, width, height);
+    static OpenedPlate shown;
+    const PlateFiles files = view_bench::plate_model_files(columns, rows, modes);
+    if (shown.view == nullptr || shown.files.mdp != files.mdp) {
+        shown.files = files;
+        shown.view = files.mdp.empty() ? nullptr : host().open(files.mdp, width, height);
     }
-    return p;
+    return shown;
 }
 
 void view_paint(benchmark::State& state) {
@@ -58,8 +56,17 @@ void view_paint(benchmark::State& state) {
     state.counters["planes"] = plate.files.planes;
     state.counters["segments"] = plate.files.segments;
 }
+// Grouped by plate, so each is opened once.
 BENCHMARK(view_paint)
-    ->ArgsProduct({{101, 317, 1001}, {0, 4, 7}})
+    ->Args({101, 0})
+    ->Args({101, 4})
+    ->Args({101, 7})
+    ->Args({317, 0})
+    ->Args({317, 4})
+    ->Args({317, 7})
+    ->Args({1001, 0})
+    ->Args({1001, 4})
+    ->Args({1001, 7})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

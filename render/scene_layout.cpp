@@ -66,7 +66,9 @@ void draw_area_label(const AnimationModel& model, const SceneText& text, std::st
 
 void draw_mode_label(const AnimationModel& model, const SceneText& text, int mode, LabelArea area) {
     char label[96];
-    format_mode_label(label, sizeof label, model, mode, text.show_mode_parameters, text.english_ui);
+    // The picture's glyphs are single-byte codes: the complex-mode mark is
+    // drawn as the English one in both languages, never as UTF-8 bytes.
+    format_mode_label(label, sizeof label, model, mode, text.show_mode_parameters, true);
     draw_area_label(model, text, label, area);
 }
 

@@ -13,7 +13,6 @@ struct SceneText {
     const GlyphFont* font = nullptr;
     const float* text_color = nullptr;  // 3 components
     bool show_mode_parameters = false;
-    bool english_ui = true;  // language of the complex-mode mark
 };
 
 // Sub-views a layout draws: 4 in the multi-mode and projection layouts, else 1.

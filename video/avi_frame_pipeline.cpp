@@ -40,7 +40,7 @@ AviFramePipeline::AviFramePipeline(
     workers_.resize(static_cast<std::size_t>(std::max(workers, 1)));
     for (Worker& w : workers_) {
         w.compressor = make_compressor();
-        w.rows.resize(row_bytes);
+        if (w.compressor && !w.compressor->takes_rgba()) w.rows.resize(row_bytes);
     }
     if (workers <= 0) return;
     for (Worker& w : workers_) {
@@ -93,8 +93,14 @@ bool AviFramePipeline::prepare(Worker& worker, const Slot& slot,
     const RgbaPicture& p = slot.picture;
     if (p.width != input_.width || p.height != input_.height || !worker.compressor) return false;
     const std::size_t pixels = static_cast<std::size_t>(p.width) * p.height;
-    bgr_from_rgba(p.pixels.get(), pixels, worker.rows.data());
-    const auto compressed = worker.compressor->compress(input_, {worker.rows.data(), pixels * 3});
+    // A compressor that reads the GL's order spares the conversion.
+    std::optional<std::span<const std::uint8_t>> compressed;
+    if (worker.compressor->takes_rgba()) {
+        compressed = worker.compressor->compress_rgba(input_, {p.pixels.get(), pixels * 4});
+    } else {
+        bgr_from_rgba(p.pixels.get(), pixels, worker.rows.data());
+        compressed = worker.compressor->compress(input_, {worker.rows.data(), pixels * 3});
+    }
     if (!compressed) return false;
     sample = *compressed;
     return true;
@@ -141,7 +147,8 @@ void AviFramePipeline::work(Worker& worker) {
         std::span<const std::uint8_t> sample;
         const bool prepared =
             !failed_.load() && !abandoned_.load() && prepare(worker, *slot, sample);
-        // The picture is in the worker's rows now: its slot takes the next frame.
+        // The picture is compressed (or in the worker's rows): its slot takes
+        // the next frame.
         const Slot frame{RgbaPicture{}, slot->frame_number, slot->position, slot->sequence};
         {
             std::lock_guard<std::mutex> lock(queue_mutex_);

@@ -84,19 +84,19 @@ namespace {
 // The whole compression of one frame; false with the library's message in
 // errors.message. No C++ object with a destructor lives in this frame.
 bool encode_frame(jpeg_compress_struct& info, ErrorManager& errors, const std::uint8_t* bottom_up,
-                  int width, int height, int quality) {
+                  int width, int height, int bytes_per_pixel, int quality) {
     if (setjmp(errors.jump) != 0) {
         jpeg_abort_compress(&info);
         return false;
     }
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
-    info.input_components = 3;
-    info.in_color_space = JCS_EXT_BGR;
+    info.input_components = bytes_per_pixel;
+    info.in_color_space = bytes_per_pixel == 4 ? JCS_EXT_RGBX : JCS_EXT_BGR;
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
-    const std::size_t stride = static_cast<std::size_t>(width) * 3;
+    const std::size_t stride = static_cast<std::size_t>(width) * bytes_per_pixel;
     while (info.next_scanline < info.image_height) {
         const std::size_t row = static_cast<std::size_t>(height) - 1 - info.next_scanline;
         JSAMPROW rows[1] = {const_cast<JSAMPLE*>(bottom_up + row * stride)};
@@ -116,12 +116,21 @@ JpegEncoder::~JpegEncoder() {
 }
 
 bool JpegEncoder::encode(std::span<const std::uint8_t> bottom_up_bgr, int width, int height) {
+    return encode_rows(bottom_up_bgr, width, height, 3);
+}
+
+bool JpegEncoder::encode_rgba(std::span<const std::uint8_t> bottom_up_rgba, int width, int height) {
+    return encode_rows(bottom_up_rgba, width, height, 4);
+}
+
+bool JpegEncoder::encode_rows(std::span<const std::uint8_t> bottom_up_bgr, int width, int height,
+                              int bytes_per_pixel) {
     output_size_ = 0;
     if (width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION) {
         error_ = "a JPEG picture needs a width and height of 1 to 65500 pixels";
         return false;
     }
-    if (bottom_up_bgr.size() < static_cast<std::size_t>(width) * height * 3) {
+    if (bottom_up_bgr.size() < static_cast<std::size_t>(width) * height * bytes_per_pixel) {
         error_ = "the picture has fewer bytes than its size needs";
         return false;
     }
@@ -146,7 +155,8 @@ bool JpegEncoder::encode(std::span<const std::uint8_t> bottom_up_bgr, int width,
         }
         // A quarter of the raw size holds a frame of the view at usual
         // qualities; the destination grows when one needs more.
-        const std::size_t start_size = std::max<std::size_t>(4096, bottom_up_bgr.size() / 4);
+        const std::size_t start_size =
+            std::max<std::size_t>(4096, static_cast<std::size_t>(width) * height * 3 / 4);
         if (output_.size() < start_size) output_.resize(start_size);
     } catch (const std::bad_alloc&) {
         error_ = "out of memory for the JPEG encoder";
@@ -154,7 +164,7 @@ bool JpegEncoder::encode(std::span<const std::uint8_t> bottom_up_bgr, int width,
     }
     state_->destination.written = 0;
     if (!encode_frame(state_->info, state_->errors, bottom_up_bgr.data(), width, height,
-                      quality_)) {
+                      bytes_per_pixel, quality_)) {
         error_ = state_->errors.message;
         return false;
     }

@@ -68,6 +68,19 @@ class MotionJpeg final : public VideoCompressor {
         }
         return encoder_.output();
     }
+    bool takes_rgba() const override { return true; }
+    std::optional<std::span<const std::uint8_t>> compress_rgba(
+        const BitmapInfoHeader& input, std::span<const std::uint8_t> rgba) override {
+        if (!is_plain_24_bit_frame(input)) {
+            error_ = "the frame is not a 24-bit picture";
+            return std::nullopt;
+        }
+        if (!encoder_.encode_rgba(rgba, input.width, input.height)) {
+            error_ = encoder_.error();
+            return std::nullopt;
+        }
+        return encoder_.output();
+    }
     std::string error() const override { return error_; }
 
   private:

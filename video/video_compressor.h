@@ -32,6 +32,15 @@ class VideoCompressor {
     // stay valid until the next call. nullopt when it cannot be compressed.
     virtual std::optional<std::span<const std::uint8_t>> compress(
         const BitmapInfoHeader& input, std::span<const std::uint8_t> pixels) = 0;
+    // True when compress_rgba takes the frame in the GL's byte order (red,
+    // green, blue, alpha) and gives the bytes compress gives for its 24-bit rows.
+    virtual bool takes_rgba() const { return false; }
+    virtual std::optional<std::span<const std::uint8_t>> compress_rgba(
+        const BitmapInfoHeader& input, std::span<const std::uint8_t> rgba) {
+        (void)input;
+        (void)rgba;
+        return std::nullopt;
+    }
     // Why the last call failed.
     virtual std::string error() const = 0;
 };

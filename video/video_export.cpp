@@ -22,10 +22,11 @@ constexpr std::uint32_t caption_buffer_size = 260;
 constexpr int caption_strip_height = 20;
 
 // Threads that convert, compress and write frames while the view paints,
-// and the pictures that may wait for them.
+// and the pictures that may wait for them. Two keep pace with the paint at
+// 1280 x 960; more only take processor time from the GL's own threads.
 int pipeline_workers() {
     const unsigned cores = std::thread::hardware_concurrency();
-    return static_cast<int>(std::min(6u, cores > 1 ? cores - 1 : 0u));
+    return static_cast<int>(std::min(2u, cores > 1 ? cores - 1 : 0u));
 }
 
 // Steps 6 to 9: the file, its streams and the frame loop, after the first

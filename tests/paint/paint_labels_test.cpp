@@ -34,7 +34,7 @@ struct AreaInk {
 
 struct LayoutCase {
     const char* name;
-    unsigned command;
+    unsigned command;  // 0: the layout stays as it is
     bool quadrants;
     int show_parameters;
 };
@@ -58,7 +58,7 @@ class PaintLabels : public PaintTest {
             ADD_FAILURE() << "view not resized to " << width << "x" << height;
             return result;
         }
-        main.execute_command(layout.command);
+        if (layout.command != 0) main.execute_command(layout.command);
         kinor::module_state().show_mode_parameters = layout.show_parameters;
         paint();
         kinor::module_state().show_mode_parameters = 0;
@@ -141,6 +141,27 @@ TEST_F(PaintLabels, EveryLabelStaysWholeInsideItsQuadrantAtSmallSizes) {
             }
         }
     }
+}
+
+TEST_F(PaintLabels, ComplexModeMarkIsTheSameDrawnLabelInBothLanguages) {
+    // The picture's glyphs draw single bytes: a Chinese mark would come out
+    // as one glyph per byte of its UTF-8 text.
+    const LayoutCase layout{"single_complex", 0, false, 1};
+    ASSERT_NE(open("beam", "beam"), nullptr);
+    for (int k = 0; k < 20; ++k) main.execute_command(32810);
+    ASSERT_TRUE(resize_view(640, 480));
+    main.execute_command(32830);
+    paint();  // loads the modes
+    const std::vector<AreaInk> real = paint_and_check(layout, 640, 480);
+    // The beam's first mode taken as complex: its label gets the mark.
+    view->model.mode_complex[0] = 1;
+    const std::vector<AreaInk> english = paint_and_check(layout, 640, 480);
+    app->values.english_ui = 0;
+    const std::vector<AreaInk> chinese = paint_and_check(layout, 640, 480);
+    ASSERT_EQ(english.size(), 1u);
+    ASSERT_EQ(chinese.size(), 1u);
+    EXPECT_GT(english[0].top.size(), real[0].top.size() + 20);
+    EXPECT_TRUE(chinese[0].top == english[0].top);
 }
 
 TEST_F(PaintLabels, LabelTooLongForItsQuadrantIsCutShortOfTheLines) {

@@ -95,8 +95,7 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
         deform_into(model, 0.0, 0, model.node_x.get(), model.node_y.get(), model.node_z.get());
     }
 
-    const SceneText text{glyph_font(), text_color, module_state().show_mode_parameters != 0,
-                         english_ui()};
+    const SceneText text{glyph_font(), text_color, module_state().show_mode_parameters != 0};
     draw_border(model);
     draw_watermark(model, text);
     set_up_sub_view(model, 0, text);
