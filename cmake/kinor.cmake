@@ -55,8 +55,10 @@ endfunction()
 # kinor_x_server_test(NAME TARGET [FILTER]): runs the GoogleTest binary TARGET
 # (the cases FILTER names, all without one) once more on a real X server:
 # Xvfb through xvfb-run, with Qt's xcb platform. Skipped without xvfb-run.
-# The screen is large enough for the main window at a pixel ratio of 2; the
-# runs take turns, as two servers started at once may pick the same display.
+# The screen is large enough for the main window at a pixel ratio of 2. Two
+# servers started at once may pick the same free display: the runs of one
+# build take turns, and each build and test looks from a display number of
+# its own (from a hash of their names) so that builds side by side rarely meet.
 function(kinor_x_server_test name target)
   find_program(KINOR_XVFB_RUN xvfb-run)
   if(NOT KINOR_XVFB_RUN)
@@ -67,8 +69,11 @@ function(kinor_x_server_test name target)
   if(ARGN)
     set(filter --gtest_filter=${ARGN})
   endif()
+  string(MD5 hash "${CMAKE_BINARY_DIR}/${name}")
+  string(SUBSTRING "${hash}" 0 4 hash)
+  math(EXPR first_display "0x${hash} % 800 + 100")
   add_test(NAME ${name}
-    COMMAND ${KINOR_XVFB_RUN} -a -s "-screen 0 2400x1800x24"
+    COMMAND ${KINOR_XVFB_RUN} -a -n ${first_display} -s "-screen 0 2400x1800x24"
       env QT_QPA_PLATFORM=xcb $<TARGET_FILE:${target}> ${filter})
   set_tests_properties(${name} PROPERTIES LABELS qt RESOURCE_LOCK x_server TIMEOUT 300)
 endfunction()

@@ -22,7 +22,8 @@ const char* usage_text() {
            "                  [--unattended] [--screenshot FILE.png] [--print-tree]\n"
            "                  [--resize WxH] [--save-bitmap FILE.bmp] [--window-screenshot "
            "FILE.png]\n"
-           "                  [--screen-grab FILE.png] [--command ID]... [--open-recent N]\n"
+           "                  [--screen-grab FILE.png] [--move-to X,Y] [--command ID]...\n"
+           "                  [--open-recent N]\n"
            "                  [--version]\n"
            "  --settings FILE    host values from FILE instead of the user's settings\n"
            "  --model FILE       open FILE (.mdp, .unv or .uff) in the first animation window;\n"
@@ -34,6 +35,7 @@ const char* usage_text() {
            "  --screen-grab FILE the animation window's place read back from the screen\n"
            "  --print-tree       print the window tree before quitting\n"
            "  --resize WxH       resize the main window before quitting (and the screenshot)\n"
+           "  --move-to X,Y      then move it to X,Y on the desktop (another screen, say)\n"
            "  --save-bitmap FILE save the view through Save Bitmap before quitting\n"
            "  --command ID       run command ID (a menu item) before quitting; repeatable\n"
            "  --open-recent N    then choose entry N of File > Recent Files\n"
@@ -54,6 +56,18 @@ bool parse_size(const std::string& text, int& width, int& height) {
     const auto [h_end, h_ec] = std::from_chars(begin + x + 1, end, height);
     return w_ec == std::errc() && w_end == begin + x && h_ec == std::errc() && h_end == end &&
            width > 0 && height > 0 && width <= 16384 && height <= 16384;
+}
+
+// "X,Y": a place on the desktop, each side within +-16384 pixels.
+bool parse_place(const std::string& text, int& x, int& y) {
+    const std::size_t comma = text.find(',');
+    if (comma == std::string::npos) return false;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const auto [x_end, x_ec] = std::from_chars(begin, begin + comma, x);
+    const auto [y_end, y_ec] = std::from_chars(begin + comma + 1, end, y);
+    return x_ec == std::errc() && x_end == begin + comma && y_ec == std::errc() && y_end == end &&
+           x >= -16384 && x <= 16384 && y >= -16384 && y <= 16384;
 }
 
 }  // namespace
@@ -108,6 +122,14 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
                 return std::nullopt;
             }
             o.open_recent = n;
+        } else if (arg == "--move-to") {
+            const std::string* v = value();
+            if (v == nullptr) return std::nullopt;
+            if (!parse_place(*v, o.move_x, o.move_y)) {
+                error = "--move-to takes X,Y in pixels, not '" + *v + "'";
+                return std::nullopt;
+            }
+            o.move = true;
         } else if (arg == "--resize") {
             const std::string* v = value();
             if (v == nullptr) return std::nullopt;

@@ -18,6 +18,8 @@ struct Options {
     bool print_tree = false;             // prints the window tree just before quitting
     int resize_width = 0;                // > 0: the main window takes this size before quitting
     int resize_height = 0;
+    bool move = false;  // the main window moves to (move_x, move_y) on the desktop after that
+    int move_x = 0, move_y = 0;
     std::string save_bitmap_path;    // saved through Save Bitmap just before the screenshot
     std::vector<unsigned> commands;  // run in order through the main frame before quitting
     int open_recent = 0;             // > 0: entry N of File > Recent Files chosen after them

@@ -45,6 +45,16 @@ void resize_main_window(kinor_hosts::desktop::DesktopHost& host, int width, int 
     }
 }
 
+// Moves the main window as a user dragging its title bar would: onto
+// another screen when the place lies on one.
+void move_main_window(kinor_hosts::desktop::DesktopHost& host, int x, int y) {
+    if (host.main_frame() == nullptr) return;
+    if (QMainWindow* window = host.backend().main_window_of(host.main_frame()->id())) {
+        window->move(x, y);
+        settle(300);
+    }
+}
+
 // Save Bitmap with `path` chosen in its dialog; true once the file is there.
 bool save_bitmap(kinor_hosts::desktop::DesktopHost& host, const std::string& path) {
     if (host.main_frame() == nullptr || host.active_frame() == nullptr) {
@@ -166,6 +176,7 @@ int run(int argc, char** argv) {
                 status = exit_start_failed;
             if (options->resize_width > 0)
                 resize_main_window(host, options->resize_width, options->resize_height);
+            if (options->move) move_main_window(host, options->move_x, options->move_y);
             if (!options->save_bitmap_path.empty() && !save_bitmap(host, options->save_bitmap_path))
                 status = exit_start_failed;
             host.backend().sync_now();

@@ -181,7 +181,8 @@ bool view_rect(const std::string& output, int& width, int& height, int& left, in
 // square of 2 x 2 device pixels.
 struct PictureCase {
     const char* arguments;
-    int pixel_ratio;
+    int pixel_ratio;           // at the end of the run
+    bool two_screens = false;  // the offscreen platform with screens of ratio 1 and 2
 };
 
 class DesktopPicture : public DesktopHost, public ::testing::WithParamInterface<PictureCase> {};
@@ -214,11 +215,19 @@ TEST_P(DesktopPicture, ScreenEqualsTheSavedBitmapPixelForPixel) {
     const std::string bitmap = dir.filePath("saved.bmp").toStdString();
     const std::string example = std::string(KINOR_SOURCE_DIR) + "/examples/frame/hg8#.mdp";
     const int ratio = GetParam().pixel_ratio;
+    // A window moved onto a screen of another ratio: two screens side by
+    // side (ratio 1 left, 2 right), which only the offscreen platform makes.
+    if (GetParam().two_screens && on_x_server())
+        GTEST_SKIP() << "the screen change runs on the offscreen platform";
+    const std::string environment = GetParam().two_screens
+                                        ? std::string("QT_QPA_PLATFORM=offscreen:configfile=") +
+                                              KINOR_TEST_DATA + "/qt/two_screens.json"
+                                        : "QT_SCALE_FACTOR=" + std::to_string(ratio);
     const HostRun run =
         run_host("--settings " + settings + " --unattended --print-tree --model '" + example +
                      "' --save-bitmap " + bitmap + " --screenshot " + shot + " --screen-grab " +
                      grab + " " + GetParam().arguments + " --quit-after 1200",
-                 "QT_SCALE_FACTOR=" + std::to_string(ratio));
+                 environment);
     ASSERT_EQ(run.status, 0) << run.output;
     int width = 0, height = 0, left = 0, top = 0;
     ASSERT_TRUE(view_rect(run.output, width, height, left, top)) << run.output;
@@ -256,7 +265,8 @@ TEST_P(DesktopPicture, ScreenEqualsTheSavedBitmapPixelForPixel) {
 
 INSTANTIATE_TEST_SUITE_P(AtStartAndAfterAResize, DesktopPicture,
                          ::testing::Values(PictureCase{"", 1}, PictureCase{"--resize 640x480", 1},
-                                           PictureCase{"", 2}, PictureCase{"--resize 640x480", 2}));
+                                           PictureCase{"", 2}, PictureCase{"--resize 640x480", 2},
+                                           PictureCase{"--move-to 1700,0", 2, true}));
 
 TEST_F(DesktopHost, StartsWithoutTheStructureMessageUnlessTheCurrentTestLacksItsFile) {
     const std::string beam = std::string(KINOR_SOURCE_DIR) + "/examples/beam/beam.mdp";
@@ -492,8 +502,9 @@ TEST(DesktopHostArguments, VersionNamesTheProgramAndItsVersion) {
 }
 
 TEST(DesktopHostArguments, UnusableArgumentsStopWithStatusTwo) {
-    for (const char* args : {"--quit-after soon", "--quit-after", "--bogus", "--resize 0x10",
-                             "--resize 640", "--command", "--command zero"}) {
+    for (const char* args :
+         {"--quit-after soon", "--quit-after", "--bogus", "--resize 0x10", "--resize 640",
+          "--command", "--command zero", "--move-to 10", "--move-to 1,x", "--open-recent 0"}) {
         const HostRun run = run_host(args);
         EXPECT_EQ(run.status, 2) << args << "\n" << run.output;
         EXPECT_NE(run.output.find("usage: kinor-host"), std::string::npos);
