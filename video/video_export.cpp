@@ -29,6 +29,32 @@ int pipeline_workers() {
     return static_cast<int>(std::min(2u, cores > 1 ? cores - 1 : 0u));
 }
 
+enum class FramesEnd { swing_complete, stopped, picture_missing, cancelled };
+
+// The frame loop: counters s, s + 1, ..., 2 s, ..., 0, ..., s - 1; the
+// render after the last one (counter s again) is not written. Each frame
+// goes into the file while the next one is painted. Stops early when a frame
+// failed in the pipeline, a render left no picture or the user cancelled (the
+// pipeline is then abandoned: no part of the recording is wanted).
+FramesEnd record_frames(AnimationModel& model, const RecordingParameters& recording,
+                        RgbaPicture* picture, const VideoExportServices& services,
+                        AviFramePipeline& frames) {
+    bool rising = true;
+    std::uint32_t position = 0;
+    for (int frame_number = 1;; ++frame_number) {
+        if (picture == nullptr) return FramesEnd::picture_missing;
+        if (!frames.submit(*picture, frame_number, position)) return FramesEnd::stopped;
+        if (services.progress && !services.progress(frame_number, recording.frames)) {
+            frames.abandon();
+            return FramesEnd::cancelled;
+        }
+        model.swing_frame = step_export_swing(model.swing_frame, rising, recording.speed);
+        picture = services.render_frame();
+        position += recording.scale;
+        if (rising && model.swing_frame == recording.speed) return FramesEnd::swing_complete;
+    }
+}
+
 // Steps 6 to 9: the file, its streams and the frame loop, after the first
 // frame has been rendered. The file is finished, or dropped after a
 // failure, on every path.
@@ -100,33 +126,15 @@ void record_swing(AnimationModel& model, const RecordingParameters& recording,
 
         if (!services.show_cursor(true)) report(text::video_cursor_missing.english);
 
-        // Counters s, s + 1, ..., 2 s, ..., 0, ..., s - 1; the render after
-        // the last one (counter s again) is not written. Each frame goes into
-        // the file while the next one is painted.
         const int workers = pipeline_workers();
         AviFramePipeline frames(
             {&writer, video_stream, text_stream}, input,
             [&] { return make_compressor(choice->name, choice->quality); }, workers, workers + 1);
-        bool rising = true;
-        bool picture_missing = false;
-        std::uint32_t position = 0;
-        for (int frame_number = 1;; ++frame_number) {
-            if (picture == nullptr) {
-                picture_missing = true;
-                break;
-            }
-            if (!frames.submit(*picture, frame_number, position)) break;
-            // A recording the user cancelled is not wanted: no part of it stays.
-            if (services.progress && !services.progress(frame_number, recording.frames)) {
-                frames.abandon();
-                outcome.frames_written = frames.frames_written();
-                outcome.recording_cancelled = true;
-                return false;
-            }
-            model.swing_frame = step_export_swing(model.swing_frame, rising, recording.speed);
-            picture = services.render_frame();
-            position += recording.scale;
-            if (rising && model.swing_frame == recording.speed) break;
+        const FramesEnd end = record_frames(model, recording, picture, services, frames);
+        if (end == FramesEnd::cancelled) {
+            outcome.frames_written = frames.frames_written();
+            outcome.recording_cancelled = true;
+            return false;
         }
         frames.finish();
         outcome.frames_written = frames.frames_written();
@@ -138,7 +146,8 @@ void record_swing(AnimationModel& model, const RecordingParameters& recording,
             case AviFramePipeline::Failure::none:
                 break;
         }
-        if (picture_missing) return write_failed(text::video_frame_write_failed.english);
+        if (end == FramesEnd::picture_missing)
+            return write_failed(text::video_frame_write_failed.english);
         return true;
     }();
 

@@ -47,6 +47,9 @@ bool is_blank(const Line& line);
 // a line written without fixed columns is read field by field instead.
 // False when the line holds fewer than count integers.
 bool read_ints(const Line& line, int* out, int count, int width = 10);
+// The fixed-column reading alone: false unless the first count fields of
+// width columns each hold one right-justified integer.
+bool read_fixed_ints(const Line& line, int* out, int count, int width = 10);
 
 // The dataset number at the start of a dataset's first line, and whether it
 // is marked binary ("58b"). False when the line does not start with one.

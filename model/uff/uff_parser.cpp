@@ -106,7 +106,7 @@ bool read_nodes_15(DatasetReader& in, File& out) {
         const char* after = nullptr;
         // 4I10 then 3E13.5; read free form when the columns are not fixed.
         const char* split = line.begin + 40 <= line.end ? line.begin + 40 : line.end;
-        bool ok = read_ints(Line{line.begin, split, line.number}, ints, 4) &&
+        bool ok = read_fixed_ints(Line{line.begin, split, line.number}, ints, 4) &&
                   read_reals(split, line.end, xyz, 3, after) == 3 && only_blanks(after, line.end);
         if (!ok) {
             const char* p = line.begin;
