@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -229,10 +228,7 @@ bool DesktopHost::start(std::string& error) {
     const std::vector<std::string> gone = drop_missing_files(recent_files_);
     for (const std::string& path : gone)
         std::fprintf(stderr, "kinor-host: %s\n",
-                     QString::fromUtf8(recent_file_gone(initial.english_ui != 0))
-                         .arg(QString::fromStdString(path))
-                         .toStdString()
-                         .c_str());
+                     recent_file_gone_text(path, initial.english_ui != 0).c_str());
     if (!gone.empty()) save_recent_files(*settings_, recent_files_, backend_->open_folder());
     show_recent_files();
     backend_->set_command_labels([this](unsigned command) {
@@ -289,18 +285,13 @@ void DesktopHost::note_opened_file(const std::string& path) {
 }
 
 void DesktopHost::open_recent_file(const std::string& path) {
-    if (QFileInfo(QString::fromStdString(path)).isFile()) {
+    if (keep_chosen_file(recent_files_, path)) {
         open_model(path);
         return;
     }
-    const bool english = values().english_ui != 0;
-    std::erase(recent_files_, path);
     if (settings_) save_recent_files(*settings_, recent_files_, backend_->open_folder());
     show_recent_files();
-    platform::message_box(main_.get(),
-                          QString::fromUtf8(recent_file_gone(english))
-                              .arg(QString::fromStdString(path))
-                              .toStdString(),
+    platform::message_box(main_.get(), recent_file_gone_text(path, values().english_ui != 0),
                           "kinor", platform::MessageIcon::warning);
 }
 

@@ -34,6 +34,12 @@ std::vector<std::string> drop_missing_files(std::vector<std::string>& files) {
     return gone;
 }
 
+bool keep_chosen_file(std::vector<std::string>& files, const std::string& path) {
+    if (QFileInfo(QString::fromStdString(path)).isFile()) return true;
+    std::erase(files, path);
+    return false;
+}
+
 std::vector<std::string> load_recent_files(QSettings& settings) {
     std::vector<std::string> files;
     for (const QString& entry : settings.value(files_key).toStringList()) {
@@ -67,9 +73,11 @@ const char* recent_menu_title(bool english_ui) {
 
 const char* recent_menu_empty(bool english_ui) { return english_ui ? "(none)" : "(无)"; }
 
-const char* recent_file_gone(bool english_ui) {
-    return english_ui ? "%1 no longer exists; it is taken off the recent files."
-                      : "%1 已不存在, 已从最近的文件中删除。";
+std::string recent_file_gone_text(const std::string& path, bool english_ui) {
+    return QString::fromUtf8(english_ui ? "%1 no longer exists; it is taken off the recent files."
+                                        : "%1 已不存在, 已从最近的文件中删除。")
+        .arg(QString::fromStdString(path))
+        .toStdString();
 }
 
 }  // namespace kinor_hosts::desktop

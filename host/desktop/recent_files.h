@@ -17,6 +17,11 @@ inline constexpr std::size_t recent_file_limit = 8;
 void add_recent_file(std::vector<std::string>& files, const std::string& path);
 // Takes out the entries whose file no longer exists and returns them.
 std::vector<std::string> drop_missing_files(std::vector<std::string>& files);
+// A chosen entry: true when its file is still there to be opened; else it
+// is taken out of the list and false is returned.
+bool keep_chosen_file(std::vector<std::string>& files, const std::string& path);
+// What a choice of a file that is gone says, with its path.
+std::string recent_file_gone_text(const std::string& path, bool english_ui);
 
 // The kept list (at most the limit, blank entries skipped) and folder.
 std::vector<std::string> load_recent_files(QSettings& settings);
@@ -24,10 +29,8 @@ std::string load_open_folder(QSettings& settings);
 void save_recent_files(QSettings& settings, const std::vector<std::string>& files,
                        const std::string& open_folder);
 
-// The submenu's title, its text while empty, and what a choice of a file
-// that is gone says (with the path for %1).
+// The submenu's title and its text while empty.
 const char* recent_menu_title(bool english_ui);
 const char* recent_menu_empty(bool english_ui);
-const char* recent_file_gone(bool english_ui);
 
 }  // namespace kinor_hosts::desktop

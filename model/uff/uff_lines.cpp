@@ -34,6 +34,12 @@ bool parse_int_field(const char* begin, const char* end, int& value) {
     return true;
 }
 
+// A fixed-column field ends in its last column. A line whose fields do not
+// (free form with wider gaps) would otherwise be cut through its numbers.
+bool right_justified(const char* begin, const char* end) {
+    return end != begin && !is_space(end[-1]);
+}
+
 }  // namespace
 
 bool LineCursor::next(Line& line) {
@@ -68,21 +74,23 @@ bool is_blank(const Line& line) {
     return true;
 }
 
-bool read_ints(const Line& line, int* out, int count, int width) {
+bool read_fixed_ints(const Line& line, int* out, int count, int width) {
     const long length = line.end - line.begin;
-    // Fixed columns first: labels of a full field's width touch each other.
-    if (length > static_cast<long>(width) * (count - 1)) {
-        bool fixed = true;
-        for (int k = 0; k < count && fixed; ++k) {
-            const char* begin = line.begin + static_cast<long>(k) * width;
-            const char* end = k + 1 == count && length < static_cast<long>(width) * (k + 1)
-                                  ? line.end
-                                  : begin + width;
-            if (end > line.end) end = line.end;
-            fixed = parse_int_field(begin, end, out[k]);
-        }
-        if (fixed) return true;
+    if (length <= static_cast<long>(width) * (count - 1)) return false;
+    for (int k = 0; k < count; ++k) {
+        const char* begin = line.begin + static_cast<long>(k) * width;
+        const char* end = k + 1 == count && length < static_cast<long>(width) * (k + 1)
+                              ? line.end
+                              : begin + width;
+        if (end > line.end) end = line.end;
+        if (!right_justified(begin, end) || !parse_int_field(begin, end, out[k])) return false;
     }
+    return true;
+}
+
+bool read_ints(const Line& line, int* out, int count, int width) {
+    // Fixed columns first: labels of a full field's width touch each other.
+    if (read_fixed_ints(line, out, count, width)) return true;
     // Free form: fields separated by blanks.
     const char* p = line.begin;
     for (int k = 0; k < count; ++k) {
@@ -145,7 +153,7 @@ int read_int_row(const Line& line, int* out, int max, int width) {
         for (long k = 0; k < fields && fixed; ++k) {
             const char* b = line.begin + k * width;
             const char* e = b + width < end ? b + width : end;
-            fixed = parse_int_field(b, e, out[k]);
+            fixed = right_justified(b, e) && parse_int_field(b, e, out[k]);
         }
         if (fixed) return static_cast<int>(fields);
     }

@@ -26,6 +26,8 @@ class LineCursor {
     bool peek(Line& line) const;
     const char* position() const { return position_; }
     long line_number() const { return number_; }  // of the next line
+    // Bytes from the next line to the end of the block.
+    std::size_t remaining() const { return static_cast<std::size_t>(end_ - position_); }
     // Moves to position, which must start a line, numbered line.
     void seek(const char* position, long line) {
         position_ = position;
@@ -47,6 +49,9 @@ bool is_blank(const Line& line);
 // a line written without fixed columns is read field by field instead.
 // False when the line holds fewer than count integers.
 bool read_ints(const Line& line, int* out, int count, int width = 10);
+// The fixed-column reading alone: false unless the first count fields of
+// width columns each hold one right-justified integer.
+bool read_fixed_ints(const Line& line, int* out, int count, int width = 10);
 
 // The dataset number at the start of a dataset's first line, and whether it
 // is marked binary ("58b"). False when the line does not start with one.

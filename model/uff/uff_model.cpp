@@ -336,6 +336,36 @@ bool count_coverage(const MappedFile& mapped, const UffSource& source_ref, std::
     return true;
 }
 
+// The phase figures of every complex mode, read once at opening.
+bool measure_complex_modes(UffSource& source, std::size_t n, Error& error) {
+    std::vector<float> parts;
+    for (std::size_t q = 0; q < source.modes.size(); ++q) {
+        UffSource::Mode& m = source.modes[q];
+        if (!m.complex) continue;
+        if (parts.empty()) parts.resize(6 * n);
+        float* p = parts.data();
+        if (!read_mode(source, static_cast<int>(q), static_cast<int>(n), p, p + n, p + 2 * n,
+                       p + 3 * n, p + 4 * n, p + 5 * n, error))
+            return false;
+        const PhaseQuality quality = phase_quality(p, p + n, p + 2 * n, p + 3 * n, p + 4 * n,
+                                                   p + 5 * n, static_cast<int>(n));
+        m.collinearity = quality.collinearity;
+        m.deviation_degrees = quality.deviation_degrees;
+    }
+    return true;
+}
+
+// Which modes are complex, and their phase figures, as measured at opening.
+void mark_complex_modes(AnimationModel& model, const UffSource& source) {
+    for (std::size_t q = 0; q < source.modes.size() && q < static_cast<std::size_t>(max_modes);
+         ++q) {
+        const UffSource::Mode& m = source.modes[q];
+        model.mode_complex[q] = m.complex ? 1 : 0;
+        set_mode_phase_quality(model, static_cast<int>(q) + 1,
+                               PhaseQuality{m.collinearity, m.deviation_degrees});
+    }
+}
+
 // The model's tables hold what they can; the rest is named.
 void cut_to_capacities(Prepared& out, bool en, std::vector<std::string>& notices) {
     if (out.lines.size() > static_cast<std::size_t>(max_line_entries)) {
@@ -420,6 +450,7 @@ bool prepare(const std::string& path, bool en, Prepared& out, std::string& messa
     const std::vector<int> kinds = choose_modes(all_modes, en, *source, notices);
     if (!count_coverage(mapped, *source, file.nodes.size(), en, notices, error))
         return refuse(error);
+    if (!measure_complex_modes(*source, file.nodes.size(), error)) return refuse(error);
     cut_to_capacities(out, en, notices);
     summarise(file, path, kinds, all_modes.size(), *source);
     if (!notices.empty()) {
@@ -493,6 +524,7 @@ int commit(AnimationModel& model, Prepared& prepared, const ReaderContext& conte
         model.mode_frequency[q] = source.modes[q].frequency;
         model.mode_damping[q] = source.modes[q].damping;
     }
+    mark_complex_modes(model, source);
     model.current_mode = std::clamp(model.current_mode, 1, std::max(model.mode_count, 1));
     model.node_labels = std::move(prepared.labels);
     model.uff_source = prepared.source;
@@ -549,6 +581,7 @@ void load_mode_slots(AnimationModel& model, const ReaderContext& context) {
     model.mode_count = modes;
     model.current_mode = std::clamp(model.current_mode, 1, modes);
     clear_complex_shapes(model);
+    mark_complex_modes(model, source);
     const int n = model.node_count;
     const std::size_t stride = static_cast<std::size_t>(n);
     // The slots are read side by side, each from its own place in the file;

@@ -22,6 +22,10 @@ struct UffSource {
         int mode_number = 0;
         double frequency = 0.0;
         double damping = 0.0;
+        // Phase collinearity and mean phase deviation (degrees), measured
+        // at opening so complex modes are marked before they are loaded.
+        double collinearity = 1.0;
+        double deviation_degrees = 0.0;
     };
 
     std::string path;

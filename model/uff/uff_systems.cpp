@@ -79,6 +79,9 @@ const GlobalSystem* Systems::find(int label) const {
     if (label == 0) return &global;
     for (const GlobalSystem& s : systems_)
         if (s.label == label) return &s;
+    // Writers of FE meshes name the part's own system 1 on every node and
+    // often leave it undefined: it is the global Cartesian system.
+    if (label == 1) return &global;
     return nullptr;
 }
 

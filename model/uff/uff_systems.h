@@ -29,8 +29,8 @@ class Systems {
     // that do not define axes, with error filled.
     bool resolve(const std::vector<CoordinateSystem>& systems, Error& error);
 
-    // The system of label; null for an unknown one. Label 0 is the global
-    // Cartesian system.
+    // The system of label; null for an unknown one. Label 0, and label 1
+    // when the file does not define it, are the global Cartesian system.
     const GlobalSystem* find(int label) const;
 
     // Coordinates given in system (r, theta, z or r, theta, phi in degrees

@@ -193,6 +193,50 @@ TEST(UffModel, ComplexModesStoreTheRealPartAndKeepTheImaginary) {
     EXPECT_LT(o.model.mode_phase_collinearity[0], 1.0);
 }
 
+// A mesh as FE tools write it: every node in system 1, which the file does
+// not define, among header, units and other datasets; the fifth mode is
+// complex (a travelling quarter-turn pattern, MPC 0.25).
+TEST(UffModel, AMeshInAnUndefinedSystemOneOpensInGlobalTerms) {
+    Opened o;
+    o.open(data + "mesh_2411_system_one.unv");
+    ASSERT_EQ(o.model.node_count, 4) << (o.sink.texts.empty() ? "" : o.sink.texts[0]);
+    EXPECT_EQ(o.model.node_labels, (std::vector<int>{1001, 1002, 60101, 111111}));
+    EXPECT_FLOAT_EQ(o.model.node_x[2], 1.0f);
+    EXPECT_FLOAT_EQ(o.model.node_y[2], 1.0f);
+    EXPECT_EQ(o.model.plane_count, 1);
+    ASSERT_EQ(o.model.mode_count, 5);
+    // Displacements in system 1 are global ones too.
+    const Displacements d = displacement(o.model, 0);
+    EXPECT_FLOAT_EQ(d.z[3], 4.0f);
+    EXPECT_FLOAT_EQ(d.x[3], 0.0f);
+}
+
+// The mode list and the report mark a complex mode from the opening on, and
+// still after a mode load that did not reach it.
+TEST(UffModel, ComplexModesAreMarkedBeforeAndBesideTheModeLoad) {
+    Opened o;
+    o.open(data + "mesh_2411_system_one.unv");
+    ASSERT_EQ(o.model.mode_count, 5);
+    const auto expect_marks = [&](const char* when) {
+        for (int q = 0; q < 4; ++q) {
+            EXPECT_EQ(o.model.mode_complex[q], 0) << when << " mode " << q + 1;
+            EXPECT_DOUBLE_EQ(o.model.mode_phase_collinearity[q], 1.0) << when;
+        }
+        EXPECT_EQ(o.model.mode_complex[4], 1) << when;
+        EXPECT_NEAR(o.model.mode_phase_collinearity[4], 0.25, 1e-6) << when;
+        EXPECT_NEAR(o.model.mode_phase_deviation[4], 22.5, 1e-4) << when;
+    };
+    expect_marks("after opening");
+    o.model.current_mode = 1;  // slots hold modes 1..4
+    o.load_modes();
+    ASSERT_EQ(o.model.view_mode, view_animation);
+    expect_marks("after loading modes 1 to 4");
+    o.model.current_mode = 5;  // slots hold 5, 1, 2, 3
+    o.load_modes();
+    EXPECT_EQ(o.model.slot_complex[0], 1);
+    expect_marks("after loading mode 5");
+}
+
 TEST(UffModel, AnalysisData2414Opens) {
     Opened o;
     o.open(data + "modes_2414.unv");

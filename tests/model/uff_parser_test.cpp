@@ -58,7 +58,11 @@ TEST(UffFields, IntegersInFixedColumnsOrFreeForm) {
     // Ten-digit labels fill their columns and touch; free form needs blanks.
     for (const Case c : {Case{"1234567890         7", true, 1234567890, 7},
                          Case{"         5        12   ", true, 5, 12}, Case{"5 12", true, 5, 12},
-                         Case{"5", false, 5, 0}, Case{"5 1.0", false, 5, 0}}) {
+                         Case{"5", false, 5, 0}, Case{"5 1.0", false, 5, 0},
+                         // Free form with gaps wider than the columns: fields
+                         // that do not end in their last column are not cut.
+                         Case{"        1001          0", true, 1001, 0},
+                         Case{"     1          12", true, 1, 12}}) {
         const std::string text = c.text;
         int v[2] = {0, 0};
         EXPECT_EQ(read_ints(Line{text.data(), text.data() + text.size(), 1}, v, 2), c.ok) << c.text;
@@ -67,6 +71,35 @@ TEST(UffFields, IntegersInFixedColumnsOrFreeForm) {
             EXPECT_EQ(v[1], c.b) << c.text;
         }
     }
+}
+
+TEST(UffFields, LabelRowsInFreeFormWithWideGaps) {
+    const std::string text = "        1001        1002       60101";
+    int v[8] = {};
+    ASSERT_EQ(read_int_row(Line{text.data(), text.data() + text.size(), 1}, v, 8), 3);
+    EXPECT_EQ(v[0], 1001);
+    EXPECT_EQ(v[1], 1002);
+    EXPECT_EQ(v[2], 60101);
+}
+
+// Node records written free form, with more room than the fixed columns
+// give, are read by their blanks, not cut at the columns.
+TEST(UffParser, NodesInFreeFormWithWideGaps) {
+    const File f15 = parse_text(
+        "    -1\n    15\n      1001       0       0      11   1.0000e+00   2.0000e+00   "
+        "3.0000e+00\n    -1\n");
+    ASSERT_EQ(f15.nodes.size(), 1u);
+    EXPECT_EQ(f15.nodes[0].label, 1001);
+    EXPECT_EQ(f15.nodes[0].color, 11);
+    EXPECT_DOUBLE_EQ(f15.nodes[0].coordinates[0], 1.0);
+    EXPECT_DOUBLE_EQ(f15.nodes[0].coordinates[2], 3.0);
+    const File f2411 = parse_text(
+        "    -1\n  2411\n        1001          0          0         11\n 0.5 0.0 0.0\n"
+        "        1002          0          0         11\n 1.0 0.0 0.0\n    -1\n");
+    ASSERT_EQ(f2411.nodes.size(), 2u);
+    EXPECT_EQ(f2411.nodes[0].label, 1001);
+    EXPECT_EQ(f2411.nodes[1].label, 1002);
+    EXPECT_EQ(f2411.nodes[1].color, 11);
 }
 
 TEST(UffParser, Nodes15KeepLabelsAndPassOverOtherDatasets) {

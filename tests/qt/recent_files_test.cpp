@@ -51,6 +51,20 @@ TEST(RecentFiles, FilesThatAreGoneAreTakenOut) {
     EXPECT_EQ(files, std::vector<std::string>{kept});
 }
 
+TEST(RecentFiles, ChosenFileThatIsGoneLeavesTheListWithAMessageNamingIt) {
+    QTemporaryDir dir;
+    const std::string kept = touch(dir, "kept.mdp");
+    const std::string gone = dir.filePath("gone.mdp").toStdString();
+    std::vector<std::string> files{gone, kept};
+    EXPECT_TRUE(desktop::keep_chosen_file(files, kept));
+    EXPECT_EQ(files.size(), 2u);
+    EXPECT_FALSE(desktop::keep_chosen_file(files, gone));
+    EXPECT_EQ(files, std::vector<std::string>{kept});
+    EXPECT_EQ(desktop::recent_file_gone_text(gone, true),
+              gone + " no longer exists; it is taken off the recent files.");
+    EXPECT_EQ(desktop::recent_file_gone_text(gone, false).rfind(gone + " 已不存在", 0), 0u);
+}
+
 TEST(RecentFiles, ListAndFolderComeBackFromTheSettingsFile) {
     QTemporaryDir dir;
     const std::string path = dir.filePath("host.conf").toStdString();
