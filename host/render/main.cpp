@@ -46,6 +46,9 @@ std::optional<std::string> apply_start_options(kinor_hosts::render::RenderHost& 
                            options.start_mode) != 1)
         return "--mode " + std::to_string(options.start_mode) +
                ": the view shows no such mode (the structure views show none)";
+    // The paint that follows reads the chosen mode into the slots, so the
+    // first action already sees it.
+    host.backend().pump();
     return std::nullopt;
 }
 

@@ -26,6 +26,8 @@ class LineCursor {
     bool peek(Line& line) const;
     const char* position() const { return position_; }
     long line_number() const { return number_; }  // of the next line
+    // Bytes from the next line to the end of the block.
+    std::size_t remaining() const { return static_cast<std::size_t>(end_ - position_); }
     // Moves to position, which must start a line, numbered line.
     void seek(const char* position, long line) {
         position_ = position;

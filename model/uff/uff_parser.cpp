@@ -205,6 +205,10 @@ bool read_trace_line_82(DatasetReader& in, File& out) {
     const int count = ints[1];
     if (count < 0 || count > 100000000) return in.fail(Problem::bad_value, trace.line, count);
     if (!in.skip_lines(1)) return false;  // identification
+    // Each label takes a digit and a blank at least: a count the rest of the
+    // file cannot hold is refused before any room is made for it.
+    if (static_cast<std::size_t>(count) > (in.cursor().remaining() + 1) / 2)
+        return in.fail(Problem::truncated, in.cursor().line_number());
     trace.number = ints[0];
     trace.color = ints[2];
     trace.nodes.resize(static_cast<std::size_t>(count));

@@ -94,6 +94,28 @@ TEST_F(RenderOptions, StartViewFollowsTheOptions) {
     }
 }
 
+// The first action after --mode N already sees mode N in the slots, as it
+// does after the first paint.
+TEST_F(RenderOptions, TheFirstActionSeesTheStartMode) {
+    const auto frame = [&](const std::string& before) {
+        const fs::path path = dir / "frame.json";
+        fs::remove(path);
+        EXPECT_EQ(render("--mode 3 --model " + plate + " " + before + "'dump-frame 5 0 " +
+                         path.string() + "'"),
+                  0)
+            << err;
+        return read_file(path);
+    };
+    const std::string at_once = frame("");
+    ASSERT_FALSE(at_once.empty());
+    EXPECT_EQ(at_once, frame("'wait 50' "));
+    ASSERT_EQ(render("--model " + plate + " 'wait 50' 'dump-frame 5 0 " +
+                     (dir / "first.json").string() + "'"),
+              0)
+        << err;
+    EXPECT_NE(at_once, read_file(dir / "first.json")) << "mode 3 moves as mode 1 does";
+}
+
 TEST_F(RenderOptions, UnusableValuesAreNamed) {
     struct Case {
         const char* args;

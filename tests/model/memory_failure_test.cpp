@@ -13,6 +13,7 @@
 #include "model/mode_shape_loader.h"
 #include "model/model_messages.h"
 #include "model/model_open.h"
+#include "model/uff/uff_file.h"
 #include "tests/model/model_test_support.h"
 
 namespace {
@@ -130,6 +131,24 @@ TEST(MemoryFailure, GeometryLoadOutOfMemoryLeavesAnEmptyModel) {
     EXPECT_EQ(model.part_count, 0);
     EXPECT_EQ(model.node_count, 0);
     EXPECT_FALSE(has_node_arrays(model));
+}
+
+// A trace line announcing more node labels than its few bytes can hold is
+// refused as cut short, without first asking for room for all of them.
+TEST(MemoryFailure, TraceLineCountBeyondTheFileAsksForNoRoom) {
+    const std::string text =
+        "    -1\n    82\n         1 100000000         1\nid\n         1         2\n    -1\n";
+    uff::File file;
+    uff::Error error;
+    bool parsed = true;
+    {
+        const AllocationLimit limit(1 << 20);
+        EXPECT_NO_THROW(parsed = uff::parse(text.data(), text.data() + text.size(),
+                                            uff::ParseOptions{}, file, error));
+    }
+    EXPECT_FALSE(parsed);
+    EXPECT_EQ(error.problem, uff::Problem::truncated);
+    EXPECT_EQ(error.dataset, 82);
 }
 
 }  // namespace
