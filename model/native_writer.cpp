@@ -44,6 +44,47 @@ bool write_text(const std::string& path, bool english_ui, std::string& message, 
     return true;
 }
 
+// The modes: every shape is read first, the file is written after. The file
+// holds real shapes only; message then says so when modes were complex.
+int write_mode_shape_file(const AnimationModel& model, const std::string& base, int n,
+                          int selected_source, bool english_ui, std::string& message) {
+    std::vector<double> frequency, damping;
+    std::vector<float> shapes;
+    long long complex_modes = 0;
+    const std::size_t size = static_cast<std::size_t>(n);
+    if (!for_each_mode(
+            model, selected_source, english_ui,
+            [&](int, const ExportedMode& m) {
+                if (m.complex) ++complex_modes;
+                frequency.push_back(m.frequency);
+                damping.push_back(m.damping);
+                for (std::size_t i = 0; i < size; ++i) {
+                    shapes.push_back(m.x[i]);
+                    shapes.push_back(m.y[i]);
+                    shapes.push_back(m.z[i]);
+                }
+            },
+            message))
+        return 0;
+    if (frequency.empty()) return 1;
+    const bool modes_ok =
+        write_text(mode_shape_path(base), english_ui, message, [&](std::FILE* out) {
+            std::fprintf(out, "%d %d\n", static_cast<int>(frequency.size()), n);
+            for (double f : frequency) std::fprintf(out, "%.17g ", f);
+            std::fputs("\n", out);
+            for (double d : damping) std::fprintf(out, "%.17g ", d);
+            std::fputs("\n", out);
+            for (std::size_t k = 0; k < shapes.size(); k += 3)
+                std::fprintf(out, "%.9g %.9g %.9g\n", shapes[k], shapes[k + 1], shapes[k + 2]);
+            return true;
+        });
+    if (!modes_ok) return 0;
+    message.clear();
+    if (complex_modes > 0)
+        message = uff::real_parts_only_text(english_ui, mode_shape_path(base), complex_modes);
+    return 1;
+}
+
 }  // namespace
 
 int write_native_files(const AnimationModel& model, const std::string& folder, int selected_source,
@@ -127,36 +168,7 @@ int write_native_files(const AnimationModel& model, const std::string& folder, i
         return 0;
     }
 
-    // The modes: every shape is read first, the file is written after.
-    std::vector<double> frequency, damping;
-    std::vector<float> shapes;
-    const std::size_t size = static_cast<std::size_t>(n);
-    if (!for_each_mode(
-            model, selected_source, english_ui,
-            [&](int, const ExportedMode& m) {
-                frequency.push_back(m.frequency);
-                damping.push_back(m.damping);
-                for (std::size_t i = 0; i < size; ++i) {
-                    shapes.push_back(m.x[i]);
-                    shapes.push_back(m.y[i]);
-                    shapes.push_back(m.z[i]);
-                }
-            },
-            message))
-        return 0;
-    if (frequency.empty()) return 1;
-    const bool modes_ok =
-        write_text(mode_shape_path(base), english_ui, message, [&](std::FILE* out) {
-            std::fprintf(out, "%d %d\n", static_cast<int>(frequency.size()), n);
-            for (double f : frequency) std::fprintf(out, "%.17g ", f);
-            std::fputs("\n", out);
-            for (double d : damping) std::fprintf(out, "%.17g ", d);
-            std::fputs("\n", out);
-            for (std::size_t k = 0; k < shapes.size(); k += 3)
-                std::fprintf(out, "%.9g %.9g %.9g\n", shapes[k], shapes[k + 1], shapes[k + 2]);
-            return true;
-        });
-    return modes_ok ? 1 : 0;
+    return write_mode_shape_file(model, base, n, selected_source, english_ui, message);
 }
 
 }  // namespace kinor

@@ -74,6 +74,10 @@ inline constexpr BilingualText uff_write_failed{"File {} cannot be written: {}."
                                                 "无法写入文件 {}:{}。"};
 inline constexpr BilingualText uff_folder_failed{"Folder {} cannot be made: {}.",
                                                  "无法建立文件夹 {}:{}。"};
+inline constexpr BilingualText uff_real_parts_only{
+    "File {} keeps only the real part of {} complex modes: the file has no place for an "
+    "imaginary part.",
+    "文件 {} 只保存了 {} 个复模态的实部:该文件没有存放虚部的位置。"};
 inline constexpr BilingualText uff_no_model{"There is no model to write.", "没有可写出的模型。"};
 
 }  // namespace kinor::text

@@ -110,4 +110,8 @@ std::string folder_failure_text(bool en, std::string_view path, std::string_view
 
 std::string no_model_text(bool en) { return text::uff_no_model.pick(en); }
 
+std::string real_parts_only_text(bool en, std::string_view path, long long count) {
+    return fill_text(text::uff_real_parts_only, en, {std::string(path), number(count)});
+}
+
 }  // namespace kinor::uff

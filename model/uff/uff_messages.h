@@ -35,5 +35,7 @@ std::string kind_separator(bool english_ui);
 std::string write_failure_text(bool english_ui, std::string_view path, std::string_view reason);
 std::string folder_failure_text(bool english_ui, std::string_view path, std::string_view reason);
 std::string no_model_text(bool english_ui);
+// A written file that kept only the real parts of count complex modes.
+std::string real_parts_only_text(bool english_ui, std::string_view path, long long count);
 
 }  // namespace kinor::uff

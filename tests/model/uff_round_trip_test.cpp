@@ -173,6 +173,7 @@ TEST(UffRoundTrip, ConvertWritesNativeFilesThatOpenAsTheSameModel) {
         const std::string dir = folder.file(std::string("native_") + file);
         std::string message;
         ASSERT_EQ(write_native_files(uff_model, dir, 0, true, message), 1) << message;
+        EXPECT_TRUE(message.empty()) << message;
         AnimationModel native;
         open(native, sink, dir + "/" + uff_model.base_name + ".mdp");
         ASSERT_EQ(native.view_mode, view_structure);
@@ -188,6 +189,30 @@ TEST(UffRoundTrip, ConvertWritesNativeFilesThatOpenAsTheSameModel) {
     open(again, sink, folder.file("frame") + "/hg8#.mdp");
     EXPECT_EQ(again.part_count, 3);
     expect_same_model(frame, again, true);
+}
+
+// The native mode-shape file has no imaginary part: the user is told that
+// the complex modes kept only their real parts, and the real parts are there.
+TEST(UffRoundTrip, ConvertSaysComplexModesKeepOnlyTheirRealParts) {
+    ScratchFolder folder;
+    AnimationModel uff_model;
+    RecordingSink sink;
+    open(uff_model, sink, data + "mesh_2411_system_one.unv");
+    ASSERT_EQ(uff_model.mode_count, 5);
+    std::string message;
+    ASSERT_EQ(write_native_files(uff_model, folder.file("native"), 0, true, message), 1) << message;
+    EXPECT_NE(message.find("native/mesh_2411_system_one.mdp keeps only the real part of 1 complex"),
+              std::string::npos)
+        << message;
+    AnimationModel native;
+    open(native, sink, folder.file("native") + "/mesh_2411_system_one.mdp");
+    const std::vector<Mode> ma = modes_of(uff_model), mb = modes_of(native);
+    ASSERT_EQ(mb.size(), 5u);
+    ASSERT_TRUE(ma[4].complex);
+    EXPECT_FALSE(mb[4].complex);
+    expect_same_field(ma[4].x, mb[4].x, "x");
+    expect_same_field(ma[4].y, mb[4].y, "y");
+    expect_same_field(ma[4].z, mb[4].z, "z");
 }
 
 TEST(UffRoundTrip, UnwritablePlacesAreReportedAndLeaveNoFile) {

@@ -5,10 +5,15 @@
 #include "model/native_writer.h"
 #include "model/uff/uff_writer.h"
 #include "module/host_application.h"
+#include "platform/message_box.h"
 #include "views/aniview/aniview.h"
 #include "views/panel/para_view.h"
 
 namespace kinor {
+
+namespace {
+constexpr const char* export_caption = "kinor";
+}  // namespace
 
 std::intptr_t ANIVIEW::OnHostExport(std::uintptr_t /*w*/, std::intptr_t l) {
     auto* request = reinterpret_cast<ModelExport*>(l);  // NOLINT(performance-no-int-to-ptr)
@@ -21,6 +26,10 @@ std::intptr_t ANIVIEW::OnHostExport(std::uintptr_t /*w*/, std::intptr_t l) {
                 ? uff::write_uff(model, request->path, selection, english_ui(), request->message)
                 : write_native_files(model, request->path, selection, english_ui(),
                                      request->message);
+        // A written model can still carry a word for the user (complex modes
+        // kept as their real parts only).
+        if (written == 1 && !request->message.empty())
+            platform::message_box(this, request->message, export_caption);
         return written == 1 ? 1 : 0;
     } catch (...) {
         request->message = text::out_of_memory.pick(english_ui());
