@@ -1,12 +1,17 @@
 #include "model/mode_shape_loader.h"
 
+#include <fcntl.h>
 #include <tbb/parallel_for.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
 
 #include "model/complex_shapes.h"
@@ -94,8 +99,11 @@ RecordsRead read_mode_records(AnimationModel& model, NumberScanner& in, int slot
 // does: at a value that is no number, where every slot is cleared anyway (a
 // count the scanner can pass over but not convert does not occur in a
 // complete mode).
-bool read_marked_mode(const MappedFile& file, const std::vector<std::size_t>& marks,
-                      std::size_t start, const ShapeTarget& target, int nodes, bool six_numbers) {
+// `bytes` holds the file's bytes from offset `base` on (marks and start are
+// offsets in the file).
+bool read_marked_mode(std::span<const char> bytes, std::size_t base,
+                      const std::vector<std::size_t>& marks, std::size_t start,
+                      const ShapeTarget& target, int nodes, bool six_numbers) {
     const int per_mark =
         static_cast<int>(ModeFileIndex::numbers_between_marks / (six_numbers ? 6 : 3));
     const int pieces = static_cast<int>(marks.size()) + 1;
@@ -106,7 +114,11 @@ bool read_marked_mode(const MappedFile& file, const std::vector<std::size_t>& ma
         const int first_piece = task * marks_per_task;
         const std::size_t at =
             first_piece == 0 ? start : marks[static_cast<std::size_t>(first_piece - 1)];
-        NumberScanner in(file.begin() + at, file.end());
+        if (at < base || at - base > bytes.size()) {
+            stopped.store(true, std::memory_order_relaxed);
+            return;
+        }
+        NumberScanner in(bytes.data() + (at - base), bytes.data() + bytes.size());
         const int first = first_piece * per_mark;
         const int end = std::min(nodes, (first_piece + marks_per_task) * per_mark);
         if (read_mode_records(in, &target, first, end, six_numbers) != RecordsRead::complete)
@@ -121,26 +133,61 @@ bool read_marked_mode(const MappedFile& file, const std::vector<std::size_t>& ma
     return !stopped.load();
 }
 
+// The bytes [from, to) of the file at `path`, read (not mapped: the file may
+// be rewritten meanwhile, and a mapping of a file cut short faults); false
+// when they cannot all be read.
+bool read_file_range(const std::string& path, std::uint64_t from, std::uint64_t to,
+                     std::vector<char>& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool whole = true;
+    try {
+        bytes.resize(static_cast<std::size_t>(to - from));
+    } catch (const std::bad_alloc&) {
+        whole = false;
+    }
+    std::size_t done = 0;
+    while (whole && done < bytes.size()) {
+        const ssize_t n =
+            ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(from + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            whole = false;
+        else
+            done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return whole;
+}
+
 // Reads complete mode q of the file at `path` into the kept modes, on a
 // thread of its own, while the view paints: the Next Mode after this load
 // then finds every mode it needs converted. A file that changed since its
-// index was built is not read (its modes would not be found anyway).
+// index was built is not found under that index, whatever this reads.
 void read_ahead(const std::string& path, const std::shared_ptr<const ModeFileIndex>& index, int q,
                 int nodes, bool six_numbers) {
     if (q > index->complete_modes || is_kept_mode(index, q, nodes)) return;
     start_reading_ahead([path, index, q, nodes, six_numbers] {
-        MappedFile file;
-        if (!file.open(path) || file.size() != index->size) return;
+        // The mode's bytes and a little after them, so that its last number
+        // ends as it does in the whole file.
+        constexpr std::uint64_t after_mode = 4096;
+        const std::size_t k = static_cast<std::size_t>(q - 1);
+        const std::uint64_t from = index->mode_offset[k];
+        const std::uint64_t to = std::min<std::uint64_t>(
+            index->size,
+            (k + 1 < index->mode_offset.size() ? index->mode_offset[k + 1] : index->size) +
+                after_mode);
+        std::vector<char> bytes;
         std::vector<float> xyz;
         try {
             xyz.resize(3 * static_cast<std::size_t>(nodes));
         } catch (const std::bad_alloc&) {
             return;  // reading ahead is an optimisation only
         }
+        if (from > to || !read_file_range(path, from, to, bytes)) return;
         const ShapeTarget target{xyz.data(), xyz.data() + nodes, xyz.data() + 2 * nodes};
-        if (read_marked_mode(file, index->mode_marks[static_cast<std::size_t>(q - 1)],
-                             index->mode_offset[static_cast<std::size_t>(q - 1)], target, nodes,
-                             six_numbers))
+        if (read_marked_mode(bytes, static_cast<std::size_t>(from), index->mode_marks[k],
+                             static_cast<std::size_t>(from), target, nodes, six_numbers))
             keep_mode(index, q, nodes, target.x, target.y, target.z);
     });
 }
@@ -243,9 +290,9 @@ bool read_mode_file(AnimationModel& model, MappedFile& file, const std::string& 
             float* sy = model.shape_y.get() + base;
             float* sz = model.shape_z.get() + base;
             if (complete && copy_kept_mode(index, q, n, sx, sy, sz)) continue;
-            if (complete &&
-                read_marked_mode(file, index->mode_marks[static_cast<std::size_t>(q - 1)], start,
-                                 {sx, sy, sz}, n, six_numbers)) {
+            if (complete && read_marked_mode({file.begin(), file.size()}, 0,
+                                             index->mode_marks[static_cast<std::size_t>(q - 1)],
+                                             start, {sx, sy, sz}, n, six_numbers)) {
                 keep_mode(index, q, n, sx, sy, sz);
                 continue;
             }
