@@ -185,7 +185,8 @@ void read_ahead(const std::string& path, const std::shared_ptr<const ModeFileInd
             return;  // reading ahead is an optimisation only
         }
         if (from > to || !read_file_range(path, from, to, bytes)) return;
-        const ShapeTarget target{xyz.data(), xyz.data() + nodes, xyz.data() + 2 * nodes};
+        const auto n = static_cast<std::size_t>(nodes);
+        const ShapeTarget target{xyz.data(), xyz.data() + n, xyz.data() + 2 * n};
         if (read_marked_mode(bytes, static_cast<std::size_t>(from), index->mode_marks[k],
                              static_cast<std::size_t>(from), target, nodes, six_numbers))
             keep_mode(index, q, nodes, target.x, target.y, target.z);
@@ -206,6 +207,32 @@ void refuse(AnimationModel& model, const ReaderContext& context, const std::stri
 }
 
 // Reads the header, parameters and the kept shapes; false when refused.
+// Mode q of an indexed file into its slot: from the kept modes, else read in
+// pieces on several threads (and kept), else (a piece stopped early) read in
+// one run from its start by read_kept, which stops where the sequential read
+// does. False when the reading stops.
+template <class ReadKept>
+bool read_indexed_mode(AnimationModel& model, const MappedFile& file,
+                       const std::shared_ptr<const ModeFileIndex>& index, int q, int slot,
+                       bool six_numbers, const ReadKept& read_kept) {
+    const ModeFileIndex& layout = *index;
+    const std::size_t start = layout.mode_offset[static_cast<std::size_t>(q - 1)];
+    const bool complete = q <= layout.complete_modes;
+    const int n = model.node_count;
+    const ShapeTarget t = slot_target(model, slot);
+    if (complete && copy_kept_mode(index, q, n, t.x, t.y, t.z)) return true;
+    if (complete && read_marked_mode({file.begin(), file.size()}, 0,
+                                     layout.mode_marks[static_cast<std::size_t>(q - 1)], start, t,
+                                     n, six_numbers)) {
+        keep_mode(index, q, n, t.x, t.y, t.z);
+        return true;
+    }
+    NumberScanner from(file.begin() + start, file.end());
+    if (!read_kept(from, slot)) return false;
+    if (complete) keep_mode(index, q, n, t.x, t.y, t.z);
+    return true;
+}
+
 bool read_mode_file(AnimationModel& model, MappedFile& file, const std::string& path,
                     const ReaderContext& context) {
     NumberScanner in(file.begin(), file.end());
@@ -282,23 +309,7 @@ bool read_mode_file(AnimationModel& model, MappedFile& file, const std::string& 
                 continue;
             }
             if (!index->has_start_of(q)) break;
-            const std::size_t start = index->mode_offset[static_cast<std::size_t>(q - 1)];
-            const bool complete = q <= index->complete_modes;
-            const int n = model.node_count;
-            const std::size_t base = static_cast<std::size_t>(slot) * static_cast<std::size_t>(n);
-            float* sx = model.shape_x.get() + base;
-            float* sy = model.shape_y.get() + base;
-            float* sz = model.shape_z.get() + base;
-            if (complete && copy_kept_mode(index, q, n, sx, sy, sz)) continue;
-            if (complete && read_marked_mode({file.begin(), file.size()}, 0,
-                                             index->mode_marks[static_cast<std::size_t>(q - 1)],
-                                             start, {sx, sy, sz}, n, six_numbers)) {
-                keep_mode(index, q, n, sx, sy, sz);
-                continue;
-            }
-            NumberScanner from(file.begin() + start, file.end());
-            if (!read_kept(from, slot)) break;
-            if (complete) keep_mode(index, q, n, sx, sy, sz);
+            if (!read_indexed_mode(model, file, index, q, slot, six_numbers, read_kept)) break;
         }
     } else {
         for (int q = 1; q <= last; ++q) {
