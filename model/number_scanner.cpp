@@ -118,6 +118,19 @@ bool NumberScanner::read_floating(T& value) {
     return true;
 }
 
+namespace {
+
+// A sign and three digits that end the field (the end, a blank or the next
+// field's sign): the exponent of a Fortran E field beyond 99.
+bool three_digit_exponent(const char* p, const char* end) {
+    if (end - p < 4 || (p[0] != '+' && p[0] != '-')) return false;
+    for (int k = 1; k <= 3; ++k)
+        if (p[k] < '0' || p[k] > '9') return false;
+    return end - p == 4 || p[4] == ' ' || p[4] == '\t' || p[4] == '+' || p[4] == '-';
+}
+
+}  // namespace
+
 bool NumberScanner::read_fortran_double(double& value) {
     if (failed_) return false;
     skip_space();
@@ -125,29 +138,38 @@ bool NumberScanner::read_fortran_double(double& value) {
     if (p != end_ && (*p == '+' || *p == '-')) ++p;
     int digits = 0;
     while (p != end_ && is_digit(*p)) ++p, ++digits;
-    if (p != end_ && *p == '.') {
+    const bool point = p != end_ && *p == '.';
+    if (point) {
         ++p;
         while (p != end_ && is_digit(*p)) ++p, ++digits;
     }
     // inf, nan and hexadecimal numbers as formatted input reads them.
     if (digits == 0 || (p != end_ && lower(*p) == 'x')) return read_floating(value);
-    const char* mark = p;
+    const char* mark = p;  // where the exponent starts
+    // Fortran writes an exponent beyond 99 without its letter: "1.23456-101".
+    const bool bare_exponent = point && three_digit_exponent(p, end_);
     const bool d_exponent = p != end_ && lower(*p) == 'd';
-    if (p != end_ && (lower(*p) == 'e' || d_exponent)) {
+    if (bare_exponent) {
+        p += 4;
+    } else if (p != end_ && (lower(*p) == 'e' || d_exponent)) {
         ++p;
         if (p != end_ && (*p == '+' || *p == '-')) ++p;
         while (p != end_ && is_digit(*p)) ++p;
     }
     const char* begin = *position_ == '+' ? position_ + 1 : position_;
     double result = 0.0;
-    if (d_exponent) {
-        // The same text with E in the D's place, converted on the stack.
+    if (d_exponent || bare_exponent) {
+        // The same text with an E for the D (or before the bare exponent),
+        // converted on the stack.
         char text[80];
-        const std::size_t length = static_cast<std::size_t>(p - begin);
-        if (length >= sizeof text) return fail();
-        std::memcpy(text, begin, length);
-        text[mark - begin] = 'e';
-        const auto answer = fast_float::from_chars(text, text + length, result);
+        const std::size_t head = static_cast<std::size_t>(mark - begin);
+        const char* tail = bare_exponent ? mark : mark + 1;
+        const std::size_t rest = static_cast<std::size_t>(p - tail);
+        if (head + 1 + rest > sizeof text) return fail();
+        std::memcpy(text, begin, head);
+        text[head] = 'e';
+        std::memcpy(text + head + 1, tail, rest);
+        const auto answer = fast_float::from_chars(text, text + head + 1 + rest, result);
         if (answer.ec != std::errc() && answer.ec != std::errc::result_out_of_range) return fail();
     } else {
         const auto answer = fast_float::from_chars(begin, p, result);

@@ -7,9 +7,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <array>
 #include <cstdio>
 
 #include "host/desktop/host_settings.h"
+#include "host/desktop/host_text.h"
 #include "host/desktop/qt_translations.h"
 #include "host/desktop/recent_files.h"
 #include "host/desktop/toolbar_buttons.h"
@@ -68,10 +70,8 @@ class HostMainFrame : public platform::MdiMainFrame {
     void on_tile() { area()->tileSubWindows(); }
     void on_about() {
         const bool english = host->values().english_ui != 0;
-        const std::string text = std::string(english ? "kinor mode-shape animation\nVersion "
-                                                     : "kinor 振型动画\n版本 ") +
-                                 KINOR_VERSION;
-        platform::message_box(this, text, english ? "About kinor" : "关于 kinor",
+        platform::message_box(this, fill_host_text(host_text::about_text, english, {KINOR_VERSION}),
+                              host_text::about_caption.pick(english),
                               platform::MessageIcon::information);
     }
     void on_exit() { host->quit(); }
@@ -126,42 +126,31 @@ constexpr Entry host_commands[] = {
 // The host's menu while no animation window is open.
 using platform::MenuEntry;
 using platform::MenuEntryKind;
-constexpr MenuEntry english_menu_entries[] = {
-    {MenuEntryKind::popup_begin, 0, "File(&F)"},
-    {MenuEntryKind::item, host_cmd::open_animation_file, "Open Animation File(&O)...\tCtrl+O"},
-    {MenuEntryKind::item, host_cmd::animation, "Animation(&A)"},
-    {MenuEntryKind::separator, 0, ""},
-    {MenuEntryKind::item, host_cmd::exit, "Exit(&X)"},
-    {MenuEntryKind::popup_end, 0, ""},
-    {MenuEntryKind::popup_begin, 0, "View(&V)"},
-    {MenuEntryKind::item, host_cmd::toolbar, "Toolbar(&T)"},
-    {MenuEntryKind::popup_end, 0, ""},
-    {MenuEntryKind::popup_begin, 0, "Window(&W)"},
-    {MenuEntryKind::item, host_cmd::cascade, "Cascade(&C)"},
-    {MenuEntryKind::item, host_cmd::tile, "Tile(&T)"},
-    {MenuEntryKind::popup_end, 0, ""},
-    {MenuEntryKind::popup_begin, 0, "Help(&H)"},
-    {MenuEntryKind::item, host_cmd::about, "About(&A)..."},
-    {MenuEntryKind::popup_end, 0, ""},
-};
-constexpr MenuEntry chinese_menu_entries[] = {
-    {MenuEntryKind::popup_begin, 0, "文件(&F)"},
-    {MenuEntryKind::item, host_cmd::open_animation_file, "打开动画文件(&O)...\tCtrl+O"},
-    {MenuEntryKind::item, host_cmd::animation, "振型动画(&A)"},
-    {MenuEntryKind::separator, 0, ""},
-    {MenuEntryKind::item, host_cmd::exit, "退出(&X)"},
-    {MenuEntryKind::popup_end, 0, ""},
-    {MenuEntryKind::popup_begin, 0, "查看(&V)"},
-    {MenuEntryKind::item, host_cmd::toolbar, "工具栏(&T)"},
-    {MenuEntryKind::popup_end, 0, ""},
-    {MenuEntryKind::popup_begin, 0, "窗口(&W)"},
-    {MenuEntryKind::item, host_cmd::cascade, "层叠(&C)"},
-    {MenuEntryKind::item, host_cmd::tile, "平铺(&T)"},
-    {MenuEntryKind::popup_end, 0, ""},
-    {MenuEntryKind::popup_begin, 0, "帮助(&H)"},
-    {MenuEntryKind::item, host_cmd::about, "关于模态分析(&A)..."},
-    {MenuEntryKind::popup_end, 0, ""},
-};
+// One list for both languages, so that the two menus cannot drift apart.
+constexpr std::array<MenuEntry, 16> host_menu_entries(bool english) {
+    using namespace host_text;
+    return {{
+        {MenuEntryKind::popup_begin, 0, menu_file.pick(english)},
+        {MenuEntryKind::item, host_cmd::open_animation_file,
+         menu_open_animation_file.pick(english)},
+        {MenuEntryKind::item, host_cmd::animation, menu_animation.pick(english)},
+        {MenuEntryKind::separator, 0, ""},
+        {MenuEntryKind::item, host_cmd::exit, menu_exit.pick(english)},
+        {MenuEntryKind::popup_end, 0, ""},
+        {MenuEntryKind::popup_begin, 0, menu_view.pick(english)},
+        {MenuEntryKind::item, host_cmd::toolbar, menu_toolbar.pick(english)},
+        {MenuEntryKind::popup_end, 0, ""},
+        {MenuEntryKind::popup_begin, 0, menu_window.pick(english)},
+        {MenuEntryKind::item, host_cmd::cascade, menu_cascade.pick(english)},
+        {MenuEntryKind::item, host_cmd::tile, menu_tile.pick(english)},
+        {MenuEntryKind::popup_end, 0, ""},
+        {MenuEntryKind::popup_begin, 0, menu_help.pick(english)},
+        {MenuEntryKind::item, host_cmd::about, menu_about.pick(english)},
+        {MenuEntryKind::popup_end, 0, ""},
+    }};
+}
+constexpr auto english_menu_entries = host_menu_entries(true);
+constexpr auto chinese_menu_entries = host_menu_entries(false);
 constexpr platform::MenuResource english_menu{1, english_menu_entries};
 constexpr platform::MenuResource chinese_menu{2, chinese_menu_entries};
 
@@ -244,8 +233,7 @@ bool DesktopHost::start(std::string& error) {
         return false;
     }
     if (QMainWindow* w = backend_->main_window_of(main_->id())) {
-        w->setWindowTitle(initial.english_ui != 0 ? "kinor - mode-shape animation"
-                                                  : "kinor - 振型动画");
+        w->setWindowTitle(host_text::window_title.pick(initial.english_ui != 0));
         // The window comes back where and as large as the user left it.
         const QByteArray geometry = settings_->value(window_geometry_key).toByteArray();
         if (!geometry.isEmpty() && !w->restoreGeometry(geometry))
@@ -292,7 +280,8 @@ void DesktopHost::open_recent_file(const std::string& path) {
     if (settings_) save_recent_files(*settings_, recent_files_, backend_->open_folder());
     show_recent_files();
     platform::message_box(main_.get(), recent_file_gone_text(path, values().english_ui != 0),
-                          "kinor", platform::MessageIcon::warning);
+                          host_text::message_caption.pick(values().english_ui != 0),
+                          platform::MessageIcon::warning);
 }
 
 void DesktopHost::show_recent_files() {

@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "host/desktop/host_text.h"
+
 namespace kinor_hosts::desktop {
 
 namespace {
@@ -68,16 +70,15 @@ void save_recent_files(QSettings& settings, const std::vector<std::string>& file
 }
 
 const char* recent_menu_title(bool english_ui) {
-    return english_ui ? "Recent Files(&T)" : "最近的文件(&T)";
+    return host_text::recent_menu_title.pick(english_ui);
 }
 
-const char* recent_menu_empty(bool english_ui) { return english_ui ? "(none)" : "(无)"; }
+const char* recent_menu_empty(bool english_ui) {
+    return host_text::recent_menu_empty.pick(english_ui);
+}
 
 std::string recent_file_gone_text(const std::string& path, bool english_ui) {
-    return QString::fromUtf8(english_ui ? "%1 no longer exists; it is taken off the recent files."
-                                        : "%1 已不存在, 已从最近的文件中删除。")
-        .arg(QString::fromStdString(path))
-        .toStdString();
+    return fill_host_text(host_text::recent_file_gone, english_ui, {path});
 }
 
 }  // namespace kinor_hosts::desktop

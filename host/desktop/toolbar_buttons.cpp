@@ -1,5 +1,6 @@
 #include "host/desktop/toolbar_buttons.h"
 
+#include "host/desktop/host_text.h"
 #include "resources/command_ids.h"
 
 namespace kinor_hosts::desktop {
@@ -11,35 +12,35 @@ namespace cmd = kinor::cmd;
 struct ToolbarButton {
     unsigned command;
     const char* icon;  // file name in resources/icons without ".svg"
-    const char* english;
-    const char* chinese;
+    const HostText& name;
 };
 
 constexpr ToolbarButton buttons[] = {
-    {cmd::open_animation_file, "open_animation_file", "Open Animation File", "打开动画文件"},
-    {cmd::save_bitmap, "save_bitmap", "Save Bitmap", "位图存盘"},
-    {cmd::copy_graph, "copy_graph", "Copy Graph", "图形复制"},
-    {cmd::next_mode, "next_mode", "Next Mode", "下一阶"},
-    {cmd::previous_mode, "previous_mode", "Previous Mode", "上一阶"},
-    {cmd::increase_amplitude, "increase_amplitude", "Increase Amplitude", "增加振幅"},
-    {cmd::decrease_amplitude, "decrease_amplitude", "Decrease Amplitude", "减小振幅"},
-    {cmd::increase_speed, "increase_speed", "Increase Speed", "加快速度"},
-    {cmd::decrease_speed, "decrease_speed", "Decrease Speed", "降低速度"},
-    {cmd::display_style_first + 0, "style_lines", "Lines", "线"},
-    {cmd::display_style_first + 1, "style_colour_lines", "Colour lines", "彩色线"},
-    {cmd::display_style_first + 2, "style_grey_lines", "Grey lines", "灰色线"},
-    {cmd::display_style_first + 3, "style_static_planes", "Static planes", "静态面"},
-    {cmd::display_style_first + 4, "style_colour_planes", "Colour planes", "彩色面"},
-    {cmd::display_style_first + 5, "style_grey_planes", "Grey planes", "灰色面"},
-    {cmd::display_style_first + 6, "style_static_planes_lines", "Static planes+lines",
-     "静态面和线"},
-    {cmd::display_style_first + 7, "style_colour_planes_lines", "Colour planes+lines",
-     "彩色面和线"},
-    {cmd::display_style_first + 8, "style_grey_planes_lines", "Grey planes+lines", "灰色面和线"},
-    {cmd::display_style_first + 9, "style_colour_lines_nodes", "Colour lines+nodes",
-     "彩色线和结点"},
-    {cmd::color_two_direction, "colour_two_way", "Two-way colours", "双向着色"},
-    {cmd::color_one_direction, "colour_one_way", "One-way colours", "单向着色"},
+    {cmd::open_animation_file, "open_animation_file", host_text::button_open_animation_file},
+    {cmd::save_bitmap, "save_bitmap", host_text::button_save_bitmap},
+    {cmd::copy_graph, "copy_graph", host_text::button_copy_graph},
+    {cmd::next_mode, "next_mode", host_text::button_next_mode},
+    {cmd::previous_mode, "previous_mode", host_text::button_previous_mode},
+    {cmd::increase_amplitude, "increase_amplitude", host_text::button_increase_amplitude},
+    {cmd::decrease_amplitude, "decrease_amplitude", host_text::button_decrease_amplitude},
+    {cmd::increase_speed, "increase_speed", host_text::button_increase_speed},
+    {cmd::decrease_speed, "decrease_speed", host_text::button_decrease_speed},
+    {cmd::display_style_first + 0, "style_lines", host_text::button_style_lines},
+    {cmd::display_style_first + 1, "style_colour_lines", host_text::button_style_colour_lines},
+    {cmd::display_style_first + 2, "style_grey_lines", host_text::button_style_grey_lines},
+    {cmd::display_style_first + 3, "style_static_planes", host_text::button_style_static_planes},
+    {cmd::display_style_first + 4, "style_colour_planes", host_text::button_style_colour_planes},
+    {cmd::display_style_first + 5, "style_grey_planes", host_text::button_style_grey_planes},
+    {cmd::display_style_first + 6, "style_static_planes_lines",
+     host_text::button_style_static_planes_lines},
+    {cmd::display_style_first + 7, "style_colour_planes_lines",
+     host_text::button_style_colour_planes_lines},
+    {cmd::display_style_first + 8, "style_grey_planes_lines",
+     host_text::button_style_grey_planes_lines},
+    {cmd::display_style_first + 9, "style_colour_lines_nodes",
+     host_text::button_style_colour_lines_nodes},
+    {cmd::color_two_direction, "colour_two_way", host_text::button_colour_two_way},
+    {cmd::color_one_direction, "colour_one_way", host_text::button_colour_one_way},
 };
 
 const ToolbarButton* find_button(unsigned command) {
@@ -52,7 +53,7 @@ const ToolbarButton* find_button(unsigned command) {
 
 std::string toolbar_button_label(unsigned command, bool english) {
     const ToolbarButton* b = find_button(command);
-    return b == nullptr ? std::string() : std::string(english ? b->english : b->chinese);
+    return b == nullptr ? std::string() : std::string(b->name.pick(english));
 }
 
 std::string toolbar_button_icon(unsigned command) {

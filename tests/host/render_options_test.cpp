@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "tests/host/render_runner.h"
@@ -152,6 +154,69 @@ TEST_F(RenderOptions, HelpAndVersion) {
          {"\nkinor 1.", "\nlibpng ", "\nlibavcodec ", "\nH.264 encoder: libx264"})
         EXPECT_NE(out.find(listed), std::string::npos) << listed;
     EXPECT_EQ(out.find("message:"), std::string::npos) << "no start-up messages: " << out;
+}
+
+// The first words of the actions kinor-render's --help lists ("command ID |
+// wait MS | ...", after its "Actions (see the README):" line).
+std::set<std::string> help_actions(const std::string& help) {
+    std::set<std::string> words;
+    const std::size_t start = help.find("\nActions (");
+    std::istringstream lines(help.substr(start == std::string::npos ? help.size() : start + 1));
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+        for (std::size_t at = 0; at < line.size();) {
+            const std::size_t bar = line.find(" | ", at);
+            const std::string segment = line.substr(at, bar == std::string::npos ? bar : bar - at);
+            std::istringstream words_of(segment);
+            std::string first;
+            if (words_of >> first) words.insert(first);
+            at = bar == std::string::npos ? line.size() : bar + 3;
+        }
+    }
+    return words;
+}
+
+// The first words of the actions the README's action tables describe: every
+// `...` in the first cell of a row under a "| action | effect |" header.
+std::set<std::string> readme_actions(const std::string& readme) {
+    std::set<std::string> words;
+    std::istringstream lines(readme);
+    std::string line;
+    bool in_table = false;
+    while (std::getline(lines, line)) {
+        if (line == "| action | effect |") {
+            in_table = true;
+            continue;
+        }
+        if (line.rfind('|', 0) != 0) in_table = false;
+        if (!in_table || line.rfind("|---", 0) == 0) continue;
+        const std::string first_cell = line.substr(1, line.find(" | ", 1));
+        // The first word of each `...` there.
+        for (std::size_t open = first_cell.find('`'); open != std::string::npos;) {
+            const std::size_t close = first_cell.find('`', open + 1);
+            if (close == std::string::npos) break;
+            const std::string inside = first_cell.substr(open + 1, close - open - 1);
+            words.insert(inside.substr(0, inside.find(' ')));
+            open = first_cell.find('`', close + 1);
+        }
+    }
+    return words;
+}
+
+TEST_F(RenderOptions, HelpAndReadmeNameTheSameActions) {
+    ASSERT_EQ(render("--help"), 0);
+    const std::set<std::string> listed = help_actions(out);
+    const std::set<std::string> described =
+        readme_actions(read_file(fs::path(KINOR_SOURCE_DIR) / "README.md"));
+    ASSERT_GT(listed.size(), 20u) << out;
+    EXPECT_EQ(listed, described);
+    // Each listed word is an action: used as one, it fails on its arguments
+    // or runs, but is never taken for an unknown action.
+    for (const std::string& action : listed) {
+        render("'" + action + "'");
+        EXPECT_EQ(err.find("neither an action"), std::string::npos) << action << ": " << err;
+    }
 }
 
 }  // namespace

@@ -36,7 +36,11 @@ TEST(UffFields, RealsTouchCarryDExponentsAndRefuseText) {
     for (const Case c :
          {Case{"4.111111E+03-3.111111E+03", 2, 4111.111, -3111.111},
           Case{"  1.0D+00 -2.5d-01", 2, 1.0, -0.25}, Case{" 1.00000E+00", 1, 1.0, 0.0},
-          Case{"1.5 x", -1, 1.5, 0.0}, Case{"1.5 nan", -1, 1.5, 0.0}}) {
+          Case{"1.5 x", -1, 1.5, 0.0}, Case{"1.5 nan", -1, 1.5, 0.0},
+          // Fortran leaves out the E of an exponent beyond 99.
+          Case{" 1.00000-120  2.00000E+00", 2, 1e-120, 2.0},
+          Case{"-2.50000-101-1.00000E+00", 2, -2.5e-101, -1.0},
+          Case{" 1.00000+120", -1, 1e120, 0.0}, Case{"1.5-123.5", 2, 1.5, -123.5}}) {
         double v[2] = {0, 0};
         const char* after = nullptr;
         const std::string text = c.text;
