@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <mutex>
 #include <new>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace kinor {
@@ -22,6 +25,17 @@ struct KeptMode {
 
 std::mutex kept_mutex;
 std::vector<KeptMode> kept;  // newest last
+
+// The read ahead in progress. Defined after the kept modes, so that it is
+// joined (by its destructor) before they go.
+struct ReadAhead {
+    std::thread thread;
+    ~ReadAhead() { join(); }
+    void join() {
+        if (thread.joinable()) thread.join();
+    }
+};
+ReadAhead read_ahead;
 
 }  // namespace
 
@@ -64,7 +78,27 @@ void keep_mode(const std::shared_ptr<const ModeFileIndex>& index, int q, int n, 
     kept.push_back(std::move(entry));
 }
 
+bool is_kept_mode(const std::shared_ptr<const ModeFileIndex>& index, int q, int n) {
+    std::lock_guard<std::mutex> lock(kept_mutex);
+    return std::any_of(kept.begin(), kept.end(), [&](const KeptMode& k) {
+        return k.index == index && k.mode == q && k.nodes == n;
+    });
+}
+
+// Called from the loading thread only, so the thread object needs no lock.
+void start_reading_ahead(std::function<void()> read) {
+    read_ahead.join();
+    try {
+        read_ahead.thread = std::thread(std::move(read));
+    } catch (const std::system_error&) {
+        // No thread to be had: the mode is read when it is needed.
+    }
+}
+
+void finish_reading_ahead() { read_ahead.join(); }
+
 void forget_kept_modes() {
+    finish_reading_ahead();
     std::lock_guard<std::mutex> lock(kept_mutex);
     kept.clear();
 }

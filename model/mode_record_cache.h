@@ -5,6 +5,7 @@
 // most eight modes and 128 MiB.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "model/mode_file_index.h"
@@ -20,7 +21,16 @@ bool copy_kept_mode(const std::shared_ptr<const ModeFileIndex>& index, int q, in
 void keep_mode(const std::shared_ptr<const ModeFileIndex>& index, int q, int n, const float* x,
                const float* y, const float* z);
 
-// Drops every kept mode.
+// True when mode q of n nodes is kept for this index.
+bool is_kept_mode(const std::shared_ptr<const ModeFileIndex>& index, int q, int n);
+
+// Runs `read` (a read ahead that keeps a mode) on a thread of its own, after
+// the read started before it has ended; finish_reading_ahead waits for it.
+// Without a thread the read is left out: it only saves time.
+void start_reading_ahead(std::function<void()> read);
+void finish_reading_ahead();
+
+// Drops every kept mode (after a read ahead has ended).
 void forget_kept_modes();
 
 }  // namespace kinor

@@ -1,12 +1,17 @@
 #include "model/mode_shape_loader.h"
 
+#include <fcntl.h>
 #include <tbb/parallel_for.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <new>
+#include <span>
 #include <string>
 
 #include "model/complex_shapes.h"
@@ -24,23 +29,34 @@ namespace {
 
 enum class RecordsRead { complete, file_ended, not_finite };
 
-// Reads nodes [first, end) of one mode's node records into slot (or passes
-// over them without converting when slot is negative). Stops where the file
+// Where one mode's x, y and z of node 0 go.
+struct ShapeTarget {
+    float* x;
+    float* y;
+    float* z;
+};
+
+ShapeTarget slot_target(AnimationModel& model, int slot) {
+    const std::size_t base =
+        static_cast<std::size_t>(slot) * static_cast<std::size_t>(model.node_count);
+    return {model.shape_x.get() + base, model.shape_y.get() + base, model.shape_z.get() + base};
+}
+
+// Reads nodes [first, end) of one mode's node records into target (or passes
+// over them without converting when target is null). Stops where the file
 // runs out or at a value that is NaN or infinite (those would blank the
 // whole view).
-RecordsRead read_mode_records(AnimationModel& model, NumberScanner& in, int slot, int first,
-                              int end, bool six_numbers) {
-    if (slot < 0) {
+RecordsRead read_mode_records(NumberScanner& in, const ShapeTarget* target, int first, int end,
+                              bool six_numbers) {
+    if (target == nullptr) {
         const long long numbers = static_cast<long long>(end - first) * (six_numbers ? 6 : 3);
         for (long long k = 0; k < numbers; ++k)
             if (!in.skip_float()) return RecordsRead::file_ended;
         return RecordsRead::complete;
     }
-    const std::size_t base =
-        static_cast<std::size_t>(slot) * static_cast<std::size_t>(model.node_count);
-    float* x = model.shape_x.get() + base;
-    float* y = model.shape_y.get() + base;
-    float* z = model.shape_z.get() + base;
+    float* x = target->x;
+    float* y = target->y;
+    float* z = target->z;
     // Each value is checked as it is read: one at the very end of the file
     // counts as much as any other.
     RecordsRead status = RecordsRead::complete;
@@ -69,20 +85,25 @@ RecordsRead read_mode_records(AnimationModel& model, NumberScanner& in, int slot
     return RecordsRead::complete;
 }
 
+// One mode's records into the model's slot (or passed over for slot -1).
 RecordsRead read_mode_records(AnimationModel& model, NumberScanner& in, int slot, int nodes,
                               bool six_numbers) {
-    return read_mode_records(model, in, slot, 0, nodes, six_numbers);
+    if (slot < 0) return read_mode_records(in, nullptr, 0, nodes, six_numbers);
+    const ShapeTarget target = slot_target(model, slot);
+    return read_mode_records(in, &target, 0, nodes, six_numbers);
 }
 
-// Reads a complete mode in pieces on several threads, from the marks of its
-// index; false when a piece stops early. The caller then reads the mode again
-// in one run, which stops where the sequential read does: at a value that is
-// no number, where every slot is cleared anyway (a count the scanner can pass
-// over but not convert does not occur in a complete mode).
-bool read_marked_mode(AnimationModel& model, const MappedFile& file,
-                      const std::vector<std::size_t>& marks, std::size_t start, int slot,
-                      bool six_numbers) {
-    const int nodes = model.node_count;
+// Reads a complete mode of `nodes` nodes in pieces on several threads, from
+// the marks of its index; false when a piece stops early. The caller then
+// reads the mode again in one run, which stops where the sequential read
+// does: at a value that is no number, where every slot is cleared anyway (a
+// count the scanner can pass over but not convert does not occur in a
+// complete mode).
+// `bytes` holds the file's bytes from offset `base` on (marks and start are
+// offsets in the file).
+bool read_marked_mode(std::span<const char> bytes, std::size_t base,
+                      const std::vector<std::size_t>& marks, std::size_t start,
+                      const ShapeTarget& target, int nodes, bool six_numbers) {
     const int per_mark =
         static_cast<int>(ModeFileIndex::numbers_between_marks / (six_numbers ? 6 : 3));
     const int pieces = static_cast<int>(marks.size()) + 1;
@@ -93,10 +114,14 @@ bool read_marked_mode(AnimationModel& model, const MappedFile& file,
         const int first_piece = task * marks_per_task;
         const std::size_t at =
             first_piece == 0 ? start : marks[static_cast<std::size_t>(first_piece - 1)];
-        NumberScanner in(file.begin() + at, file.end());
+        if (at < base || at - base > bytes.size()) {
+            stopped.store(true, std::memory_order_relaxed);
+            return;
+        }
+        NumberScanner in(bytes.data() + (at - base), bytes.data() + bytes.size());
         const int first = first_piece * per_mark;
         const int end = std::min(nodes, (first_piece + marks_per_task) * per_mark);
-        if (read_mode_records(model, in, slot, first, end, six_numbers) != RecordsRead::complete)
+        if (read_mode_records(in, &target, first, end, six_numbers) != RecordsRead::complete)
             stopped.store(true, std::memory_order_relaxed);
     };
     const int tasks = (pieces + marks_per_task - 1) / marks_per_task;
@@ -106,6 +131,66 @@ bool read_marked_mode(AnimationModel& model, const MappedFile& file,
     else
         tbb::parallel_for(0, tasks, read_task);
     return !stopped.load();
+}
+
+// The bytes [from, to) of the file at `path`, read (not mapped: the file may
+// be rewritten meanwhile, and a mapping of a file cut short faults); false
+// when they cannot all be read.
+bool read_file_range(const std::string& path, std::uint64_t from, std::uint64_t to,
+                     std::vector<char>& bytes) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool whole = true;
+    try {
+        bytes.resize(static_cast<std::size_t>(to - from));
+    } catch (const std::bad_alloc&) {
+        whole = false;
+    }
+    std::size_t done = 0;
+    while (whole && done < bytes.size()) {
+        const ssize_t n =
+            ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(from + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0)
+            whole = false;
+        else
+            done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return whole;
+}
+
+// Reads complete mode q of the file at `path` into the kept modes, on a
+// thread of its own, while the view paints: the Next Mode after this load
+// then finds every mode it needs converted. A file that changed since its
+// index was built is not found under that index, whatever this reads.
+void read_ahead(const std::string& path, const std::shared_ptr<const ModeFileIndex>& index, int q,
+                int nodes, bool six_numbers) {
+    if (q > index->complete_modes || is_kept_mode(index, q, nodes)) return;
+    start_reading_ahead([path, index, q, nodes, six_numbers] {
+        // The mode's bytes and a little after them, so that its last number
+        // ends as it does in the whole file.
+        constexpr std::uint64_t after_mode = 4096;
+        const std::size_t k = static_cast<std::size_t>(q - 1);
+        const std::uint64_t from = index->mode_offset[k];
+        const std::uint64_t to = std::min<std::uint64_t>(
+            index->size,
+            (k + 1 < index->mode_offset.size() ? index->mode_offset[k + 1] : index->size) +
+                after_mode);
+        std::vector<char> bytes;
+        std::vector<float> xyz;
+        try {
+            xyz.resize(3 * static_cast<std::size_t>(nodes));
+        } catch (const std::bad_alloc&) {
+            return;  // reading ahead is an optimisation only
+        }
+        if (from > to || !read_file_range(path, from, to, bytes)) return;
+        const auto n = static_cast<std::size_t>(nodes);
+        const ShapeTarget target{xyz.data(), xyz.data() + n, xyz.data() + 2 * n};
+        if (read_marked_mode(bytes, static_cast<std::size_t>(from), index->mode_marks[k],
+                             static_cast<std::size_t>(from), target, nodes, six_numbers))
+            keep_mode(index, q, nodes, target.x, target.y, target.z);
+    });
 }
 
 // Slot of mode q when slot 0 holds mode c of m modes; -1 for a mode not kept.
@@ -122,6 +207,32 @@ void refuse(AnimationModel& model, const ReaderContext& context, const std::stri
 }
 
 // Reads the header, parameters and the kept shapes; false when refused.
+// Mode q of an indexed file into its slot: from the kept modes, else read in
+// pieces on several threads (and kept), else (a piece stopped early) read in
+// one run from its start by read_kept, which stops where the sequential read
+// does. False when the reading stops.
+template <class ReadKept>
+bool read_indexed_mode(AnimationModel& model, const MappedFile& file,
+                       const std::shared_ptr<const ModeFileIndex>& index, int q, int slot,
+                       bool six_numbers, const ReadKept& read_kept) {
+    const ModeFileIndex& layout = *index;
+    const std::size_t start = layout.mode_offset[static_cast<std::size_t>(q - 1)];
+    const bool complete = q <= layout.complete_modes;
+    const int n = model.node_count;
+    const ShapeTarget t = slot_target(model, slot);
+    if (complete && copy_kept_mode(index, q, n, t.x, t.y, t.z)) return true;
+    if (complete && read_marked_mode({file.begin(), file.size()}, 0,
+                                     layout.mode_marks[static_cast<std::size_t>(q - 1)], start, t,
+                                     n, six_numbers)) {
+        keep_mode(index, q, n, t.x, t.y, t.z);
+        return true;
+    }
+    NumberScanner from(file.begin() + start, file.end());
+    if (!read_kept(from, slot)) return false;
+    if (complete) keep_mode(index, q, n, t.x, t.y, t.z);
+    return true;
+}
+
 bool read_mode_file(AnimationModel& model, MappedFile& file, const std::string& path,
                     const ReaderContext& context) {
     NumberScanner in(file.begin(), file.end());
@@ -187,6 +298,8 @@ bool read_mode_file(AnimationModel& model, MappedFile& file, const std::string& 
         return read == RecordsRead::complete;
     };
     if (index) {
+        // A mode read ahead after the last load is kept before this one looks.
+        finish_reading_ahead();
         // Straight to each kept mode; a mode the sequential read would have
         // passed over stops the reading where that read would have stopped.
         for (int q = 1; q <= last; ++q) {
@@ -196,23 +309,7 @@ bool read_mode_file(AnimationModel& model, MappedFile& file, const std::string& 
                 continue;
             }
             if (!index->has_start_of(q)) break;
-            const std::size_t start = index->mode_offset[static_cast<std::size_t>(q - 1)];
-            const bool complete = q <= index->complete_modes;
-            const int n = model.node_count;
-            const std::size_t base = static_cast<std::size_t>(slot) * static_cast<std::size_t>(n);
-            float* sx = model.shape_x.get() + base;
-            float* sy = model.shape_y.get() + base;
-            float* sz = model.shape_z.get() + base;
-            if (complete && copy_kept_mode(index, q, n, sx, sy, sz)) continue;
-            if (complete &&
-                read_marked_mode(model, file, index->mode_marks[static_cast<std::size_t>(q - 1)],
-                                 start, slot, six_numbers)) {
-                keep_mode(index, q, n, sx, sy, sz);
-                continue;
-            }
-            NumberScanner from(file.begin() + start, file.end());
-            if (!read_kept(from, slot)) break;
-            if (complete) keep_mode(index, q, n, sx, sy, sz);
+            if (!read_indexed_mode(model, file, index, q, slot, six_numbers, read_kept)) break;
         }
     } else {
         for (int q = 1; q <= last; ++q) {
@@ -228,6 +325,9 @@ bool read_mode_file(AnimationModel& model, MappedFile& file, const std::string& 
         }
     }
     if (refused) return false;
+    // Next Mode keeps three of these four modes and needs the one after them.
+    if (index && c + shape_slot_count <= modes)
+        read_ahead(path, index, c + shape_slot_count, model.node_count, six_numbers);
 
     repeat_shape_slots(model, modes);
     return true;

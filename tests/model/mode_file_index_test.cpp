@@ -7,11 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "model/mapped_file.h"
+#include "model/mode_file_index.h"
 #include "model/mode_record_cache.h"
 #include "model/mode_shape_loader.h"
 #include "tests/model/model_test_support.h"
@@ -193,6 +197,43 @@ TEST_F(IndexedModeLoad, ModeStartsAreWhereTheSequentialScannerStands) {
         const std::size_t first = text.find_first_not_of(" \n", at);
         EXPECT_EQ(text.compare(first, 4, std::to_string(q) + ".00"), 0) << q;
     }
+}
+
+// After a load of modes c .. c + 3 the mode Next Mode will need, c + 4, is
+// read ahead: kept with the file's own values, and the next load equals the
+// sequential one.
+TEST_F(IndexedModeLoad, TheModeAfterTheFourShownIsReadAheadForNextMode) {
+    ScratchFolder folder;
+    const std::string text = header(8, few_nodes) + records(8, false);
+    const std::string path = folder.write("m.mdp", text);
+    const std::string base = folder.file("m");
+    const Loaded first = load(base, 1);
+    finish_reading_ahead();
+
+    MappedFile file;
+    ASSERT_TRUE(file.open(path));
+    // The index the load keeps: its records start where the scanner stood
+    // after the last damping value (before the header's closing " \n").
+    const auto index =
+        mode_file_index(path, file.begin(), file.begin() + header(8, few_nodes).size() - 2,
+                        file.end(), 8, 3 * few_nodes);
+    ASSERT_TRUE(index);
+    EXPECT_TRUE(is_kept_mode(index, 5, few_nodes));
+    EXPECT_FALSE(is_kept_mode(index, 6, few_nodes));
+    std::vector<float> x(few_nodes), y(few_nodes), z(few_nodes);
+    ASSERT_TRUE(copy_kept_mode(index, 5, few_nodes, x.data(), y.data(), z.data()));
+    for (int i = 0; i < few_nodes; ++i) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%.2f", 5 + i / 10.0);
+        EXPECT_EQ(x[static_cast<std::size_t>(i)], std::strtof(number, nullptr)) << i;
+        std::snprintf(number, sizeof number, "%.2f", 5 + i / 10.0 + 0.02);
+        EXPECT_EQ(z[static_cast<std::size_t>(i)], std::strtof(number, nullptr)) << i;
+    }
+
+    const Loaded next = load(base, 2);
+    use_mode_file_indexes(false);
+    EXPECT_TRUE(next == load(base, 2));
+    EXPECT_TRUE(first == load(base, 1));
 }
 
 TEST_F(IndexedModeLoad, IsKeptWhileTheFileStaysAndBuiltAgainWhenItChanges) {
