@@ -42,6 +42,17 @@ bool right_justified(const char* begin, const char* end) {
 
 }  // namespace
 
+const char* text_begin(const char* begin, const char* end) {
+    if (end - begin >= 3 && std::memcmp(begin, "\xEF\xBB\xBF", 3) == 0) return begin + 3;
+    return begin;
+}
+
+const char* text_end(const char* begin, const char* end) {
+    const char* stop = end;
+    while (stop != begin && (stop[-1] == '\n' || stop[-1] == '\r')) --stop;
+    return stop != begin && stop[-1] == '\x1a' ? stop - 1 : end;
+}
+
 bool LineCursor::next(Line& line) {
     if (position_ == end_) return false;
     const char* newline = static_cast<const char*>(

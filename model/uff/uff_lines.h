@@ -40,6 +40,12 @@ class LineCursor {
     long number_;
 };
 
+// The text of a file without what editors and DOS tools put around it: a
+// UTF-8 byte order mark before, a Ctrl-Z (and line ends) after. Offsets into
+// the file stay offsets from its first byte.
+const char* text_begin(const char* begin, const char* end);
+const char* text_end(const char* begin, const char* end);
+
 // True for the line that opens and closes a dataset ("    -1").
 bool is_delimiter(const Line& line);
 // True for a line of nothing but spaces and tabs.

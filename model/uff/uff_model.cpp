@@ -43,6 +43,7 @@ bool walk_records(const char* begin, const char* end, const UffSource& source,
         error = Error{Problem::file_changed, m.dataset, line, 0, 0};
         return false;
     };
+    end = text_end(begin, end);
     if (m.offset > static_cast<std::uint64_t>(end - begin)) return changed(m.line);
     LineCursor cursor(begin + m.offset, end, m.line);
     const int numbers = m.values_per_node * (m.complex ? 2 : 1);

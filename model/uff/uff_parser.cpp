@@ -467,7 +467,8 @@ bool skip_binary(DatasetReader& in, const Line& number_line, const char* end) {
 
 bool parse(const char* begin, const char* end, const ParseOptions& options, File& out,
            Error& error) {
-    LineCursor cursor(begin, end);
+    end = text_end(begin, end);
+    LineCursor cursor(text_begin(begin, end), end);
     Line line;
     while (cursor.next(line)) {
         if (is_blank(line)) continue;

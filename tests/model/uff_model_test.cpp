@@ -266,6 +266,21 @@ std::string mode(int number, double frequency, const std::vector<int>& labels) {
     return out + "    -1\n";
 }
 
+// The mode load reads the records of a last dataset that ends at a Ctrl-Z
+// (without its "-1") as the opening did, in a file with a byte order mark.
+TEST(UffModel, ModesOfAFileWithAByteOrderMarkAndACtrlZLoad) {
+    ScratchFolder folder;
+    const std::string text = "\xEF\xBB\xBF    -1\n    15\n" + node_line(1, 0) + node_line(2, 1) +
+                             "    -1\n" + mode(1, 10, {1, 2});
+    Opened o;
+    o.open(folder.write("dos.unv", text.substr(0, text.size() - 7) + "\x1a"));
+    ASSERT_EQ(o.model.mode_count, 1) << (o.sink.texts.empty() ? "" : o.sink.texts[0]);
+    o.load_modes();
+    ASSERT_EQ(o.model.view_mode, view_animation)
+        << (o.sink.texts.empty() ? "" : o.sink.texts.back());
+    EXPECT_NEAR(o.shape(0, 1)[2], 5.0f, 1e-6);
+}
+
 TEST(UffModel, PartialShapesAndTooManyModesAreToldOnce) {
     ScratchFolder folder;
     std::string text =

@@ -106,6 +106,21 @@ TEST(UffParser, NodesInFreeFormWithWideGaps) {
     EXPECT_EQ(f2411.nodes[1].color, 11);
 }
 
+// Files saved by Windows editors start with a byte order mark; DOS tools end
+// them with Ctrl-Z. Neither is text of the file.
+TEST(UffParser, AByteOrderMarkAndACtrlZAreNoText) {
+    const std::string nodes =
+        "    -1\r\n    15\r\n         7         0         0         1  1.00000E+00  "
+        "0.00000E+00  0.00000E+00\r\n";
+    for (const std::string& text :
+         {"\xEF\xBB\xBF" + nodes + "    -1\r\n", nodes + "    -1\r\n\x1a", nodes + "\x1a\r\n"}) {
+        const File f = parse_text(text);
+        ASSERT_EQ(f.nodes.size(), 1u);
+        EXPECT_EQ(f.nodes[0].label, 7);
+        EXPECT_EQ(f.nodes[0].line, 3);
+    }
+}
+
 TEST(UffParser, Nodes15KeepLabelsAndPassOverOtherDatasets) {
     const File f = parse_fixture("nodes_15.unv");
     ASSERT_EQ(f.nodes.size(), 3u);
