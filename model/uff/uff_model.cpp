@@ -301,29 +301,49 @@ std::vector<int> choose_modes(const std::vector<const NodeData*>& all_modes, boo
     return kinds;
 }
 
-// Which nodes the shapes cover, and records of nodes that do not exist.
-bool count_coverage(const MappedFile& mapped, const UffSource& source_ref, std::size_t n, bool en,
+// Which nodes the shapes cover, and records of nodes that do not exist; on
+// the same pass the phase figures of the complex modes, so the mode list
+// and the report mark them before they are loaded.
+bool count_coverage(const MappedFile& mapped, UffSource& source_ref, std::size_t n, bool en,
                     std::vector<std::string>& notices, Error& error) {
-    const UffSource* source = &source_ref;
+    UffSource* source = &source_ref;
     long long unknown = 0;
     std::vector<int> covered(n, 0);
+    std::vector<float> parts;  // a complex mode's global shape: re x, y, z, im x, y, z
     for (std::size_t q = 0; q < source->modes.size(); ++q) {
+        UffSource::Mode& m = source->modes[q];
         const int stamp = static_cast<int>(q) + 1;
         long long hits = 0;
+        if (m.complex) parts.assign(6 * n, 0.0f);
         const bool ok = walk_records(
-            mapped.begin(), mapped.end(), *source, source->modes[q],
-            [&](int index, const double*) {
+            mapped.begin(), mapped.end(), *source, m,
+            [&](int index, const double* values) {
                 if (index < 0) {
                     ++unknown;
                     return;
                 }
-                if (covered[static_cast<std::size_t>(index)] == stamp - 1) {
-                    covered[static_cast<std::size_t>(index)] = stamp;
+                const std::size_t i = static_cast<std::size_t>(index);
+                if (covered[i] == stamp - 1) {
+                    covered[i] = stamp;
                     ++hits;
+                }
+                if (!m.complex) return;
+                float re[3], im[3];
+                global_translation(*source, index, values, true, re, im);
+                for (std::size_t k = 0; k < 3; ++k) {
+                    parts[k * n + i] = re[k];
+                    parts[(3 + k) * n + i] = im[k];
                 }
             },
             error);
         if (!ok) return false;
+        if (m.complex) {
+            const float* p = parts.data();
+            const PhaseQuality quality = phase_quality(p, p + n, p + 2 * n, p + 3 * n, p + 4 * n,
+                                                       p + 5 * n, static_cast<int>(n));
+            m.collinearity = quality.collinearity;
+            m.deviation_degrees = quality.deviation_degrees;
+        }
     }
     if (!source->modes.empty()) {
         const int all = static_cast<int>(source->modes.size());
@@ -334,25 +354,6 @@ bool count_coverage(const MappedFile& mapped, const UffSource& source_ref, std::
     if (unknown > 0) notices.push_back(unknown_nodes_text(en, unknown));
     if (source->modes.empty()) notices.push_back(no_modes_text(en));
 
-    return true;
-}
-
-// The phase figures of every complex mode, read once at opening.
-bool measure_complex_modes(UffSource& source, std::size_t n, Error& error) {
-    std::vector<float> parts;
-    for (std::size_t q = 0; q < source.modes.size(); ++q) {
-        UffSource::Mode& m = source.modes[q];
-        if (!m.complex) continue;
-        if (parts.empty()) parts.resize(6 * n);
-        float* p = parts.data();
-        if (!read_mode(source, static_cast<int>(q), static_cast<int>(n), p, p + n, p + 2 * n,
-                       p + 3 * n, p + 4 * n, p + 5 * n, error))
-            return false;
-        const PhaseQuality quality = phase_quality(p, p + n, p + 2 * n, p + 3 * n, p + 4 * n,
-                                                   p + 5 * n, static_cast<int>(n));
-        m.collinearity = quality.collinearity;
-        m.deviation_degrees = quality.deviation_degrees;
-    }
     return true;
 }
 
@@ -451,7 +452,6 @@ bool prepare(const std::string& path, bool en, Prepared& out, std::string& messa
     const std::vector<int> kinds = choose_modes(all_modes, en, *source, notices);
     if (!count_coverage(mapped, *source, file.nodes.size(), en, notices, error))
         return refuse(error);
-    if (!measure_complex_modes(*source, file.nodes.size(), error)) return refuse(error);
     cut_to_capacities(out, en, notices);
     summarise(file, path, kinds, all_modes.size(), *source);
     if (!notices.empty()) {
