@@ -12,9 +12,9 @@
 namespace kinor {
 
 // Vertices handed to GL in one draw call at most, about 450 KiB of positions
-// and colours. GL copies the client arrays a call uses; a copy this small
-// lands in memory the driver keeps, where the copy of a whole model's
-// arrays would be mapped anew (and faulted in page by page) every paint.
+// and colours. GL copies the client arrays a call uses, so each call's copy
+// stays this size however large the model is, instead of one copy of the
+// whole model's arrays per paint.
 inline constexpr int chunk_vertices = 16384;
 
 // Where an indexed chunk begins: its indices count from first_vertex.
