@@ -139,6 +139,14 @@ TEST_F(IndexedModeLoad, EqualsTheSequentialLoadForEveryCurrentMode) {
         {"more records than modes", header(3, few_nodes) + whole},
         {"header only", header(6, few_nodes)},
         {"fewer modes than slots", header(2, few_nodes) + records(2, false)},
+        {"header announces 9 modes, the file holds 4",
+         "9" + header(4, few_nodes).substr(1) + records(4, false)},
+        {"header announces 7 six-number modes, the file holds 2",
+         "7" + header(2, -few_nodes).substr(1) + records(2, true)},
+        {"overstated header and a cut record",
+         "9" + header(4, few_nodes).substr(1) + whole.substr(0, mode3 * 2 - 4)},
+        {"one frequency short", header(6, few_nodes).erase(5, 3) + whole},
+        {"text among the frequencies", header(6, few_nodes).insert(7, "Hz ") + whole},
     };
     for (const Fixture& f : fixtures) {
         ScratchFolder folder;
