@@ -271,5 +271,22 @@ TEST_F(IndexedModeLoad, IsKeptWhileTheFileStaysAndBuiltAgainWhenItChanges) {
     EXPECT_TRUE(third == second);
 }
 
+// A header announcing more modes than the file holds is looked at with the
+// layout it announces and read with the one the file holds: both indexes are
+// kept, so a later load builds neither again.
+TEST_F(IndexedModeLoad, BothLayoutsOfAnOverstatedHeaderAreKept) {
+    constexpr int nodes = 30;  // the announced parameters end inside the records
+    ScratchFolder folder;
+    folder.write("m.mdp", "9" + header(4, nodes).substr(1) + records(4, false, nodes));
+    const std::string base = folder.file("m");
+    const long long before = mode_file_indexes_built();
+    const Loaded first = load(base, 1, nodes);
+    ASSERT_EQ(first.mode_count, 4);
+    EXPECT_EQ(mode_file_indexes_built(), before + 2);
+    EXPECT_TRUE(load(base, 3, nodes) == load(base, 3, nodes));
+    EXPECT_TRUE(load(base, 1, nodes) == first);
+    EXPECT_EQ(mode_file_indexes_built(), before + 2);
+}
+
 }  // namespace
 }  // namespace kinor
