@@ -156,6 +156,7 @@ void draw_plane_primitives_batched(const AnimationModel& model, const VertexColo
             plane_rgba = {c.red, c.green, c.blue, color_map_alpha};
             last_color = &plane_rgba.red;
         }
+        batch.begin_index_group();
         const int first = batch.vertex_count();
         for (int n : plane_points_of(model, j)) {
             if (n < 1 || n > node_limit) continue;
@@ -169,22 +170,21 @@ void draw_plane_primitives_batched(const AnimationModel& model, const VertexColo
                 last_color = c;
             }
         }
-        const auto at = [first](int m) { return static_cast<unsigned>(first + m); };
         const int points = batch.vertex_count() - first;
         if (outlines && points >= 2) {
             for (int m = 0; m + 1 < points; ++m) {
-                batch.indices.push_back(at(m));
-                batch.indices.push_back(at(m + 1));
+                batch.add_index(first + m);
+                batch.add_index(first + m + 1);
             }
-            batch.indices.push_back(at(points - 1));
-            batch.indices.push_back(at(0));
+            batch.add_index(first + points - 1);
+            batch.add_index(first);
         } else if (!outlines) {
             // Each triangle lists the first point last, the order GL
             // decomposes a polygon in (that point stays the provoking one).
             for (int m = 1; m + 1 < points; ++m) {
-                batch.indices.push_back(at(m));
-                batch.indices.push_back(at(m + 1));
-                batch.indices.push_back(at(0));
+                batch.add_index(first + m);
+                batch.add_index(first + m + 1);
+                batch.add_index(first);
             }
         }
     }

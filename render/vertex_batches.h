@@ -11,6 +11,18 @@
 
 namespace kinor {
 
+// Vertices handed to GL in one draw call at most, about 450 KiB of positions
+// and colours. GL copies the client arrays a call uses; a copy this small
+// lands in memory the driver keeps, where the copy of a whole model's
+// arrays would be mapped anew (and faulted in page by page) every paint.
+inline constexpr int chunk_vertices = 16384;
+
+// Where an indexed chunk begins: its indices count from first_vertex.
+struct IndexChunk {
+    int first_vertex;
+    int first_index;
+};
+
 // Vertices (x, y, z), optionally an RGBA colour each, and the index list of
 // one primitive kind.
 struct VertexBatch {
@@ -20,12 +32,28 @@ struct VertexBatch {
     // Polylines: where each run of positions begins (a run of n vertices is
     // one GL_LINE_STRIP; its end is the next run's start).
     std::vector<int> run_starts;
+    // Indexed batches: the chunks the indices fall in, in order.
+    std::vector<IndexChunk> chunks;
 
     void clear() {
         positions.clear();
         colors.clear();
         indices.clear();
         run_starts.clear();
+        chunks.clear();
+    }
+    // Before the vertices of a group whose indices stay among themselves (a
+    // plane): opens a new chunk when the current one has chunk_vertices.
+    void begin_index_group() {
+        const int vertices = vertex_count();
+        if (chunks.empty() || vertices - chunks.back().first_vertex >= chunk_vertices)
+            chunks.push_back({vertices, static_cast<int>(indices.size())});
+    }
+    // Appends the index of vertex v (counted from the batch's start) within
+    // the current chunk.
+    void add_index(int v) {
+        indices.push_back(
+            static_cast<unsigned>(v - (chunks.empty() ? 0 : chunks.back().first_vertex)));
     }
     int vertex_count() const { return static_cast<int>(positions.size() / 3); }
     void add_vertex(float x, float y, float z) {
@@ -47,16 +75,17 @@ enum class BatchSlot { lines, planes, node_colors, count };
 VertexBatch& vertex_batch(BatchSlot slot);
 
 // Draws the runs of batch.run_starts in order: runs of two vertices as
-// GL_LINES (consecutive ones in one call), longer runs as GL_LINE_STRIP,
-// shorter ones not at all, in the current colour.
+// GL_LINES (consecutive ones together, chunk_vertices a call), longer runs
+// as GL_LINE_STRIP, shorter ones not at all, in the current colour.
 void draw_line_runs(const VertexBatch& batch);
 
-// glDrawArrays of the whole batch as `mode` (GL_LINES, GL_POINTS), in the
-// current colour.
+// The whole batch as `mode` (GL_LINES, GL_POINTS), chunk_vertices a
+// glDrawArrays call, in the current colour.
 void draw_vertex_array(const VertexBatch& batch, unsigned mode);
 
-// glDrawElements of batch.indices as `mode`, with the batch's colours when
-// it has one per vertex, else in the current colour.
+// glDrawElements of batch.indices as `mode`, one call per chunk (the whole
+// list when batch.chunks is empty), with the batch's colours when it has one
+// per vertex, else in the current colour.
 void draw_indexed(const VertexBatch& batch, unsigned mode);
 
 }  // namespace kinor

@@ -2,7 +2,9 @@
 // picture, byte for byte, in every display style, with and without the
 // static copy, for planes of many shapes (triangles to hexagons, planes with
 // points that name no node, two-point outlines, planes in front of others)
-// and line tables of strips, single segments, skipped and zero entries.
+// and line tables of strips, single segments, skipped and zero entries; and
+// on a grid large enough that every kind of batch goes to GL in several
+// chunks.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -11,18 +13,22 @@
 #include "gl_picture.h"
 #include "render/bitmap_text.h"
 #include "render/structure_drawing.h"
+#include "render/vertex_batches.h"
 
 namespace kinor::test {
 namespace {
 
-constexpr int side = 12;  // nodes per grid row
 constexpr int size = 128;
 
 class BatchedDrawing : public GlPictureTest {
   protected:
+    // Nodes per grid row.
+    virtual int grid_side() const { return 12; }
+
     void SetUp() override {
         GlPictureTest::SetUp();
         set_up_view(0x00000000, size, size);
+        const int side = grid_side();
         std::vector<std::array<float, 3>> positions;
         for (int r = 0; r < side; ++r)
             for (int c = 0; c < side; ++c)
@@ -57,7 +63,8 @@ class BatchedDrawing : public GlPictureTest {
         model_.plane_color[j] = static_cast<int>(color);
         for (int p : points) model_.plane_points[model_.plane_point_total++] = p;
     }
-    void add_planes() {
+    virtual void add_planes() {
+        const int side = grid_side();
         for (int r = 0; r + 1 < side; r += 2)
             for (int c = 0; c + 1 < side; ++c) {
                 const int a = r * side + c + 1;
@@ -70,7 +77,8 @@ class BatchedDrawing : public GlPictureTest {
         add_plane({70}, 0x00808080u);                      // one point: nothing
         add_plane({80, 81, 93, 92, 80}, 0x00FF00FFu);      // closed explicitly
     }
-    void add_lines() {
+    virtual void add_lines() {
+        const int side = grid_side();
         std::vector<int> table;
         for (int r = 1; r < side; r += 2)  // strips along rows
             for (int c = 0; c < side; ++c) table.push_back((c == 0 ? -1 : 1) * (r * side + c + 1));
@@ -83,6 +91,9 @@ class BatchedDrawing : public GlPictureTest {
         model_.line_entry_count = static_cast<int>(table.size());
     }
 
+    // The node numbers' font; none keeps a large grid's scenes quick.
+    virtual const GlyphFont* scene_font() const { return glyph_font(); }
+
     // One paint's structure passes in the model's style.
     void draw_scene() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -91,13 +102,13 @@ class BatchedDrawing : public GlPictureTest {
             glEnable(GL_LINE_SMOOTH);
         else
             glDisable(GL_LINE_SMOOTH);
-        if (model_.display_style != 0) draw_planes(model_, 0, 0.7, 0, glyph_font());
+        if (model_.display_style != 0) draw_planes(model_, 0, 0.7, 0, scene_font());
         glColor3f(1.0f, 1.0f, 0.0f);
         draw_line_table(model_, model_.frame_x.get(), model_.frame_y.get(), model_.frame_z.get());
         glColor3f(0.0f, 1.0f, 1.0f);
         draw_trace_pairs(model_);
         draw_node_markers(model_, model_.frame_x.get(), model_.frame_y.get(), model_.frame_z.get(),
-                          glyph_font());
+                          scene_font());
         glDisable(GL_LINE_SMOOTH);
     }
     // Pixels where the two pictures differ.
@@ -107,27 +118,67 @@ class BatchedDrawing : public GlPictureTest {
             for (int x = 0; x < size; ++x) count += near(a.at(x, y), b.at(x, y), 0) ? 0 : 1;
         return count;
     }
+    void expect_batched_equal_to_one_by_one_in_every_style() {
+        for (int style = 0; style <= 9; ++style)
+            for (int static_copy = 0; static_copy <= 1; ++static_copy) {
+                model_.display_style = style;
+                model_.show_static_graph = static_copy;
+                model_.color_direction = style % 2;
+                use_batched_drawing(false);
+                draw_scene();
+                const Picture one_by_one = read_picture();
+                use_batched_drawing(true);
+                draw_scene();
+                const Picture batched = read_picture();
+                int lit = 0;
+                for (int y = 0; y < size; ++y)
+                    for (int x = 0; x < size; ++x)
+                        lit += near(batched.at(x, y), {0, 0, 0}, 0) ? 0 : 1;
+                EXPECT_GT(lit, 500) << "style " << style;  // the scene drew something
+                EXPECT_EQ(differences(one_by_one, batched), 0)
+                    << "style " << style << ", static copy " << static_copy;
+            }
+    }
+};
+
+// A grid of more nodes, plane corners, single segments and trace segments
+// than one draw call takes: every plane a quad, the rows single segments,
+// the columns strips.
+class BatchedDrawingInChunks : public BatchedDrawing {
+  protected:
+    int grid_side() const override { return 131; }
+    const GlyphFont* scene_font() const override { return nullptr; }
+    void add_planes() override {
+        const int side = grid_side();
+        for (int r = 0; r + 1 < side; ++r)
+            for (int c = 0; c + 1 < side; ++c) {
+                const int a = r * side + c + 1;
+                add_plane({a, a + 1, a + side + 1, a + side}, 0x00102030u * (c % 7 + 1));
+            }
+    }
+    void add_lines() override {
+        const int side = grid_side();
+        std::vector<int> table;
+        for (int r = 0; r < side; ++r)
+            for (int c = 0; c + 1 < side; ++c) {
+                table.push_back(-(r * side + c + 1));
+                table.push_back(r * side + c + 2);
+            }
+        for (int c = 0; c < side; c += 10)
+            for (int r = 0; r < side; ++r) table.push_back((r == 0 ? -1 : 1) * (r * side + c + 1));
+        model_.line_table = table;
+        model_.line_entry_count = static_cast<int>(table.size());
+    }
 };
 
 TEST_F(BatchedDrawing, EqualsPerPrimitiveDrawingInEveryStyle) {
-    for (int style = 0; style <= 9; ++style)
-        for (int static_copy = 0; static_copy <= 1; ++static_copy) {
-            model_.display_style = style;
-            model_.show_static_graph = static_copy;
-            model_.color_direction = style % 2;
-            use_batched_drawing(false);
-            draw_scene();
-            const Picture one_by_one = read_picture();
-            use_batched_drawing(true);
-            draw_scene();
-            const Picture batched = read_picture();
-            int lit = 0;
-            for (int y = 0; y < size; ++y)
-                for (int x = 0; x < size; ++x) lit += near(batched.at(x, y), {0, 0, 0}, 0) ? 0 : 1;
-            EXPECT_GT(lit, 500) << "style " << style;  // the scene drew something
-            EXPECT_EQ(differences(one_by_one, batched), 0)
-                << "style " << style << ", static copy " << static_copy;
-        }
+    expect_batched_equal_to_one_by_one_in_every_style();
+}
+
+TEST_F(BatchedDrawingInChunks, EqualsPerPrimitiveDrawingInEveryStyle) {
+    ASSERT_GT((grid_side() - 1) * (grid_side() - 1) * 4, 2 * chunk_vertices);
+    ASSERT_GT(grid_side() * grid_side(), chunk_vertices);
+    expect_batched_equal_to_one_by_one_in_every_style();
 }
 
 TEST_F(BatchedDrawing, LeavesTheCurrentColourAsPerPrimitiveDrawingDoes) {
