@@ -87,13 +87,6 @@ std::atomic<long long> built_count{0};
 
 }  // namespace
 
-long long count_record_numbers(const char* records, const char* end) {
-    NumberScanner in(records, end);
-    long long numbers = 0;
-    while (in.skip_float()) ++numbers;
-    return numbers;
-}
-
 ModeFileIndex build_mode_file_index(const char* file_begin, const char* records, const char* end,
                                     int modes, long long numbers_per_mode) {
     built_count.fetch_add(1, std::memory_order_relaxed);

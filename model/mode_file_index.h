@@ -47,10 +47,6 @@ struct ModeFileIndex {
     }
 };
 
-// The numbers in [records, end) before the end or text that is no number,
-// counted by the scanner the index uses.
-long long count_record_numbers(const char* records, const char* end);
-
 // Builds the index of the records in [records, end) of a file starting at
 // file_begin: modes modes of numbers_per_mode "%f" numbers each.
 ModeFileIndex build_mode_file_index(const char* file_begin, const char* records, const char* end,
