@@ -87,6 +87,23 @@ std::atomic<long long> built_count{0};
 
 }  // namespace
 
+long long count_record_numbers(const char* records, const char* end) {
+    std::vector<Piece> pieces = cut_into_pieces(records, end);
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, pieces.size(), 1),
+                      [&](const tbb::blocked_range<std::size_t>& range) {
+                          for (std::size_t p = range.begin(); p != range.end(); ++p)
+                              count_piece(pieces[p]);
+                      });
+    // As the sequential read, the count stops in the first piece that holds
+    // bad text.
+    long long total = 0;
+    for (const Piece& piece : pieces) {
+        total += piece.numbers;
+        if (!piece.clean) break;
+    }
+    return total;
+}
+
 ModeFileIndex build_mode_file_index(const char* file_begin, const char* records, const char* end,
                                     int modes, long long numbers_per_mode) {
     built_count.fetch_add(1, std::memory_order_relaxed);

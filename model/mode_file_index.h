@@ -47,6 +47,11 @@ struct ModeFileIndex {
     }
 };
 
+// The numbers in [records, end) before the end or text that is no number,
+// counted in pieces over the cores as the index counts them (the same total
+// as one scanner reading from records on).
+long long count_record_numbers(const char* records, const char* end);
+
 // Builds the index of the records in [records, end) of a file starting at
 // file_begin: modes modes of numbers_per_mode "%f" numbers each.
 ModeFileIndex build_mode_file_index(const char* file_begin, const char* records, const char* end,

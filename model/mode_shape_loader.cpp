@@ -259,18 +259,6 @@ bool read_indexed_mode(AnimationModel& model, const MappedFile& file,
     return true;
 }
 
-// The numbers from `records` on before the file's end or text that is no
-// number, counted by the scanner the index counts with. The pages passed are
-// handed back on the way, as the sequential read does with the records.
-long long count_record_numbers(MappedFile& file, const char* records) {
-    constexpr long long release_every = 1LL << 20;
-    NumberScanner in(records, file.end());
-    long long numbers = 0;
-    while (in.skip_float())
-        if (++numbers % release_every == 0) file.release_before(in.position());
-    return numbers;
-}
-
 // The modes a mode-shape file holds the data of, their frequencies and
 // damping ratios, and the index of their records.
 struct ModeFileLayout {
@@ -285,9 +273,9 @@ struct ModeFileLayout {
 
 // Reads the parameters after a header announcing `modes` modes and finds
 // how many modes the file holds; `in` is left where their records start.
-ModeFileLayout find_mode_layout(AnimationModel& model, MappedFile& file, const std::string& path,
-                                const ReaderContext& context, NumberScanner& in, int modes,
-                                long long numbers_per_mode) {
+ModeFileLayout find_mode_layout(AnimationModel& model, const MappedFile& file,
+                                const std::string& path, const ReaderContext& context,
+                                NumberScanner& in, int modes, long long numbers_per_mode) {
     // The frequencies and damping ratios the header announces, then how many
     // numbers follow them: together they tell how many modes the file really
     // holds the data of.
@@ -305,7 +293,7 @@ ModeFileLayout find_mode_layout(AnimationModel& model, MappedFile& file, const s
             index = mode_file_index(path, file.begin(), in.position(), file.end(), modes,
                                     numbers_per_mode);
         numbers_after_header +=
-            index ? index->record_numbers : count_record_numbers(file, in.position());
+            index ? index->record_numbers : count_record_numbers(in.position(), file.end());
     }
     const ModesHeld held =
         modes_held(modes, numbers_per_mode, numbers_after_header, text_in_parameters);
