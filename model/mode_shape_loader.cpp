@@ -418,7 +418,13 @@ bool read_mode_file(AnimationModel& model, MappedFile& file, const std::string& 
         }
     }
     if (refused) return false;
-    if (!layout.shortfall.empty()) report(context.sink, layout.shortfall);
+    // Said once per file state, not again on every Next Mode.
+    if (layout.shortfall.empty()) {
+        model.mode_file_notice.clear();
+    } else if (layout.shortfall != model.mode_file_notice) {
+        report(context.sink, layout.shortfall);
+        model.mode_file_notice = layout.shortfall;
+    }
     // Next Mode keeps three of these four modes and needs the one after them.
     if (index && c + shape_slot_count <= modes)
         read_ahead(path, index, c + shape_slot_count, model.node_count, six_numbers);

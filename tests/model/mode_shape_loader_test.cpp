@@ -480,11 +480,24 @@ TEST(ModeShapeLoader, OverstatedModeCountKeepsEachModesOwnParameters) {
         EXPECT_DOUBLE_EQ(m.model.mode_frequency[q - 1], 10.0 * q) << q;
         EXPECT_DOUBLE_EQ(m.model.mode_damping[q - 1], q / 100.0) << q;
     }
+    // Later loads of the same file (Next Mode) read the same modes and do
+    // not say it again; a new geometry, or the file mended and cut again, do.
     m.sink.texts.clear();
-    m.model.current_mode = 8;  // and so on every later load
+    m.model.current_mode = 8;
     m.load();
     EXPECT_EQ(m.model.mode_count, 8);
     EXPECT_EQ(mode_in_slot(m, 0), 8);
+    EXPECT_TRUE(m.sink.texts.empty());
+    m.write(mode_file(8, 3, tagged));
+    m.load();
+    EXPECT_TRUE(m.sink.texts.empty());
+    m.write(with_announced_modes(mode_file(8, 3, tagged), 200));
+    m.load();
+    EXPECT_EQ(m.sink.texts.size(), 1u);
+    m.sink.texts.clear();
+    ASSERT_EQ(allocate_node_arrays(m.model), 1);
+    m.write(with_announced_modes(mode_file(8, 3, tagged), 200));
+    m.load();
     EXPECT_EQ(m.sink.texts.size(), 1u);
 }
 
