@@ -36,6 +36,7 @@ int allocate_node_arrays(AnimationModel& model) {
     };
     model.allocated_node_count = 0;
     invalidate_rest_cache(model);
+    model.mode_file_notice.clear();
     for (const Request& request : requests) {
         *request.array = zeroed<float>(request.size);
         if (!*request.array) return 0;

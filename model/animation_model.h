@@ -168,6 +168,11 @@ struct AnimationModel {
     // The deformation's rest state of the round parts, kept between frames
     // (engine/rest_cache.h); filled on demand, also through a const model.
     mutable std::shared_ptr<RestCache> rest_cache;
+
+    // What the last mode load said about its file falling short of its
+    // header: Next Mode reloads the same file and must not say it again.
+    // Cleared by a new geometry and by a load that finds the file whole.
+    std::string mode_file_notice;
 };
 
 // Drops the deformation's cached rest state, so the next frame works it out

@@ -87,6 +87,23 @@ std::atomic<long long> built_count{0};
 
 }  // namespace
 
+long long count_record_numbers(const char* records, const char* end) {
+    std::vector<Piece> pieces = cut_into_pieces(records, end);
+    tbb::parallel_for(tbb::blocked_range<std::size_t>(0, pieces.size(), 1),
+                      [&](const tbb::blocked_range<std::size_t>& range) {
+                          for (std::size_t p = range.begin(); p != range.end(); ++p)
+                              count_piece(pieces[p]);
+                      });
+    // As the sequential read, the count stops in the first piece that holds
+    // bad text.
+    long long total = 0;
+    for (const Piece& piece : pieces) {
+        total += piece.numbers;
+        if (!piece.clean) break;
+    }
+    return total;
+}
+
 ModeFileIndex build_mode_file_index(const char* file_begin, const char* records, const char* end,
                                     int modes, long long numbers_per_mode) {
     built_count.fetch_add(1, std::memory_order_relaxed);
@@ -114,6 +131,7 @@ ModeFileIndex build_mode_file_index(const char* file_begin, const char* records,
             break;
         }
     }
+    index.record_numbers = total;
     index.complete_modes = static_cast<int>(std::min<long long>(total / numbers_per_mode, modes));
     // Where the scanner stands before number n (n <= total).
     const auto offset_of = [&](long long n) {
@@ -177,7 +195,12 @@ std::shared_ptr<const ModeFileIndex> mode_file_index(const std::string& path,
     // read with this index once and not kept.
     if (!same_file_as_mapped) return built;
     std::lock_guard<std::mutex> lock(kept_mutex);
-    std::erase_if(kept, [&](const KeptIndex& k) { return k.path == path; });
+    // A file whose header overstates its modes is read with the layout its
+    // header names and with the one it holds: both are kept.
+    std::erase_if(kept, [&](const KeptIndex& k) {
+        return k.path == path && k.index->records_offset == built->records_offset &&
+               k.index->modes == modes && k.index->numbers_per_mode == numbers_per_mode;
+    });
     if (kept.size() >= kept_indexes) kept.erase(kept.begin());
     kept.push_back(KeptIndex{path, built});
     return built;

@@ -29,6 +29,9 @@ struct ModeFileIndex {
     // Modes whose numbers are all in the file (<= modes); the records of
     // mode complete_modes + 1, when there is one, end early.
     int complete_modes = 0;
+    // Numbers in the records before the file ends or text that is no number
+    // stops them.
+    long long record_numbers = 0;
     // mode_offset[q - 1]: where the scanner stands before mode q's first
     // number, for q = 1 .. min(complete_modes + 1, modes).
     std::vector<std::size_t> mode_offset;
@@ -44,6 +47,11 @@ struct ModeFileIndex {
     }
 };
 
+// The numbers in [records, end) before the end or text that is no number,
+// counted in pieces over the cores as the index counts them (the same total
+// as one scanner reading from records on).
+long long count_record_numbers(const char* records, const char* end);
+
 // Builds the index of the records in [records, end) of a file starting at
 // file_begin: modes modes of numbers_per_mode "%f" numbers each.
 ModeFileIndex build_mode_file_index(const char* file_begin, const char* records, const char* end,
@@ -51,7 +59,8 @@ ModeFileIndex build_mode_file_index(const char* file_begin, const char* records,
 
 // The index of path for this layout: the kept one when the file is unchanged
 // since it was built (same size, modification time and inode, same layout),
-// else a new one built over the mapped text and kept. Null when the file's
+// else a new one built over the mapped text and kept (one for each layout
+// a path is read with). Null when the file's
 // identity cannot be read (the caller then reads sequentially).
 std::shared_ptr<const ModeFileIndex> mode_file_index(const std::string& path,
                                                      const char* file_begin, const char* records,

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -199,6 +200,31 @@ int slot_of_mode(int q, int c, int m) {
     return slot < shape_slot_count ? slot : -1;
 }
 
+struct ModesHeld {
+    int modes;        // 0: the file is refused
+    int whole_modes;  // of those, the modes whose parameters and records are all there
+};
+
+// How many modes a mode-shape file holds the data of, when its header
+// announces `announced` modes of numbers_per_mode shape numbers each and
+// `numbers` numbers follow the header. A file that ends on the last number of
+// fewer modes laid out as a file of that many (their frequencies, their
+// damping ratios, their records) holds those: its header overstates the
+// count. Any other short file is read as its header says as far as it goes.
+// Text among the header's parameters leaves nothing to read.
+ModesHeld modes_held(int announced, long long numbers_per_mode, long long numbers,
+                     bool text_in_parameters) {
+    if (text_in_parameters) return {0, 0};
+    const long long per_mode = 2 + numbers_per_mode;
+    if (numbers >= announced * per_mode) return {announced, announced};
+    if (numbers > 0 && numbers % per_mode == 0) {
+        const auto held = static_cast<int>(numbers / per_mode);
+        return {held, held};
+    }
+    const long long records = std::max(0LL, numbers - 2LL * announced);
+    return {announced, static_cast<int>(records / numbers_per_mode)};
+}
+
 // Refuses a file whose header does not fit the model: a message, and the
 // view falls back to the structure with node numbers as for a missing file.
 void refuse(AnimationModel& model, const ReaderContext& context, const std::string& text) {
@@ -233,6 +259,68 @@ bool read_indexed_mode(AnimationModel& model, const MappedFile& file,
     return true;
 }
 
+// The modes a mode-shape file holds the data of, their frequencies and
+// damping ratios, and the index of their records.
+struct ModeFileLayout {
+    int modes = 0;  // 0: the file was refused (and the user told)
+    std::array<double, std::size_t{2} * max_modes> parameters{};
+    int parameters_read = 0;  // those beyond it keep the model's values
+    std::shared_ptr<const ModeFileIndex> index;
+    // What the file lacks, told once its records are read (a refusal of
+    // them says enough on its own).
+    std::string shortfall;
+};
+
+// Reads the parameters after a header announcing `modes` modes and finds
+// how many modes the file holds; `in` is left where their records start.
+ModeFileLayout find_mode_layout(AnimationModel& model, const MappedFile& file,
+                                const std::string& path, const ReaderContext& context,
+                                NumberScanner& in, int modes, long long numbers_per_mode) {
+    // The frequencies and damping ratios the header announces, then how many
+    // numbers follow them: together they tell how many modes the file really
+    // holds the data of.
+    const char* const header_end = in.position();
+    ModeFileLayout layout;
+    int& parameters_read = layout.parameters_read;
+    while (parameters_read < 2 * modes && in.read_double(layout.parameters[parameters_read]))
+        ++parameters_read;
+    // Text among them (not the file's end) leaves nothing to read.
+    const bool text_in_parameters = parameters_read < 2 * modes && in.position() != file.end();
+    std::shared_ptr<const ModeFileIndex>& index = layout.index;
+    long long numbers_after_header = parameters_read;
+    if (parameters_read == 2 * modes) {
+        if (mode_file_indexes_used())
+            index = mode_file_index(path, file.begin(), in.position(), file.end(), modes,
+                                    numbers_per_mode);
+        numbers_after_header +=
+            index ? index->record_numbers : count_record_numbers(in.position(), file.end());
+    }
+    const ModesHeld held =
+        modes_held(modes, numbers_per_mode, numbers_after_header, text_in_parameters);
+    if (held.modes == 0) {
+        refuse(model, context,
+               mode_parameter_unreadable_text(context.english_ui, path,
+                                              line_at(file.begin(), in.position())));
+        return layout;
+    }
+    if (held.modes < modes) {
+        layout.shortfall = modes_beyond_file_text(context.english_ui, path, modes, held.modes);
+        // The records follow the parameters of the modes the file holds.
+        NumberScanner records(header_end, file.end());
+        for (int k = 0; k < 2 * held.modes; ++k) records.skip_float();
+        in = records;
+        index = mode_file_indexes_used() ? mode_file_index(path, file.begin(), in.position(),
+                                                           file.end(), held.modes, numbers_per_mode)
+                                         : nullptr;
+    }
+    if (parameters_read < 2 * held.modes)
+        layout.shortfall = mode_parameters_cut_text(context.english_ui, path, modes);
+    else if (held.whole_modes < held.modes)
+        layout.shortfall = mode_records_cut_text(context.english_ui, path, held.whole_modes + 1);
+    layout.modes = held.modes;
+    return layout;
+}
+
 bool read_mode_file(AnimationModel& model, MappedFile& file, const std::string& path,
                     const ReaderContext& context) {
     NumberScanner in(file.begin(), file.end());
@@ -262,21 +350,26 @@ bool read_mode_file(AnimationModel& model, MappedFile& file, const std::string& 
                                 model.allocated_node_count));
         return false;
     }
+    const long long numbers_per_mode = node_total * (six_numbers ? 6 : 3);
+
+    ModeFileLayout layout =
+        find_mode_layout(model, file, path, context, in, modes, numbers_per_mode);
+    if (layout.modes == 0) return false;
+    modes = layout.modes;
+    const std::shared_ptr<const ModeFileIndex> index = layout.index;
+
     model.mode_count = modes;
     clear_complex_shapes(model);  // the six-number records stay real shapes
     model.current_mode = std::clamp(model.current_mode, 1, modes);
     model.node_count = static_cast<int>(node_total);
-
-    for (int k = 0; k < modes; ++k) in.read_double(model.mode_frequency[k]);
-    for (int k = 0; k < modes; ++k) in.read_double(model.mode_damping[k]);
+    // Parameters the file does not hold keep their values, as the records do.
+    for (int k = 0; k < modes && k < layout.parameters_read; ++k)
+        model.mode_frequency[k] = layout.parameters[k];
+    for (int k = 0; k < modes && modes + k < layout.parameters_read; ++k)
+        model.mode_damping[k] = layout.parameters[modes + k];
 
     const int c = model.current_mode;
     const int last = std::min(c + 3, modes);  // modes after it are never read
-    const long long numbers_per_mode = node_total * (six_numbers ? 6 : 3);
-    const std::shared_ptr<const ModeFileIndex> index =
-        mode_file_indexes_used() ? mode_file_index(path, file.begin(), in.position(), file.end(),
-                                                   modes, numbers_per_mode)
-                                 : nullptr;
 
     // Reads mode q's records into its slot from `from`; false when the
     // reading stops (file ended, or refused for a value that is no number).
@@ -325,6 +418,13 @@ bool read_mode_file(AnimationModel& model, MappedFile& file, const std::string& 
         }
     }
     if (refused) return false;
+    // Said once per file state, not again on every Next Mode.
+    if (layout.shortfall.empty()) {
+        model.mode_file_notice.clear();
+    } else if (layout.shortfall != model.mode_file_notice) {
+        report(context.sink, layout.shortfall);
+        model.mode_file_notice = layout.shortfall;
+    }
     // Next Mode keeps three of these four modes and needs the one after them.
     if (index && c + shape_slot_count <= modes)
         read_ahead(path, index, c + shape_slot_count, model.node_count, six_numbers);

@@ -61,6 +61,26 @@ std::string non_finite_number_text(bool english_ui, std::string_view file, long 
     return fill_text(text::number_not_finite, english_ui, {std::string(file), number(line)});
 }
 
+std::string modes_beyond_file_text(bool english_ui, std::string_view file, int announced,
+                                   int held) {
+    return fill_text(text::modes_beyond_file, english_ui,
+                     {std::string(file), number(announced), number(held)});
+}
+
+std::string mode_records_cut_text(bool english_ui, std::string_view file, int mode) {
+    return fill_text(text::mode_records_cut, english_ui,
+                     {std::string(file), number(mode), number(mode - 1)});
+}
+
+std::string mode_parameters_cut_text(bool english_ui, std::string_view file, int announced) {
+    return fill_text(text::mode_parameters_cut, english_ui, {std::string(file), number(announced)});
+}
+
+std::string mode_parameter_unreadable_text(bool english_ui, std::string_view file, long long line) {
+    return fill_text(text::mode_parameter_unreadable, english_ui,
+                     {std::string(file), number(line)});
+}
+
 std::string file_refusal_text(bool english_ui, std::string_view file, FileRefusal refusal) {
     switch (refusal) {
         case FileRefusal::not_regular:

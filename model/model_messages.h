@@ -41,6 +41,16 @@ std::string unreadable_count_text(bool english_ui, std::string_view file, CountK
 // "File F, line 3: a number is not finite." and its Chinese twin.
 std::string non_finite_number_text(bool english_ui, std::string_view file, long long line);
 
+// The mode-shape file's shortfalls: "File F: the header announces 200
+// modes, but the file holds the data of only 8; those were read.", "File F:
+// the shape data of mode 3 ends early; ...", "File F: the header announces 5
+// modes, but the file ends among their frequencies and damping ratios." and "File F, line 2: a
+// frequency or damping ratio is not a number.", each with its Chinese twin.
+std::string modes_beyond_file_text(bool english_ui, std::string_view file, int announced, int held);
+std::string mode_records_cut_text(bool english_ui, std::string_view file, int mode);
+std::string mode_parameters_cut_text(bool english_ui, std::string_view file, int announced);
+std::string mode_parameter_unreadable_text(bool english_ui, std::string_view file, long long line);
+
 // Why file was not read, when it exists but is refused: not a regular file,
 // or larger than a reader takes in. Empty for a missing file.
 std::string file_refusal_text(bool english_ui, std::string_view file, FileRefusal refusal);

@@ -45,6 +45,28 @@ inline constexpr BilingualText count_unreadable{"File {}: {} cannot be read.",
 inline constexpr BilingualText number_not_finite{
     "File {}, line {}: a number is not finite (NaN or infinity).",
     "文件 {} 第 {} 行: 数值不是有限数 (NaN 或无穷大)。"};
+// A mode-shape file shorter than its header says. The file, the header's
+// mode count, then the modes the file holds the data of.
+inline constexpr BilingualText modes_beyond_file{
+    "File {}: the header announces {} modes, but the file holds the data of only {}; those "
+    "were read.",
+    "文件 {}: 文件头声明 {} 个模态,但文件只含 {} 个模态的数据;已读取这些模态。"};
+// The file, the mode whose shape records end early, then the whole modes
+// before it.
+inline constexpr BilingualText mode_records_cut{
+    "File {}: the shape data of mode {} ends early; only the {} modes before it are whole.",
+    "文件 {}: 模态 {} 的振型数据提前结束;只有它之前的 {} 个模态完整。"};
+// The file and the header's mode count: the file ends before all their
+// frequencies and damping ratios.
+inline constexpr BilingualText mode_parameters_cut{
+    "File {}: the header announces {} modes, but the file ends among their frequencies and "
+    "damping ratios.",
+    "文件 {}: 文件头声明 {} 个模态,但文件在其频率和阻尼比之间结束。"};
+// The file, then the line: text stands where a frequency or a damping ratio
+// is expected.
+inline constexpr BilingualText mode_parameter_unreadable{
+    "File {}, line {}: a frequency or damping ratio is not a number.",
+    "文件 {} 第 {} 行: 频率或阻尼比不是数值。"};
 inline constexpr BilingualText file_not_regular{"File {} is not a regular file; it was not read.",
                                                 "文件 {} 不是普通文件,未读取。"};
 // The file, then the most bytes a model file may hold.

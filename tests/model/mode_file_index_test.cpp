@@ -139,6 +139,14 @@ TEST_F(IndexedModeLoad, EqualsTheSequentialLoadForEveryCurrentMode) {
         {"more records than modes", header(3, few_nodes) + whole},
         {"header only", header(6, few_nodes)},
         {"fewer modes than slots", header(2, few_nodes) + records(2, false)},
+        {"header announces 9 modes, the file holds 4",
+         "9" + header(4, few_nodes).substr(1) + records(4, false)},
+        {"header announces 7 six-number modes, the file holds 2",
+         "7" + header(2, -few_nodes).substr(1) + records(2, true)},
+        {"overstated header and a cut record",
+         "9" + header(4, few_nodes).substr(1) + whole.substr(0, mode3 * 2 - 4)},
+        {"one frequency short", header(6, few_nodes).erase(5, 3) + whole},
+        {"text among the frequencies", header(6, few_nodes).insert(7, "Hz ") + whole},
     };
     for (const Fixture& f : fixtures) {
         ScratchFolder folder;
@@ -261,6 +269,23 @@ TEST_F(IndexedModeLoad, IsKeptWhileTheFileStaysAndBuiltAgainWhenItChanges) {
     const Loaded third = load(base, 1);
     EXPECT_EQ(mode_file_indexes_built(), before + 3);
     EXPECT_TRUE(third == second);
+}
+
+// A header announcing more modes than the file holds is looked at with the
+// layout it announces and read with the one the file holds: both indexes are
+// kept, so a later load builds neither again.
+TEST_F(IndexedModeLoad, BothLayoutsOfAnOverstatedHeaderAreKept) {
+    constexpr int nodes = 30;  // the announced parameters end inside the records
+    ScratchFolder folder;
+    folder.write("m.mdp", "9" + header(4, nodes).substr(1) + records(4, false, nodes));
+    const std::string base = folder.file("m");
+    const long long before = mode_file_indexes_built();
+    const Loaded first = load(base, 1, nodes);
+    ASSERT_EQ(first.mode_count, 4);
+    EXPECT_EQ(mode_file_indexes_built(), before + 2);
+    EXPECT_TRUE(load(base, 3, nodes) == load(base, 3, nodes));
+    EXPECT_TRUE(load(base, 1, nodes) == first);
+    EXPECT_EQ(mode_file_indexes_built(), before + 2);
 }
 
 }  // namespace

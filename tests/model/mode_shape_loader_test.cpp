@@ -296,6 +296,8 @@ TEST(ModeShapeLoader, RefusesHeadersBeyondTheArrays) {
         {"no modes", "0 3\n", "0 lies outside 1 to 200"},
         {"negative modes", "-4 3\n", "-4 lies outside 1 to 200"},
         {"more nodes than the geometry", "1 4\n", "4 lies outside 1 to 3"},
+        {"a mode count past any int", "99999999999 3\n", "the mode count"},
+        {"a mode count far below zero", "-2147483648 3\n", "lies outside 1 to 200"},
         {"more six-number nodes than the geometry", "1 -5\n", "5 lies outside 1 to 3"},
         {"no nodes", "1 0\n", "0 lies outside 1 to 3"},
     };
@@ -370,6 +372,166 @@ TEST(ModeShapeLoader, ValuesAtTheFloatLimitsScaleToTheTargetAmplitude) {
     }
 }
 
+// The same file with another mode count in its header.
+std::string with_announced_modes(std::string text, int announced) {
+    return std::to_string(announced) + text.substr(text.find(' '));
+}
+
+// A header that announces more modes than the file holds the data of: the
+// modes really there are read with their own frequencies and damping ratios
+// and the user is told; a file cut inside its records or parameters is read
+// as far as it goes, also with a message naming the file.
+TEST(ModeShapeLoader, ReadsTheModesAShortFileReallyHolds) {
+    const std::string eight = mode_file(8, 3, tagged);
+    const std::string two_six = mode_file(2, -3, tagged);
+    const std::string three = mode_file(3, 3, tagged);
+    // Three modes whose first frequency line lost its last number.
+    std::string one_frequency_short = three;
+    one_frequency_short.erase(one_frequency_short.find(" 30 "), 3);
+    struct Case {
+        const char* name;
+        std::string text;
+        int current;
+        int mode_count;            // after the load
+        std::array<int, 4> slots;  // the mode in each slot
+        double last_frequency;     // of mode mode_count
+        const char* in_message;
+    };
+    const Case cases[] = {
+        {"200 announced, 8 held",
+         with_announced_modes(eight, 200),
+         1,
+         8,
+         {1, 2, 3, 4},
+         80.0,
+         "announces 200 modes, but the file holds the data of only 8"},
+        {"9 announced, 8 held, current 7",
+         with_announced_modes(eight, 9),
+         7,
+         8,
+         {7, 8, 1, 2},
+         80.0,
+         "announces 9 modes, but the file holds the data of only 8"},
+        {"current mode past the held ones",
+         with_announced_modes(eight, 12),
+         11,
+         8,
+         {8, 1, 2, 3},
+         80.0,
+         "only 8"},
+        {"six numbers a record, 2 held",
+         with_announced_modes(two_six, 20),
+         1,
+         2,
+         {1, 2, 1, 2},
+         20.0,
+         "announces 20 modes, but the file holds the data of only 2"},
+        {"cut inside the last record",
+         three.substr(0, three.size() - 3),
+         1,
+         3,
+         {1, 2, 3, 1},
+         30.0,
+         "the shape data of mode 3 ends early; only the 2 modes before it are whole"},
+        {"cut inside mode 2",
+         three.substr(0, three.find("1 2 0")),
+         1,
+         3,
+         {1, 0, 0, 1},
+         30.0,
+         "the shape data of mode 2 ends early"},
+        // The count alone cannot tell which number is missing: read as the
+        // header says, with the message.
+        {"one frequency fewer than modes",
+         one_frequency_short,
+         1,
+         3,
+         {0, 0, 0, 0},
+         0.01,
+         "the shape data of mode 3 ends early"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineModel m(3);
+        m.model.current_mode = c.current;
+        m.write(c.text);
+        m.load();
+        EXPECT_EQ(m.model.view_mode, view_animation);
+        EXPECT_EQ(m.model.mode_count, c.mode_count);
+        EXPECT_DOUBLE_EQ(m.model.mode_frequency[c.mode_count - 1], c.last_frequency);
+        ASSERT_EQ(m.sink.texts.size(), 1u);
+        EXPECT_NE(m.sink.texts[0].find(m.folder.file("m.mdp")), std::string::npos);
+        EXPECT_NE(m.sink.texts[0].find(c.in_message), std::string::npos) << m.sink.texts[0];
+        for (int s = 0; s < 4; ++s)
+            if (c.slots[s] != 0) {
+                EXPECT_EQ(mode_in_slot(m, s), c.slots[s]) << "slot " << s;
+            }
+    }
+}
+
+// The damping ratios of an overstated header's file are those of the modes
+// it holds, not its frequencies or shape values read as dampings.
+TEST(ModeShapeLoader, OverstatedModeCountKeepsEachModesOwnParameters) {
+    LineModel m(3);
+    m.write(with_announced_modes(mode_file(8, 3, tagged), 200));
+    m.load();
+    ASSERT_EQ(m.model.mode_count, 8);
+    for (int q = 1; q <= 8; ++q) {
+        EXPECT_DOUBLE_EQ(m.model.mode_frequency[q - 1], 10.0 * q) << q;
+        EXPECT_DOUBLE_EQ(m.model.mode_damping[q - 1], q / 100.0) << q;
+    }
+    // Later loads of the same file (Next Mode) read the same modes and do
+    // not say it again; a new geometry, or the file mended and cut again, do.
+    m.sink.texts.clear();
+    m.model.current_mode = 8;
+    m.load();
+    EXPECT_EQ(m.model.mode_count, 8);
+    EXPECT_EQ(mode_in_slot(m, 0), 8);
+    EXPECT_TRUE(m.sink.texts.empty());
+    m.write(mode_file(8, 3, tagged));
+    m.load();
+    EXPECT_TRUE(m.sink.texts.empty());
+    m.write(with_announced_modes(mode_file(8, 3, tagged), 200));
+    m.load();
+    EXPECT_EQ(m.sink.texts.size(), 1u);
+    m.sink.texts.clear();
+    ASSERT_EQ(allocate_node_arrays(m.model), 1);
+    m.write(with_announced_modes(mode_file(8, 3, tagged), 200));
+    m.load();
+    EXPECT_EQ(m.sink.texts.size(), 1u);
+}
+
+// Text where a frequency or damping ratio stands refuses the file with the
+// line it is on; nothing of the previous model's counts is taken for it.
+TEST(ModeShapeLoader, RefusesTextAmongTheFrequencies) {
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* in_message;
+    };
+    const Case cases[] = {
+        {"a word among the frequencies", "2 3\n10 Hz 20\n0.01 0.02\n1 0 0\n",
+         "line 2: a frequency or damping ratio is not a number"},
+        {"a word among the damping ratios", "2 3\n10 20\n0.01\n  n/a 0.02\n1 0 0\n",
+         "line 4: a frequency or damping ratio is not a number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LineModel m(3);
+        m.model.mode_count = 7;
+        m.model.mode_frequency[0] = 5.0;
+        m.write(c.text);
+        m.load();
+        EXPECT_EQ(m.model.view_mode, view_node_numbers);
+        EXPECT_EQ(m.model.mode_count, 7);
+        EXPECT_DOUBLE_EQ(m.model.mode_frequency[0], 5.0);
+        ASSERT_EQ(m.sink.texts.size(), 1u);
+        EXPECT_NE(m.sink.texts[0].find(m.folder.file("m.mdp") + ", " + c.in_message),
+                  std::string::npos)
+            << m.sink.texts[0];
+    }
+}
+
 TEST(ModeShapeLoader, TruncatedFileLeavesTheMissingEntriesAsTheyWere) {
     LineModel m(2);
     m.model.mode_damping[1] = 0.5;
@@ -381,7 +543,11 @@ TEST(ModeShapeLoader, TruncatedFileLeavesTheMissingEntriesAsTheyWere) {
     EXPECT_DOUBLE_EQ(m.model.mode_damping[0], 0.01);
     EXPECT_DOUBLE_EQ(m.model.mode_damping[1], 0.5);
     EXPECT_FLOAT_EQ(m.model.shape_x[1], 5.0f);  // scaled, not replaced
-    EXPECT_TRUE(m.sink.texts.empty());
+    ASSERT_EQ(m.sink.texts.size(), 1u);
+    EXPECT_NE(m.sink.texts[0].find(m.folder.file("m.mdp") +
+                                   ": the header announces 2 modes, but the file ends among"),
+              std::string::npos)
+        << m.sink.texts[0];
 }
 
 TEST(ModeShapeLoader, StopsBeforeReadingWhenNoShapeIsShown) {

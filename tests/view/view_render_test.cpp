@@ -277,6 +277,34 @@ TEST_F(ViewRender, SignsFollowEachPartsDominantDirection) {
     }
 }
 
+// The header of overstated_modes/om.mdp announces 200 modes; the file holds
+// 8 (frequencies 10.5 .. 80.5 Hz, dampings 1 .. 8 %). The 8 are listed with
+// their own values and the message names the file, in either language.
+TEST_F(ViewRender, ModeFileWithAnOverstatedModeCountShowsTheModesItHolds) {
+    const std::string model = fixtures + "/overstated_modes/om.mdp";
+    struct Case {
+        const char* lang;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"en", "File " + model +
+                   ": the header announces 200 modes, but the file holds the data "
+                   "of only 8; those were read."},
+        {"zh", "文件 " + model + ": 文件头声明 200 个模态,但文件只含 8 个模态的数据"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        ASSERT_EQ(render(std::string("--lang ") + c.lang + " '" + model + "' 'command 32797' info"),
+                  0)
+            << err;
+        EXPECT_NE(out.find(c.message), std::string::npos) << out;
+        EXPECT_NE(out.find("modes: 8\n"), std::string::npos) << out;
+        EXPECT_NE(out.find("mode 1: 10.5 Hz, 1 %"), std::string::npos) << out;
+        EXPECT_NE(out.find("mode 8: 80.5 Hz, 8 %"), std::string::npos) << out;
+        EXPECT_EQ(out.find("mode 9:"), std::string::npos) << out;
+    }
+}
+
 TEST_F(ViewRender, DumpFrameReadsEachSlotWhereTheLoaderPutIt) {
     // Three nodes in the geometry, two in the mode file's header: slot s of
     // the shape arrays starts at s * 2. Mode 2 moves node 1 by (0, 1, 0) and
