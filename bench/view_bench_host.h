@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "host/shared/process_memory.h"
 #include "module/host_application.h"
 #include "platform/deferred_delete.h"
 #include "platform/doc_template.h"
@@ -37,6 +38,7 @@ class HostApp : public platform::Application {
 class ViewHost {
   public:
     ViewHost() {
+        kinor_hosts::keep_freed_memory_for_reuse();  // as the hosts do
         backend_ = &platform::headless::install_headless_backend();
         registration_.module_name = "view bench host";
         platform::register_module(registration_);

@@ -19,6 +19,7 @@
 
 #include "host/desktop/desktop_host.h"
 #include "host/desktop/window_tree.h"
+#include "host/shared/process_memory.h"
 
 namespace {
 
@@ -209,6 +210,7 @@ int run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kinor_hosts::keep_freed_memory_for_reuse();
     try {
         return run(argc, argv);
     } catch (const std::exception& e) {

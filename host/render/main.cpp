@@ -18,6 +18,7 @@
 #include "host/render/options.h"
 #include "host/render/render_host.h"
 #include "host/render/script.h"
+#include "host/shared/process_memory.h"
 #include "module/host_application.h"
 #include "platform/message_box.h"
 #include "platform/view.h"
@@ -159,6 +160,7 @@ int run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    kinor_hosts::keep_freed_memory_for_reuse();
     try {
         return run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& e) {
