@@ -111,6 +111,8 @@ struct FrameReport {
 inline constexpr unsigned view_value_message = platform::msg::user + 0x310;
 enum class ViewValue : std::uintptr_t {
     frames_per_half_swing = 1,  // the animation's speed: frames of one half swing
+    display_style = 2,          // the display style, 0..9
+    color_direction = 3,        // the colouring: 0 two-direction, 1 one-direction
 };
 
 // view_export_message: l = address of a ModelExport. The view writes its

@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 
 #include "host/desktop/host_settings.h"
@@ -19,6 +20,7 @@
 #include "platform/application.h"
 #include "platform/deferred_delete.h"
 #include "platform/doc_template.h"
+#include "platform/view.h"
 #include "resources/command_ids.h"
 
 namespace kinor_hosts::desktop {
@@ -193,6 +195,7 @@ bool DesktopHost::start(std::string& error) {
     settings_ = open_settings(options_.settings_path);
     std::vector<std::string> problems;
     const kinor::HostValues initial = load_host_values(*settings_, problems);
+    saved_display_ = load_display_state(*settings_, problems);
     for (const std::string& p : problems)
         std::fprintf(stderr, "kinor-host: settings %s: %s\n",
                      settings_->fileName().toStdString().c_str(), p.c_str());
@@ -270,6 +273,28 @@ void DesktopHost::note_opened_file(const std::string& path) {
     add_recent_file(recent_files_, path);
     if (settings_) save_recent_files(*settings_, recent_files_, backend_->open_folder());
     show_recent_files();
+    // The first model of the run takes the display state of the last one,
+    // through the view's own commands (a style it cannot draw stays unset).
+    if (!display_restored_ && main_) {
+        display_restored_ = true;
+        for (unsigned command : display_state_commands(saved_display_))
+            main_->execute_command(command);
+    }
+}
+
+void DesktopHost::save_display() {
+    if (!settings_ || !main_ || !display_restored_) return;
+    platform::View* view = main_->active_document_view();
+    if (view == nullptr) return;
+    const auto value = [view](kinor::ViewValue kind) {
+        return view->send_message(kinor::view_value_message, static_cast<std::uintptr_t>(kind), 0);
+    };
+    DisplayState state;
+    if (const std::intptr_t style = value(kinor::ViewValue::display_style); style >= 0)
+        state.style = static_cast<int>(style);
+    if (const std::intptr_t direction = value(kinor::ViewValue::color_direction); direction >= 0)
+        state.color_direction = static_cast<int>(direction);
+    save_display_state(*settings_, state);
 }
 
 void DesktopHost::open_recent_file(const std::string& path) {
@@ -304,6 +329,7 @@ bool DesktopHost::open_animation_window() {
 void DesktopHost::quit() {
     if (quitting_) return;
     quitting_ = true;
+    save_display();  // while the animation view is still open
     // Closing the windows first lets the panel write its angles back.
     if (app_) app_->close_all_documents();
     platform::collect_destroyed_objects();

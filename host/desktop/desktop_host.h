@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "host/desktop/display_state.h"
 #include "host/desktop/host_options.h"
 #include "module/host_application.h"
 #include "platform/mdi.h"
@@ -61,11 +62,17 @@ class DesktopHost {
     void* library_ = nullptr;
     bool quitting_ = false;
     std::vector<std::string> recent_files_;
+    // The display state of the last run, given to the first model opened.
+    DisplayState saved_display_;
+    bool display_restored_ = false;
 
     // Opens a recent file, or takes it off the list with a message when gone.
     void open_recent_file(const std::string& path);
     // The File menu's Recent Files follow the list; the settings keep it.
     void show_recent_files();
+    // The active animation view's display state into the settings; kept as
+    // it was when no model was opened in this run.
+    void save_display();
 };
 
 }  // namespace kinor_hosts::desktop

@@ -466,6 +466,59 @@ TEST_F(DesktopHost, OpenedModelsComeBackUnderRecentFilesAndGoneOnesAreDropped) {
               QStringList{QString::fromStdString(plate)});
 }
 
+TEST_F(DesktopHost, DisplayStyleAndColouringComeBackInTheNextRun) {
+    const std::string plate = std::string(KINOR_SOURCE_DIR) + "/examples/plate/plate.mdp";
+    const auto kept_in = [](const std::string& file, const char* key) {
+        return QSettings(QString::fromStdString(file), QSettings::IniFormat)
+            .value(key)
+            .toString()
+            .toStdString();
+    };
+    const auto kept = [&](const char* key) { return kept_in(settings, key); };
+    // What opening the plate gives without a kept state.
+    const std::string fresh = dir.filePath("fresh.conf").toStdString();
+    ASSERT_EQ(
+        run_host("--settings " + fresh + " --unattended --model " + plate + " --quit-after 300")
+            .status,
+        0);
+    const std::string opened_style = kept_in(fresh, "display/style");
+    ASSERT_FALSE(opened_style.empty());
+    ASSERT_NE(opened_style, "4");
+    // Run 1: Colour Planes and One-way Colours.
+    ASSERT_EQ(run_host("--settings " + settings + " --unattended --model " + plate +
+                       " --command 32824 --command 32832 --quit-after 300")
+                  .status,
+              0);
+    EXPECT_EQ(kept("display/style"), "4");
+    EXPECT_EQ(kept("display/color_direction"), "1");
+    // A run that opens no model leaves the kept state alone.
+    ASSERT_EQ(run_host("--settings " + settings + " --unattended --quit-after 300").status, 0);
+    EXPECT_EQ(kept("display/style"), "4");
+    // Run 2 opens the model with the style of run 1; its Two-way Colours
+    // is what it leaves behind.
+    const HostRun second = run_host("--settings " + settings + " --unattended --model " + plate +
+                                    " --command 32831 --quit-after 300");
+    ASSERT_EQ(second.status, 0) << second.output;
+    EXPECT_EQ(kept("display/style"), "4") << second.output;
+    EXPECT_EQ(kept("display/color_direction"), "0");
+
+    // Unusable entries are named and the view keeps what opening gave it.
+    {
+        QSettings garbled(QString::fromStdString(settings), QSettings::IniFormat);
+        garbled.setValue("display/style", "12");
+        garbled.setValue("display/color_direction", "up");
+    }
+    const HostRun third =
+        run_host("--settings " + settings + " --unattended --model " + plate + " --quit-after 300");
+    ASSERT_EQ(third.status, 0) << third.output;
+    EXPECT_NE(third.output.find("display/style: 12 is outside 0..9"), std::string::npos)
+        << third.output;
+    EXPECT_NE(third.output.find("display/color_direction: 'up' is not a number"), std::string::npos)
+        << third.output;
+    EXPECT_EQ(kept("display/style"), opened_style);
+    EXPECT_EQ(kept("display/color_direction"), kept_in(fresh, "display/color_direction"));
+}
+
 TEST_F(DesktopHost, HelpTopicsOpensTheAnimationPageInTheHostsLanguage) {
     for (const bool english : {true, false}) {
         {

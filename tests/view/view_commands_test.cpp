@@ -106,6 +106,33 @@ TEST_F(ViewCommands, SpeedOnlyInAnimationAndRecoverGraphSizeSetsFive) {
     EXPECT_TRUE(has_swing_timer(*view));  // the swing goes on
 }
 
+// The host reads the display state through the host interface (the desktop
+// host keeps it between runs); styles 1..9 need the plane set, which the
+// plate has and the beam has not.
+TEST_F(ViewCommands, HostReadsTheDisplayStyleAndColouring) {
+    struct Case {
+        const char* folder;
+        const char* file;
+        int style_asked;
+        int style_told;
+    };
+    for (const Case& c : {Case{"plate", "plate.mdp", 4, 4}, Case{"plate", "plate.mdp", 9, 9},
+                          Case{"beam", "beam.mdp", 4, 0}}) {
+        kinor::ANIVIEW* view = open_example(c.folder, c.file);
+        ASSERT_NE(view, nullptr) << c.folder;
+        const auto host_value = [&](kinor::ViewValue value) {
+            return view->send_message(kinor::view_value_message, static_cast<std::uintptr_t>(value),
+                                      0);
+        };
+        main.execute_command(cmd::display_style_first + static_cast<unsigned>(c.style_asked));
+        EXPECT_EQ(host_value(kinor::ViewValue::display_style), c.style_told) << c.folder;
+        main.execute_command(cmd::color_one_direction);
+        EXPECT_EQ(host_value(kinor::ViewValue::color_direction), 1) << c.folder;
+        main.execute_command(cmd::color_two_direction);
+        EXPECT_EQ(host_value(kinor::ViewValue::color_direction), 0) << c.folder;
+    }
+}
+
 TEST_F(ViewCommands, PlaneStylesNeedAPlaneSet) {
     kinor::ANIVIEW* beam = open_example("beam", "beam.mdp");
     ASSERT_NE(beam, nullptr);

@@ -139,6 +139,10 @@ std::intptr_t ANIVIEW::OnHostValue(std::uintptr_t kind, std::intptr_t /*l*/) {
     switch (static_cast<ViewValue>(kind)) {
         case ViewValue::frames_per_half_swing:
             return model.frames_per_half_swing;
+        case ViewValue::display_style:
+            return model.display_style;
+        case ViewValue::color_direction:
+            return model.color_direction;
     }
     return -1;
 }
