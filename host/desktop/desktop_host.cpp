@@ -72,9 +72,9 @@ class HostMainFrame : public platform::MdiMainFrame {
     void on_tile() { area()->tileSubWindows(); }
     void on_about() {
         const bool english = host->values().english_ui != 0;
-        platform::message_box(this, fill_host_text(host_text::about_text, english, {KINOR_VERSION}),
-                              host_text::about_caption.pick(english),
-                              platform::MessageIcon::information);
+        platform::message_box(
+            this, kinor::fill_text(host_text::about_text, english, {KINOR_VERSION}),
+            host_text::about_caption.pick(english), platform::MessageIcon::information);
     }
     void on_exit() { host->quit(); }
     void on_toolbar() {

@@ -6,32 +6,13 @@
 // start of the shortcut a menu item shows.
 #pragma once
 
-#include <initializer_list>
-#include <string>
+#include "resources/text.h"
 
 namespace kinor_hosts::desktop {
 
-struct HostText {
-    const char* english;
-    const char* chinese;
-
-    constexpr const char* pick(bool english_ui) const { return english_ui ? english : chinese; }
-};
-
-// The text in one language with its "{}" marks replaced by `values`, in
-// order; a value is never searched for marks itself.
-inline std::string fill_host_text(const HostText& text, bool english_ui,
-                                  std::initializer_list<std::string> values) {
-    std::string out = text.pick(english_ui);
-    std::size_t from = 0;
-    for (const std::string& value : values) {
-        const std::size_t at = out.find("{}", from);
-        if (at == std::string::npos) break;
-        out.replace(at, 2, value);
-        from = at + value.size();
-    }
-    return out;
-}
+// The module's bilingual text and its filling (kinor::fill_text) serve the
+// host's table too: a plain header with no module state behind it.
+using HostText = kinor::BilingualText;
 
 namespace host_text {
 

@@ -78,7 +78,7 @@ const char* recent_menu_empty(bool english_ui) {
 }
 
 std::string recent_file_gone_text(const std::string& path, bool english_ui) {
-    return fill_host_text(host_text::recent_file_gone, english_ui, {path});
+    return kinor::fill_text(host_text::recent_file_gone, english_ui, {path});
 }
 
 }  // namespace kinor_hosts::desktop

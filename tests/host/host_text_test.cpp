@@ -55,13 +55,13 @@ TEST(HostText, MarksTellAPlaceAMnemonicAndAShortcutApart) {
 
 TEST(HostText, FillPutsValuesInOrderAndNeverRereadsThem) {
     constexpr HostText two{"{} then {}", "{} 然后 {}"};
-    EXPECT_EQ(fill_host_text(two, true, {"a", "b"}), "a then b");
-    EXPECT_EQ(fill_host_text(two, false, {"a", "b"}), "a 然后 b");
+    EXPECT_EQ(kinor::fill_text(two, true, {"a", "b"}), "a then b");
+    EXPECT_EQ(kinor::fill_text(two, false, {"a", "b"}), "a 然后 b");
     // A value holding a mark (a file named "{}") is not filled again.
-    EXPECT_EQ(fill_host_text(two, true, {"{}", "b"}), "{} then b");
+    EXPECT_EQ(kinor::fill_text(two, true, {"{}", "b"}), "{} then b");
     // Fewer values leave the later marks; more are dropped.
-    EXPECT_EQ(fill_host_text(two, true, {"a"}), "a then {}");
-    EXPECT_EQ(fill_host_text(two, true, {"a", "b", "c"}), "a then b");
+    EXPECT_EQ(kinor::fill_text(two, true, {"a"}), "a then {}");
+    EXPECT_EQ(kinor::fill_text(two, true, {"a", "b", "c"}), "a then b");
 }
 
 }  // namespace
