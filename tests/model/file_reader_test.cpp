@@ -9,8 +9,11 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "model/mode_file_bytes.h"
+#include "model/number_scanner.h"
+#include "model/number_stream.h"
 #include "model/whole_file.h"
 #include "tests/model/model_test_support.h"
 
@@ -108,6 +111,56 @@ TEST(WholeFile, HoldsTheFileOrNothingForAnEmptyOne) {
     ASSERT_TRUE(file.open(folder.write("empty.xyz", "")));
     EXPECT_EQ(file.size(), 0u);
     EXPECT_EQ(file.begin(), file.end());
+}
+
+// Numbers streamed from a file in blocks read as the scanner reads them from
+// the whole text: the same values and the same place to stop, whatever the
+// block size and however the lines fall.
+TEST(NumberStream, ReadsAsTheScannerReadsTheWholeText) {
+    const std::string long_line = [] {
+        std::string text;
+        for (int k = 0; k < 300; ++k) text += std::to_string(k) + ".25 ";
+        return text;
+    }();
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"a number a line", "3 -2\n1.5\n2.5e3\n-0.125\n7\n"},
+        {"blank lines and tabs", "3\t-2\n\n\n  1.5 2.5e3\n\t-0.125 7"},
+        {"a line longer than the blocks", "3 -2\n" + long_line + "\n9\n"},
+        {"text among the numbers", "3 -2\n1.5 2.5\nx 7\n"},
+        {"ends inside a number", "3 -2\n1.5 2.5\n1e"},
+        {"only white space", "\n\n  \n"},
+        {"empty", ""},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        const std::string path = folder.write("m.mdp", c.text);
+        // The scanner's reading: two counts, then numbers until one fails.
+        std::vector<double> expected;
+        NumberScanner whole(c.text.data(), c.text.data() + c.text.size());
+        int counts[2] = {-1, -1};
+        const bool counts_read = whole.read_int(counts[0]) && whole.read_int(counts[1]);
+        float value = 0.0f;
+        while (counts_read && whole.read_float(value)) expected.push_back(value);
+        for (std::size_t block :
+             {std::size_t{1}, std::size_t{5}, std::size_t{64}, std::size_t{1} << 20}) {
+            NumberStream in(block);
+            ASSERT_TRUE(in.open(path));
+            int streamed_counts[2] = {-1, -1};
+            EXPECT_EQ(in.read_int(streamed_counts[0]) && in.read_int(streamed_counts[1]),
+                      counts_read)
+                << c.name << ", blocks of " << block;
+            EXPECT_EQ(streamed_counts[0], counts[0]) << c.name;
+            EXPECT_EQ(streamed_counts[1], counts[1]) << c.name;
+            std::vector<double> streamed;
+            while (counts_read && in.read_float(value)) streamed.push_back(value);
+            EXPECT_EQ(streamed, expected) << c.name << ", blocks of " << block;
+            EXPECT_FALSE(in.skip_float()) << c.name;  // stopped for good
+        }
+    }
 }
 
 TEST(ReadBuffer, GrowsKeepingWhatItWasAskedToKeep) {
