@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "model/mapped_file.h"
 #include "model/model_messages.h"
 #include "model/number_scanner.h"
 #include "model/part_coordinates.h"
 #include "model/result_sources.h"
 #include "model/uff/uff_messages.h"
 #include "model/uff/uff_model.h"
+#include "model/whole_file.h"
 
 namespace kinor {
 
@@ -44,7 +44,7 @@ bool native_modes(const AnimationModel& model, int selected_source, bool english
                   std::string& message) {
     std::string path;
     if (!mode_shape_file_for(model, selected_source, path)) path = model.base_path + ".mdp";
-    MappedFile file;
+    WholeFile file;
     if (!file.open(path)) return true;  // no modes: the geometry alone
     NumberScanner in(file.begin(), file.end());
     int modes = 0, nodes = 0;

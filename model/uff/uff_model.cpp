@@ -11,13 +11,14 @@
 
 #include "model/complex_shapes.h"
 #include "model/display_style.h"
-#include "model/mapped_file.h"
+#include "model/file_reader.h"
 #include "model/mode_shape_loader.h"
 #include "model/model_messages.h"
 #include "model/uff/uff_colors.h"
 #include "model/uff/uff_lines.h"
 #include "model/uff/uff_messages.h"
 #include "model/uff/uff_systems.h"
+#include "model/whole_file.h"
 #include "resources/text_uff.h"
 
 namespace kinor::uff {
@@ -304,7 +305,7 @@ std::vector<int> choose_modes(const std::vector<const NodeData*>& all_modes, boo
 // Which nodes the shapes cover, and records of nodes that do not exist; on
 // the same pass the phase figures of the complex modes, so the mode list
 // and the report mark them before they are loaded.
-bool count_coverage(const MappedFile& mapped, UffSource& source_ref, std::size_t n, bool en,
+bool count_coverage(const WholeFile& mapped, UffSource& source_ref, std::size_t n, bool en,
                     std::vector<std::string>& notices, Error& error) {
     UffSource* source = &source_ref;
     long long unknown = 0;
@@ -419,7 +420,7 @@ bool is_uff_path(std::string_view path) {
 
 bool prepare(const std::string& path, bool en, Prepared& out, std::string& message) {
     out = Prepared{};
-    MappedFile mapped;
+    WholeFile mapped;
     auto source = std::make_shared<UffSource>();
     source->path = path;
     if (!mapped.open(path) || !file_stamp(path, source->file_size, source->modified_ns)) {
@@ -546,17 +547,30 @@ bool read_mode(const UffSource& source, int mode, int node_count, float* x, floa
     const UffSource::Mode& m = source.modes[static_cast<std::size_t>(mode)];
     std::uint64_t size = 0;
     std::int64_t modified = 0;
-    MappedFile mapped;
-    if (!file_stamp(source.path, size, modified) || !mapped.open(source.path)) {
+    FileReader file;
+    if (!file_stamp(source.path, size, modified) || !file.open(source.path)) {
         error = Error{Problem::file_changed, m.dataset, 0, 0, 0};
         return false;
     }
-    if (size != source.file_size || modified != source.modified_ns) {
+    if (size != source.file_size || modified != source.modified_ns || m.offset > file.size()) {
         error = Error{Problem::file_changed, m.dataset, m.line, 0, 0};
         return false;
     }
+    // The mode's records end before the next mode's dataset, or with the
+    // file: only those bytes are read.
+    std::uint64_t bound = file.size();
+    for (const UffSource::Mode& other : source.modes)
+        if (other.offset > m.offset) bound = std::min(bound, other.offset);
+    const auto length = static_cast<std::size_t>(bound - m.offset);
+    const auto bytes = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(length, 1));
+    if (file.read_at(m.offset, bytes.get(), length) != length) {
+        error = Error{Problem::file_changed, m.dataset, m.line, 0, 0};
+        return false;
+    }
+    UffSource::Mode at_start = m;
+    at_start.offset = 0;
     return walk_records(
-        mapped.begin(), mapped.end(), source, m,
+        bytes.get(), bytes.get() + length, source, at_start,
         [&](int index, const double* values) {
             if (index < 0 || index >= node_count) return;
             float re[3], im[3];

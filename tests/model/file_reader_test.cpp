@@ -1,0 +1,103 @@
+// Reading files by position: what a file cut or grown after the open reads
+// as, which files are refused, and the kept buffers the reads go into.
+#include "model/file_reader.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "model/whole_file.h"
+#include "tests/model/model_test_support.h"
+
+namespace kinor {
+namespace {
+
+using test::ScratchFolder;
+
+std::string digits(std::size_t size) {
+    std::string text(size, '0');
+    for (std::size_t k = 0; k < size; ++k) text[k] = static_cast<char>('0' + k % 10);
+    return text;
+}
+
+TEST(FileReader, ACutFileReadsShortAndSaysSo) {
+    ScratchFolder folder;
+    const std::string text = digits(10000);
+    const std::string path = folder.write("f.mdp", text);
+    FileReader file;
+    ASSERT_TRUE(file.open(path));
+    EXPECT_EQ(file.size(), 10000u);
+    char bytes[64];
+    ASSERT_EQ(file.read_at(123, bytes, 40), 40u);
+    EXPECT_EQ(std::string(bytes, 40), text.substr(123, 40));
+    EXPECT_FALSE(file.cut_short());
+
+    ASSERT_EQ(::truncate(path.c_str(), 5000), 0);
+    EXPECT_EQ(file.read_at(4990, bytes, 20), 10u);  // up to the new end
+    EXPECT_EQ(std::string(bytes, 10), text.substr(4990, 10));
+    EXPECT_TRUE(file.cut_short());
+    EXPECT_EQ(file.read_at(6000, bytes, 10), 0u);
+}
+
+TEST(FileReader, AFileGrownAfterTheOpenReadsAsItWasThen) {
+    ScratchFolder folder;
+    const std::string path = folder.write("f.mdp", digits(100));
+    FileReader file;
+    ASSERT_TRUE(file.open(path));
+    folder.write("f.mdp", digits(300));
+    char bytes[64];
+    EXPECT_EQ(file.read_at(90, bytes, 64), 10u);  // not past the size at the open
+    EXPECT_EQ(file.read_at(100, bytes, 64), 0u);
+    EXPECT_FALSE(file.cut_short());
+}
+
+TEST(FileReader, OpensOnlyRegularFiles) {
+    ScratchFolder folder;
+    const std::string fifo = folder.file("pipe");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        std::string path;
+        FileRefusal refusal;
+    };
+    const Case cases[] = {
+        {"missing", folder.file("none.mdp"), FileRefusal::missing},
+        {"a folder", folder.path(), FileRefusal::not_regular},
+        {"a FIFO (the open must not wait for a writer)", fifo, FileRefusal::not_regular},
+        {"a device", "/dev/zero", FileRefusal::not_regular},
+    };
+    for (const Case& c : cases) {
+        FileReader file;
+        EXPECT_FALSE(file.open(c.path)) << c.name;
+        EXPECT_EQ(file.refusal(), c.refusal) << c.name;
+        WholeFile whole;
+        EXPECT_FALSE(whole.open(c.path)) << c.name;
+        EXPECT_EQ(whole.refusal(), c.refusal) << c.name;
+        EXPECT_FALSE(file_exists(c.path)) << c.name;
+    }
+}
+
+TEST(WholeFile, HoldsTheFileOrNothingForAnEmptyOne) {
+    ScratchFolder folder;
+    WholeFile file;
+    ASSERT_TRUE(file.open(folder.write("f.xyz", "1 2 3\n")));
+    EXPECT_EQ(std::string(file.begin(), file.end()), "1 2 3\n");
+    ASSERT_TRUE(file.open(folder.write("empty.xyz", "")));
+    EXPECT_EQ(file.size(), 0u);
+    EXPECT_EQ(file.begin(), file.end());
+}
+
+TEST(ReadBuffer, GrowsKeepingWhatItWasAskedToKeep) {
+    ReadBuffer buffer;
+    std::memcpy(buffer.room(4), "abcd", 4);
+    const char* grown = buffer.grow(1 << 20, 4);
+    EXPECT_EQ(std::string(grown, 4), "abcd");
+    EXPECT_GE(buffer.capacity(), std::size_t{1} << 20);
+    EXPECT_EQ(buffer.room(16), grown);  // room it already has is not made again
+}
+
+}  // namespace
+}  // namespace kinor
