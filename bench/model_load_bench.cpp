@@ -13,6 +13,8 @@
 //                   file's start as far as the modes kept
 //   mode_index_build : bytes per second (wall clock) of building the index
 //                   of the whole file
+//   geometry_load  : reading the structure file and the part's 100 000
+//                   node coordinates into a new model
 #include <benchmark/benchmark.h>
 
 #include <charconv>
@@ -229,6 +231,17 @@ void mode_index_build(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
+void geometry_load(benchmark::State& state) {
+    for (auto _ : state) {
+        AnimationModel model;
+        model.base_path = bench_base;
+        if (!load_geometry(model, {}, text::out_of_memory, false))
+            return state.SkipWithError("geometry did not load");
+        benchmark::DoNotOptimize(model.node_x.get());
+    }
+}
+BENCHMARK(geometry_load)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(mode_index_build)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace

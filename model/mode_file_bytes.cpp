@@ -1,8 +1,10 @@
 #include "model/mode_file_bytes.h"
 
 #include <string.h>
+#include <tbb/parallel_for.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "model/animation_model.h"
 #include "model/model_messages.h"
@@ -19,6 +21,7 @@ ReadBuffer line_buffer;
 
 constexpr std::size_t first_head_bytes = std::size_t{64} << 10;
 constexpr std::size_t line_block_bytes = std::size_t{1} << 20;
+constexpr std::size_t range_part_bytes = std::size_t{256} << 10;
 // Buffers beyond this are handed back after a load.
 constexpr std::size_t kept_buffer_bytes = std::size_t{256} << 20;
 
@@ -70,7 +73,22 @@ std::span<const char> ModeFileBytes::read_range(std::uint64_t from, std::uint64_
     if (to <= from) return {};
     const auto length = static_cast<std::size_t>(to - from);
     char* bytes = range_buffer.room(length);
-    return {bytes, file_.read_at(from, bytes, length)};
+    // A mode of many nodes is read in parts side by side: one thread copies
+    // a few gigabytes a second, which would be a good part of a load.
+    const std::size_t parts = (length + range_part_bytes - 1) / range_part_bytes;
+    if (parts <= 1) return {bytes, file_.read_at(from, bytes, length)};
+    std::atomic<std::size_t> short_from{length};  // where the first short part ends
+    tbb::parallel_for(std::size_t{0}, parts, [&](std::size_t k) {
+        const std::size_t at = k * range_part_bytes;
+        const std::size_t size = std::min(range_part_bytes, length - at);
+        const std::size_t got = file_.read_at(from + at, bytes + at, size);
+        if (got < size) {
+            std::size_t known = short_from.load();
+            while (at + got < known && !short_from.compare_exchange_weak(known, at + got)) {
+            }
+        }
+    });
+    return {bytes, short_from.load()};
 }
 
 long long ModeFileBytes::line_at_offset(std::uint64_t offset) {

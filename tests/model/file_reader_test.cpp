@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <span>
 #include <string>
 
+#include "model/mode_file_bytes.h"
 #include "model/whole_file.h"
 #include "tests/model/model_test_support.h"
 
@@ -40,6 +42,24 @@ TEST(FileReader, ACutFileReadsShortAndSaysSo) {
     EXPECT_EQ(std::string(bytes, 10), text.substr(4990, 10));
     EXPECT_TRUE(file.cut_short());
     EXPECT_EQ(file.read_at(6000, bytes, 10), 0u);
+}
+
+// A range of a mode file is read in parts side by side: a cut inside it
+// ends the bytes there, whichever part reads first.
+TEST(ModeFileBytes, ARangeOfACutFileEndsAtTheCut) {
+    ScratchFolder folder;
+    const std::string text = digits(1000000);
+    const std::string path = folder.write("m.mdp", text);
+    ModeFileBytes file;
+    ASSERT_TRUE(file.open(path));
+    const std::span<const char> whole = file.read_range(100000, 900000);
+    EXPECT_EQ(std::string(whole.data(), whole.size()), text.substr(100000, 800000));
+    EXPECT_FALSE(file.cut_short());
+
+    ASSERT_EQ(::truncate(path.c_str(), 600000), 0);
+    const std::span<const char> cut = file.read_range(100000, 900000);
+    EXPECT_EQ(std::string(cut.data(), cut.size()), text.substr(100000, 500000));
+    EXPECT_TRUE(file.cut_short());
 }
 
 TEST(FileReader, AFileGrownAfterTheOpenReadsAsItWasThen) {
