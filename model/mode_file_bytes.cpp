@@ -14,10 +14,10 @@ namespace kinor {
 
 namespace {
 
-// The loads run on the main thread; their buffers are kept between loads.
-ReadBuffer head_buffer;
-ReadBuffer range_buffer;
-ReadBuffer line_buffer;
+// Kept between the loads of a thread (the main thread's, as a rule).
+thread_local ReadBuffer head_buffer;
+thread_local ReadBuffer range_buffer;
+thread_local ReadBuffer line_buffer;
 
 constexpr std::size_t first_head_bytes = std::size_t{64} << 10;
 constexpr std::size_t line_block_bytes = std::size_t{1} << 20;

@@ -33,14 +33,14 @@ class ModeFileBytes {
     bool head_is_whole() const { return head_whole_; }
 
     // The bytes [from, to) of the file (fewer when it was cut since the
-    // open), in the kept buffer until the next read_range.
+    // open), in the thread's kept buffer until its next read_range.
     std::span<const char> read_range(std::uint64_t from, std::uint64_t to);
 
     // The line (from 1) that holds the byte at offset.
     long long line_at_offset(std::uint64_t offset);
 
-    // Hands back buffers grown beyond what a load of a large file needs
-    // (the whole-file reads of a load without an index).
+    // Hands back the thread's buffers grown beyond what a load of a large
+    // file needs (the whole-file reads of a load without an index).
     static void trim_buffers();
 
   private:

@@ -10,6 +10,7 @@ bool WholeFile::open(const std::string& path) {
         return false;
     }
     refusal_ = FileRefusal::none;
+    identity_ = reader.identity();
     const auto size = static_cast<std::size_t>(reader.size());
     if (size == 0) return true;
     bytes_ = std::make_unique_for_overwrite<char[]>(size);
@@ -20,6 +21,7 @@ bool WholeFile::open(const std::string& path) {
 void WholeFile::close() {
     bytes_.reset();
     size_ = 0;
+    identity_ = FileIdentity{};
 }
 
 bool file_exists(const std::string& path) {

@@ -19,6 +19,9 @@ class WholeFile {
     // A file cut while it is read holds the bytes that were still there.
     bool open(const std::string& path);
     FileRefusal refusal() const { return refusal_; }
+    // What the file was at the open (its size then, even when it was cut
+    // while it was read).
+    const FileIdentity& identity() const { return identity_; }
     void close();
 
     const char* begin() const { return size_ > 0 ? bytes_.get() : ""; }
@@ -29,6 +32,7 @@ class WholeFile {
     std::unique_ptr<char[]> bytes_;
     std::size_t size_ = 0;
     FileRefusal refusal_ = FileRefusal::none;
+    FileIdentity identity_;
 };
 
 // True when path is a regular file that opens for reading (the file is

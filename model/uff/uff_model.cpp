@@ -1,6 +1,5 @@
 #include "model/uff/uff_model.h"
 
-#include <sys/stat.h>
 #include <tbb/parallel_for.h>
 
 #include <algorithm>
@@ -25,12 +24,9 @@ namespace kinor::uff {
 
 namespace {
 
-bool file_stamp(const std::string& path, std::uint64_t& size, std::int64_t& modified) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return false;
-    size = static_cast<std::uint64_t>(info.st_size);
-    modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    return true;
+// A file's modification time in nanoseconds, as the source keeps it.
+std::int64_t modified_ns(const FileIdentity& identity) {
+    return identity.mtime_seconds * 1000000000 + identity.mtime_nanoseconds;
 }
 
 // Calls visit(index, values) for each node record of mode m (index -1 for a
@@ -423,10 +419,14 @@ bool prepare(const std::string& path, bool en, Prepared& out, std::string& messa
     WholeFile mapped;
     auto source = std::make_shared<UffSource>();
     source->path = path;
-    if (!mapped.open(path) || !file_stamp(path, source->file_size, source->modified_ns)) {
+    if (!mapped.open(path)) {
         message = cannot_open_text(en, path);
         return false;
     }
+    // The file as it was opened: a change after that (even while it was
+    // read) is seen by the mode loads.
+    source->file_size = mapped.identity().size;
+    source->modified_ns = modified_ns(mapped.identity());
     File file;
     Error error;
     const auto refuse = [&](const Error& e) {
@@ -545,14 +545,13 @@ bool read_mode(const UffSource& source, int mode, int node_count, float* x, floa
     if (iz) std::fill(iz, iz + n, 0.0f);
     if (mode < 0 || static_cast<std::size_t>(mode) >= source.modes.size()) return true;
     const UffSource::Mode& m = source.modes[static_cast<std::size_t>(mode)];
-    std::uint64_t size = 0;
-    std::int64_t modified = 0;
     FileReader file;
-    if (!file_stamp(source.path, size, modified) || !file.open(source.path)) {
+    if (!file.open(source.path)) {
         error = Error{Problem::file_changed, m.dataset, 0, 0, 0};
         return false;
     }
-    if (size != source.file_size || modified != source.modified_ns || m.offset > file.size()) {
+    if (file.size() != source.file_size || modified_ns(file.identity()) != source.modified_ns ||
+        m.offset > file.size()) {
         error = Error{Problem::file_changed, m.dataset, m.line, 0, 0};
         return false;
     }
