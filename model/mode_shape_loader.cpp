@@ -16,6 +16,7 @@
 #include <string>
 
 #include "model/complex_shapes.h"
+#include "model/finished_slots.h"
 #include "model/mapped_file.h"
 #include "model/mode_file_index.h"
 #include "model/mode_record_cache.h"
@@ -321,8 +322,27 @@ ModeFileLayout find_mode_layout(AnimationModel& model, const MappedFile& file,
     return layout;
 }
 
+// The modes slots 0..3 show when slot 0 shows mode c of m (m >= 4).
+std::array<int, shape_slot_count> modes_of_slots(int c, int m) {
+    std::array<int, shape_slot_count> modes{};
+    for (int s = 0; s < shape_slot_count; ++s)
+        modes[static_cast<std::size_t>(s)] = (c - 1 + s) % m + 1;
+    return modes;
+}
+
+// What a load of an indexed file hands on to the end of the load: the plan
+// of its slots, and the mode to read ahead once they are finished.
+struct IndexedLoad {
+    SlotPlan plan;
+    std::shared_ptr<const ModeFileIndex> index;
+    int read_ahead_mode = 0;  // 0: none
+    int nodes = 0;
+    bool six_numbers = false;
+};
+
 bool read_mode_file(AnimationModel& model, MappedFile& file, const std::string& path,
-                    const ReaderContext& context) {
+                    const ReaderContext& context, const FinishedSlots* last_load,
+                    IndexedLoad& indexed) {
     NumberScanner in(file.begin(), file.end());
     // The header's counts start cleared: a file without them is refused
     // rather than read with the previous model's counts.
@@ -393,6 +413,14 @@ bool read_mode_file(AnimationModel& model, MappedFile& file, const std::string& 
     if (index) {
         // A mode read ahead after the last load is kept before this one looks.
         finish_reading_ahead();
+        // Four whole modes: those the last load finished are moved into
+        // their new slots, the others read.
+        SlotPlan& plan = indexed.plan;
+        const std::array<int, shape_slot_count> shown = modes_of_slots(c, modes);
+        if (modes >= shape_slot_count && std::ranges::all_of(shown, [&](int q) {
+                return q <= index->complete_modes && index->has_start_of(q);
+            }))
+            plan = move_finished_slots(model, last_load, index, shown);
         // Straight to each kept mode; a mode the sequential read would have
         // passed over stops the reading where that read would have stopped.
         for (int q = 1; q <= last; ++q) {
@@ -401,8 +429,12 @@ bool read_mode_file(AnimationModel& model, MappedFile& file, const std::string& 
                 if (q > index->complete_modes) break;
                 continue;
             }
-            if (!index->has_start_of(q)) break;
-            if (!read_indexed_mode(model, file, index, q, slot, six_numbers, read_kept)) break;
+            if (plan.index && plan.moved(slot)) continue;
+            if (!index->has_start_of(q) ||
+                !read_indexed_mode(model, file, index, q, slot, six_numbers, read_kept)) {
+                plan.whole = false;
+                break;
+            }
         }
     } else {
         for (int q = 1; q <= last; ++q) {
@@ -425,9 +457,14 @@ bool read_mode_file(AnimationModel& model, MappedFile& file, const std::string& 
         report(context.sink, layout.shortfall);
         model.mode_file_notice = layout.shortfall;
     }
-    // Next Mode keeps three of these four modes and needs the one after them.
-    if (index && c + shape_slot_count <= modes)
-        read_ahead(path, index, c + shape_slot_count, model.node_count, six_numbers);
+    // Next Mode keeps three of these four modes and needs the one after
+    // them (mode 1 after the last): read ahead once the slots are finished.
+    if (index && modes > shape_slot_count) {
+        indexed.index = index;
+        indexed.read_ahead_mode = (c + shape_slot_count - 1) % modes + 1;
+        indexed.nodes = model.node_count;
+        indexed.six_numbers = six_numbers;
+    }
 
     repeat_shape_slots(model, modes);
     return true;
@@ -458,9 +495,20 @@ int load_mode_shapes_unguarded(AnimationModel& model, int selected_source,
         model.view_mode = view_node_numbers;
         return 1;
     }
-    if (!read_mode_file(model, file, path, context)) return 1;
+    // Only a load of an indexed file that reads four whole modes leaves a
+    // record: any other load may leave the slots otherwise.
+    const std::shared_ptr<const FinishedSlots> last = std::move(model.finished_slots);
+    model.finished_slots.reset();
+    IndexedLoad indexed;
+    if (!read_mode_file(model, file, path, context, last.get(), indexed)) return 1;
     file.close();
-    finish_shape_slots(model);
+    if (indexed.plan.index)
+        model.finished_slots = finish_planned_slots(model, indexed.plan, last.get());
+    else
+        finish_shape_slots(model);
+    if (indexed.read_ahead_mode != 0)
+        read_ahead(path, indexed.index, indexed.read_ahead_mode, indexed.nodes,
+                   indexed.six_numbers);
     return 1;
 }
 
