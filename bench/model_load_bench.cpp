@@ -13,6 +13,8 @@
 //                   file's start as far as the modes kept
 //   mode_index_build : bytes per second (wall clock) of building the index
 //                   of the whole file
+//   geometry_load  : reading the structure file and the part's 100 000
+//                   node coordinates into a new model
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -22,13 +24,14 @@
 #include <string>
 
 #include "bench/mode_bench_files.h"
-#include "model/mapped_file.h"
+#include "model/mode_file_bytes.h"
 #include "model/mode_file_index.h"
 #include "model/mode_record_cache.h"
 #include "model/mode_shape_loader.h"
 #include "model/model_messages.h"
 #include "model/model_open.h"
 #include "model/number_scanner.h"
+#include "model/whole_file.h"
 
 namespace {
 
@@ -42,7 +45,7 @@ struct Setup {
 } const setup;
 
 void parse_with_scanner(benchmark::State& state) {
-    MappedFile file;
+    WholeFile file;
     if (!file.open(bench_base + ".slice")) return state.SkipWithError("no slice file");
     for (auto _ : state) {
         NumberScanner in(file.begin(), file.end());
@@ -55,7 +58,7 @@ void parse_with_scanner(benchmark::State& state) {
 BENCHMARK(parse_with_scanner)->Name("parse/scanner_read_float")->Unit(benchmark::kMillisecond);
 
 void skip_with_scanner(benchmark::State& state) {
-    MappedFile file;
+    WholeFile file;
     if (!file.open(bench_base + ".slice")) return state.SkipWithError("no slice file");
     for (auto _ : state) {
         NumberScanner in(file.begin(), file.end());
@@ -153,19 +156,32 @@ BENCHMARK_CAPTURE(mode_load, sequential, IndexUse::none)
     ->Iterations(3);
 
 void mode_index_build(benchmark::State& state) {
-    MappedFile file;
+    ModeFileBytes file;
     if (!file.open(bench_base + ".mdp")) return state.SkipWithError("no mode file");
     // The records start after the header's 2 + 2 x 200 numbers.
-    NumberScanner in(file.begin(), file.end());
+    file.read_head(false);
+    NumberScanner in(file.head_begin(), file.head_end());
     for (int k = 0; k < 2 + 2 * bench_modes; ++k) in.skip_float();
+    const auto records = static_cast<std::uint64_t>(in.position() - file.head_begin());
     for (auto _ : state) {
-        const ModeFileIndex index = build_mode_file_index(file.begin(), in.position(), file.end(),
-                                                          bench_modes, 3LL * bench_nodes);
+        const ModeFileIndex index =
+            build_mode_file_index(file.file(), records, bench_modes, 3LL * bench_nodes);
         if (index.complete_modes != bench_modes) return state.SkipWithError("index incomplete");
         benchmark::DoNotOptimize(index.mode_offset.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
 }
+void geometry_load(benchmark::State& state) {
+    for (auto _ : state) {
+        AnimationModel model;
+        model.base_path = bench_base;
+        if (!load_geometry(model, {}, text::out_of_memory, false))
+            return state.SkipWithError("geometry did not load");
+        benchmark::DoNotOptimize(model.node_x.get());
+    }
+}
+BENCHMARK(geometry_load)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(mode_index_build)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }  // namespace

@@ -12,18 +12,23 @@
 //                   recording shows
 //   read_pixels/F : one glReadPixels of the whole 1280 x 960 picture in
 //                   format F (0 GL_BGR, 1 GL_BGRA, 2 GL_RGB, 3 GL_RGBA)
+//   mjpeg_frame   : one frame of that picture compressed to Motion JPEG at
+//                   quality 90 from the GL's order, on one thread (what each
+//                   of the recording's workers does per frame)
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/view_bench_host.h"
 #include "model/module_state.h"
 #include "platform/compressor_dialog.h"
+#include "render/capture.h"
 #include "video/video_compressor.h"
 #include "video/video_export.h"
 
@@ -113,6 +118,26 @@ void read_pixels(benchmark::State& state) {
                             f.bytes);
 }
 BENCHMARK(read_pixels)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+
+void mjpeg_frame(benchmark::State& state) {
+    kinor::ANIVIEW* view = demo_view();
+    if (view == nullptr) return state.SkipWithError("the demonstration model did not open");
+    host().paint();
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    view->gl_surface()->make_current();
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    view->gl_surface()->release_current();
+    const std::unique_ptr<kinor::VideoCompressor> compressor =
+        kinor::make_compressor(kinor::mjpeg_compressor_name, kinor::default_compressor_quality);
+    const kinor::BitmapInfoHeader input = kinor::capture_bitmap_header(width, height);
+    for (auto _ : state) {
+        const auto sample = compressor->compress_rgba(input, pixels);
+        if (!sample) return state.SkipWithError("the frame was not compressed");
+        benchmark::DoNotOptimize(sample->data());
+    }
+}
+BENCHMARK(mjpeg_frame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,12 +7,12 @@
 #include <new>
 #include <string>
 
-#include "model/mapped_file.h"
 #include "model/model_files.h"
 #include "model/model_messages.h"
 #include "model/number_scanner.h"
 #include "model/part_coordinates.h"
 #include "model/plane_file.h"
+#include "model/whole_file.h"
 
 namespace kinor {
 
@@ -41,7 +41,7 @@ void clear_counts(AnimationModel& model) {
 
 // Where the index-th number (from 0) of a file starts its line; used only to
 // name the line of a node whose conversion went out of range.
-long long line_of_number(const MappedFile& mapped, long long index) {
+long long line_of_number(const WholeFile& mapped, long long index) {
     NumberScanner in(mapped.begin(), mapped.end());
     for (long long k = 0; k < index; ++k)
         if (!in.skip_float()) break;
@@ -116,7 +116,7 @@ void read_line_entries(AnimationModel& model, NumberScanner& in, int count, int 
 
 int read_structure(AnimationModel& model, const ReaderContext& context) {
     const std::string file = structure_file_path(model.base_path);
-    MappedFile mapped;
+    WholeFile mapped;
     if (!mapped.open(file)) {
         // A file that is simply not there is told with its path: a user
         // whose test lacks it learns which name the structure needs.
@@ -124,7 +124,7 @@ int read_structure(AnimationModel& model, const ReaderContext& context) {
             report(context.sink,
                    std::string(text::structure_missing.pick(context.english_ui)) + "\n" + file);
         else
-            report_unopened(context.sink, context.english_ui, mapped, file, nullptr);
+            report_unopened(context.sink, context.english_ui, mapped.refusal(), file, nullptr);
         clear_counts(model);
         return 0;
     }
@@ -230,9 +230,9 @@ int read_parts(AnimationModel& model, const ReaderContext& context) {
                                                   model.allocated_node_count));
             return 0;
         }
-        MappedFile mapped;
+        WholeFile mapped;
         if (!mapped.open(coordinates)) {
-            report_unopened(context.sink, context.english_ui, mapped, coordinates,
+            report_unopened(context.sink, context.english_ui, mapped.refusal(), coordinates,
                             &text::local_coordinates_missing);
             return 0;
         }
@@ -276,7 +276,7 @@ int read_parts(AnimationModel& model, const ReaderContext& context) {
 
         const std::string line_file = part_line_path(model.base_path, k);
         if (!mapped.open(line_file)) {
-            report_unopened(context.sink, context.english_ui, mapped, line_file,
+            report_unopened(context.sink, context.english_ui, mapped.refusal(), line_file,
                             &text::local_lines_missing);
             return 0;
         }
@@ -298,10 +298,10 @@ int read_parts(AnimationModel& model, const ReaderContext& context) {
     const int parts = model.part_count;
     if (parts < 2) return 1;
     // A missing extra line file is no failure; a refused one is said.
-    MappedFile extra;
+    WholeFile extra;
     const std::string extra_file = part_line_path(model.base_path, parts + 1);
     if (!extra.open(extra_file)) {
-        report_unopened(context.sink, context.english_ui, extra, extra_file, nullptr);
+        report_unopened(context.sink, context.english_ui, extra.refusal(), extra_file, nullptr);
         return 1;
     }
     const int lines = model.part_line_count[parts];

@@ -1,10 +1,11 @@
 // Where each mode's records start in a mode-shape file, so that a mode load
 // reads the four modes it keeps and nothing else. The index is built in one
-// pass over the records, split at line ends over the cores; each piece is
-// counted by the same scanner the sequential read uses, so the positions and
-// the place where a truncated or garbled file stops are exactly the ones the
-// sequential read would reach. Indexes are kept per path while the file's
-// size, modification time and inode stay the same.
+// pass over the records, read from the file in pieces split at line ends
+// over the cores; each piece is counted by the same scanner the
+// sequential read uses, so the positions and the place where a truncated or
+// garbled file stops are exactly the ones the sequential read would reach.
+// Indexes are kept per path while the file's size, modification time and
+// inode stay the same.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +13,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "model/file_reader.h"
 
 namespace kinor {
 
@@ -32,6 +35,11 @@ struct ModeFileIndex {
     // Numbers in the records before the file ends or text that is no number
     // stops them.
     long long record_numbers = 0;
+    // Where the scanner stands after the last number of mode complete_modes
+    // (records_offset when there is none), and where the count of the
+    // records stopped: the file's end or the text that is no number.
+    std::size_t complete_end = 0;
+    std::size_t scan_stop = 0;
     // mode_offset[q - 1]: where the scanner stands before mode q's first
     // number, for q = 1 .. min(complete_modes + 1, modes).
     std::vector<std::size_t> mode_offset;
@@ -56,15 +64,20 @@ long long count_record_numbers(const char* records, const char* end);
 // file_begin: modes modes of numbers_per_mode "%f" numbers each.
 ModeFileIndex build_mode_file_index(const char* file_begin, const char* records, const char* end,
                                     int modes, long long numbers_per_mode);
+// The same over the records of an open file from records_offset on, read
+// piece by piece: a file cut meanwhile is indexed as far as it could be read
+// (file.cut_short() then tells).
+ModeFileIndex build_mode_file_index(const FileReader& file, std::uint64_t records_offset, int modes,
+                                    long long numbers_per_mode);
 
-// The index of path for this layout: the kept one when the file is unchanged
-// since it was built (same size, modification time and inode, same layout),
-// else a new one built over the mapped text and kept (one for each layout
-// a path is read with). Null when the file's
-// identity cannot be read (the caller then reads sequentially).
+// The index of the open file at path for this layout: the kept one when the
+// file is unchanged since it was built (same size, modification time and
+// inode, same layout), else a new one built from the file and kept (one for
+// each layout a path is read with). An index of a file that was cut while it
+// was read is not kept.
 std::shared_ptr<const ModeFileIndex> mode_file_index(const std::string& path,
-                                                     const char* file_begin, const char* records,
-                                                     const char* end, int modes,
+                                                     const FileReader& file,
+                                                     std::uint64_t records_offset, int modes,
                                                      long long numbers_per_mode);
 
 // Whether mode loads use indexes (on unless switched off); off, they read
@@ -73,7 +86,7 @@ std::shared_ptr<const ModeFileIndex> mode_file_index(const std::string& path,
 void use_mode_file_indexes(bool on);
 bool mode_file_indexes_used();
 
-// The size of the pieces counted in parallel (4 MiB unless set; tests cut
+// The size of the pieces counted in parallel (1 MiB unless set; tests cut
 // small files into many pieces with a few bytes).
 void set_mode_index_piece_bytes(std::size_t bytes);
 

@@ -14,10 +14,12 @@
 #include <new>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "model/complex_shapes.h"
 #include "model/finished_slots.h"
-#include "model/mapped_file.h"
+#include "model/mode_file_bytes.h"
 #include "model/mode_file_index.h"
 #include "model/mode_record_cache.h"
 #include "model/model_messages.h"
@@ -195,6 +197,14 @@ void read_ahead(const std::string& path, const std::shared_ptr<const ModeFileInd
     });
 }
 
+// Every slot all zero again.
+void clear_shape_slots(AnimationModel& model) {
+    const std::size_t all = static_cast<std::size_t>(shape_slot_count) *
+                            static_cast<std::size_t>(model.allocated_node_count);
+    for (float* a : {model.shape_x.get(), model.shape_y.get(), model.shape_z.get()})
+        std::fill(a, a + all, 0.0f);
+}
+
 // Slot of mode q when slot 0 holds mode c of m modes; -1 for a mode not kept.
 int slot_of_mode(int q, int c, int m) {
     const int slot = ((q - c) % m + m) % m;
@@ -233,13 +243,24 @@ void refuse(AnimationModel& model, const ReaderContext& context, const std::stri
     model.view_mode = view_node_numbers;
 }
 
-// Reads the header, parameters and the kept shapes; false when refused.
-// Mode q of an indexed file into its slot: from the kept modes, else read in
-// pieces on several threads (and kept), else (a piece stopped early) read in
-// one run from its start by read_kept, which stops where the sequential read
-// does. False when the reading stops.
+// The end of the bytes mode q's reading needs: the end of its last number
+// for a complete mode; for the mode the records stop in, a little past the
+// place they stop, so that the text there is refused as in the whole file.
+std::uint64_t mode_bytes_end(const ModeFileIndex& index, int q, std::uint64_t file_size) {
+    if (q <= index.complete_modes)
+        return static_cast<std::size_t>(q) < index.mode_offset.size()
+                   ? index.mode_offset[static_cast<std::size_t>(q)]
+                   : index.complete_end;
+    constexpr std::uint64_t past_stop = 4096;
+    return std::min<std::uint64_t>(file_size, index.scan_stop + past_stop);
+}
+
+// Mode q of an indexed file into its slot: from the kept modes, else its
+// bytes read and converted in pieces on several threads (and kept), else (a
+// piece stopped early) read in one run from its start by read_kept, which
+// stops where the sequential read does. False when the reading stops.
 template <class ReadKept>
-bool read_indexed_mode(AnimationModel& model, const MappedFile& file,
+bool read_indexed_mode(AnimationModel& model, ModeFileBytes& file,
                        const std::shared_ptr<const ModeFileIndex>& index, int q, int slot,
                        bool six_numbers, const ReadKept& read_kept) {
     const ModeFileIndex& layout = *index;
@@ -248,16 +269,23 @@ bool read_indexed_mode(AnimationModel& model, const MappedFile& file,
     const int n = model.node_count;
     const ShapeTarget t = slot_target(model, slot);
     if (complete && copy_kept_mode(index, q, n, t.x, t.y, t.z)) return true;
-    if (complete && read_marked_mode({file.begin(), file.size()}, 0,
-                                     layout.mode_marks[static_cast<std::size_t>(q - 1)], start, t,
-                                     n, six_numbers)) {
+    const std::span<const char> bytes =
+        file.read_range(start, mode_bytes_end(layout, q, file.size()));
+    if (complete &&
+        read_marked_mode(bytes, start, layout.mode_marks[static_cast<std::size_t>(q - 1)], start, t,
+                         n, six_numbers)) {
         keep_mode(index, q, n, t.x, t.y, t.z);
         return true;
     }
-    NumberScanner from(file.begin() + start, file.end());
-    if (!read_kept(from, slot)) return false;
-    if (complete) keep_mode(index, q, n, t.x, t.y, t.z);
+    NumberScanner from(bytes.data(), bytes.data() + bytes.size());
+    if (!read_kept(from, slot, start, bytes.data())) return false;
+    if (complete && !file.cut_short()) keep_mode(index, q, n, t.x, t.y, t.z);
     return true;
+}
+
+// The file offset where scanner `in` over the file's head stands.
+std::uint64_t records_offset(const ModeFileBytes& file, const NumberScanner& in) {
+    return static_cast<std::uint64_t>(in.position() - file.head_begin());
 }
 
 // The modes a mode-shape file holds the data of, their frequencies and
@@ -274,7 +302,7 @@ struct ModeFileLayout {
 
 // Reads the parameters after a header announcing `modes` modes and finds
 // how many modes the file holds; `in` is left where their records start.
-ModeFileLayout find_mode_layout(AnimationModel& model, const MappedFile& file,
+ModeFileLayout find_mode_layout(AnimationModel& model, const ModeFileBytes& file,
                                 const std::string& path, const ReaderContext& context,
                                 NumberScanner& in, int modes, long long numbers_per_mode) {
     // The frequencies and damping ratios the header announces, then how many
@@ -286,33 +314,34 @@ ModeFileLayout find_mode_layout(AnimationModel& model, const MappedFile& file,
     while (parameters_read < 2 * modes && in.read_double(layout.parameters[parameters_read]))
         ++parameters_read;
     // Text among them (not the file's end) leaves nothing to read.
-    const bool text_in_parameters = parameters_read < 2 * modes && in.position() != file.end();
+    const bool text_in_parameters = parameters_read < 2 * modes && in.position() != file.head_end();
     std::shared_ptr<const ModeFileIndex>& index = layout.index;
     long long numbers_after_header = parameters_read;
     if (parameters_read == 2 * modes) {
         if (mode_file_indexes_used())
-            index = mode_file_index(path, file.begin(), in.position(), file.end(), modes,
+            index = mode_file_index(path, file.file(), records_offset(file, in), modes,
                                     numbers_per_mode);
         numbers_after_header +=
-            index ? index->record_numbers : count_record_numbers(in.position(), file.end());
+            index ? index->record_numbers : count_record_numbers(in.position(), file.head_end());
     }
     const ModesHeld held =
         modes_held(modes, numbers_per_mode, numbers_after_header, text_in_parameters);
     if (held.modes == 0) {
         refuse(model, context,
                mode_parameter_unreadable_text(context.english_ui, path,
-                                              line_at(file.begin(), in.position())));
+                                              line_at(file.head_begin(), in.position())));
         return layout;
     }
     if (held.modes < modes) {
         layout.shortfall = modes_beyond_file_text(context.english_ui, path, modes, held.modes);
         // The records follow the parameters of the modes the file holds.
-        NumberScanner records(header_end, file.end());
+        NumberScanner records(header_end, file.head_end());
         for (int k = 0; k < 2 * held.modes; ++k) records.skip_float();
         in = records;
-        index = mode_file_indexes_used() ? mode_file_index(path, file.begin(), in.position(),
-                                                           file.end(), held.modes, numbers_per_mode)
-                                         : nullptr;
+        index = mode_file_indexes_used()
+                    ? mode_file_index(path, file.file(), records_offset(file, in), held.modes,
+                                      numbers_per_mode)
+                    : nullptr;
     }
     if (parameters_read < 2 * held.modes)
         layout.shortfall = mode_parameters_cut_text(context.english_ui, path, modes);
@@ -340,10 +369,15 @@ struct IndexedLoad {
     bool six_numbers = false;
 };
 
-bool read_mode_file(AnimationModel& model, MappedFile& file, const std::string& path,
+// Reads the header, parameters and the kept shapes; false when refused.
+// Without an index the whole file is read into memory and scanned from its
+// start; with one, the head and then each kept mode's bytes (or, for a mode
+// last_load left finished, its slot moved).
+bool read_mode_file(AnimationModel& model, ModeFileBytes& file, const std::string& path,
                     const ReaderContext& context, const FinishedSlots* last_load,
                     IndexedLoad& indexed) {
-    NumberScanner in(file.begin(), file.end());
+    file.read_head(!mode_file_indexes_used());
+    NumberScanner in(file.head_begin(), file.head_end());
     // The header's counts start cleared: a file without them is refused
     // rather than read with the previous model's counts.
     int modes = 0;
@@ -394,18 +428,16 @@ bool read_mode_file(AnimationModel& model, MappedFile& file, const std::string& 
     // Reads mode q's records into its slot from `from`; false when the
     // reading stops (file ended, or refused for a value that is no number).
     bool refused = false;
-    auto read_kept = [&](NumberScanner& from, int slot) {
+    // `base` is the file offset of the byte at `base_at` in from's text.
+    auto read_kept = [&](NumberScanner& from, int slot, std::uint64_t base, const char* base_at) {
         const RecordsRead read =
             read_mode_records(model, from, slot, model.node_count, six_numbers);
         if (read == RecordsRead::not_finite) {
             // The slots read so far are no shapes to show: all zero again.
-            const std::size_t all = static_cast<std::size_t>(shape_slot_count) *
-                                    static_cast<std::size_t>(model.allocated_node_count);
-            for (float* a : {model.shape_x.get(), model.shape_y.get(), model.shape_z.get()})
-                std::fill(a, a + all, 0.0f);
+            clear_shape_slots(model);
+            const auto offset = base + static_cast<std::uint64_t>(from.position() - base_at);
             refuse(model, context,
-                   non_finite_number_text(context.english_ui, path,
-                                          line_at(file.begin(), from.position())));
+                   non_finite_number_text(context.english_ui, path, file.line_at_offset(offset)));
             refused = true;
         }
         return read == RecordsRead::complete;
@@ -436,6 +468,8 @@ bool read_mode_file(AnimationModel& model, MappedFile& file, const std::string& 
                 break;
             }
         }
+        // A file cut while it was read leaves nothing for the next load.
+        if (file.cut_short()) plan.whole = false;
     } else {
         for (int q = 1; q <= last; ++q) {
             const int slot = slot_of_mode(q, c, modes);
@@ -443,10 +477,9 @@ bool read_mode_file(AnimationModel& model, MappedFile& file, const std::string& 
                 if (read_mode_records(model, in, slot, model.node_count, six_numbers) !=
                     RecordsRead::complete)
                     break;
-            } else if (!read_kept(in, slot)) {
+            } else if (!read_kept(in, slot, 0, file.head_begin())) {
                 break;
             }
-            file.release_before(in.position());
         }
     }
     if (refused) return false;
@@ -474,6 +507,57 @@ bool read_mode_file(AnimationModel& model, MappedFile& file, const std::string& 
 
 namespace {
 
+// Messages kept back until the reading they tell of is the one that counts.
+class HeldMessages final : public MessageSink {
+  public:
+    void show(std::string_view caption, std::string_view text, MessageIcon icon) override {
+        held_.push_back({std::string(caption), std::string(text), icon});
+    }
+    void pass_on(MessageSink* sink) const {
+        if (!sink) return;
+        for (const Held& m : held_) sink->show(m.caption, m.text, m.icon);
+    }
+
+  private:
+    struct Held {
+        std::string caption;
+        std::string text;
+        MessageIcon icon;
+    };
+    std::vector<Held> held_;
+};
+
+// What a mode load changes in the model besides the slots, as it was before.
+class ModelBeforeLoad {
+  public:
+    explicit ModelBeforeLoad(const AnimationModel& model)
+        : view_mode_(model.view_mode),
+          current_mode_(model.current_mode),
+          mode_count_(model.mode_count),
+          node_count_(model.node_count),
+          frequency_(model.mode_frequency),
+          damping_(model.mode_damping),
+          notice_(model.mode_file_notice) {}
+    void restore(AnimationModel& model) const {
+        model.view_mode = view_mode_;
+        model.current_mode = current_mode_;
+        model.mode_count = mode_count_;
+        model.node_count = node_count_;
+        model.mode_frequency = frequency_;
+        model.mode_damping = damping_;
+        model.mode_file_notice = notice_;
+    }
+
+  private:
+    int view_mode_;
+    int current_mode_;
+    int mode_count_;
+    int node_count_;
+    std::array<double, max_modes> frequency_;
+    std::array<double, max_modes> damping_;
+    std::string notice_;
+};
+
 int load_mode_shapes_unguarded(AnimationModel& model, int selected_source,
                                const ReaderContext& context) {
     if (!has_node_arrays(model)) return 1;
@@ -489,19 +573,42 @@ int load_mode_shapes_unguarded(AnimationModel& model, int selected_source,
         report(context.sink, text::invalid_source, context.english_ui);
         return 1;
     }
-    MappedFile file;
-    if (!file.open(path)) {
-        report_unopened(context.sink, context.english_ui, file, path, nullptr);
-        model.view_mode = view_node_numbers;
-        return 1;
-    }
+    // A file cut while it is read (another program rewriting it) is read
+    // once more from its new state, so the load and its messages are those
+    // of the file as it is then; what the first reading said is dropped.
+    const ModelBeforeLoad before(model);
     // Only a load of an indexed file that reads four whole modes leaves a
     // record: any other load may leave the slots otherwise.
-    const std::shared_ptr<const FinishedSlots> last = std::move(model.finished_slots);
+    std::shared_ptr<const FinishedSlots> last = std::move(model.finished_slots);
     model.finished_slots.reset();
     IndexedLoad indexed;
-    if (!read_mode_file(model, file, path, context, last.get(), indexed)) return 1;
-    file.close();
+    bool read = false;
+    for (int attempt = 1;; ++attempt) {
+        ModeFileBytes file;
+        if (!file.open(path)) {
+            report_unopened(context.sink, context.english_ui, file.refusal(), path, nullptr);
+            model.view_mode = view_node_numbers;
+            ModeFileBytes::trim_buffers();
+            return 1;
+        }
+        HeldMessages messages;
+        indexed = IndexedLoad{};
+        read =
+            read_mode_file(model, file, path, {&messages, context.english_ui}, last.get(), indexed);
+        if (file.cut_short() && attempt < 2) {
+            // What the cut reading put in the slots came from a file that is
+            // no more: cleared, as after a refused value (and nothing left
+            // to move).
+            before.restore(model);
+            clear_shape_slots(model);
+            last.reset();
+            continue;
+        }
+        messages.pass_on(context.sink);
+        break;
+    }
+    ModeFileBytes::trim_buffers();
+    if (!read) return 1;
     if (indexed.plan.index)
         model.finished_slots = finish_planned_slots(model, indexed.plan, last.get());
     else

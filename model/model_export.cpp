@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "model/mapped_file.h"
 #include "model/model_messages.h"
 #include "model/number_scanner.h"
+#include "model/number_stream.h"
 #include "model/part_coordinates.h"
 #include "model/result_sources.h"
 #include "model/uff/uff_messages.h"
@@ -44,9 +44,8 @@ bool native_modes(const AnimationModel& model, int selected_source, bool english
                   std::string& message) {
     std::string path;
     if (!mode_shape_file_for(model, selected_source, path)) path = model.base_path + ".mdp";
-    MappedFile file;
-    if (!file.open(path)) return true;  // no modes: the geometry alone
-    NumberScanner in(file.begin(), file.end());
+    NumberStream in;
+    if (!in.open(path)) return true;  // no modes: the geometry alone
     int modes = 0, nodes = 0;
     if (!in.read_int(modes) || !in.read_int(nodes)) return true;
     if (modes < 1 || modes > max_modes) {

@@ -87,7 +87,7 @@ std::string file_refusal_text(bool english_ui, std::string_view file, FileRefusa
             return fill_text(text::file_not_regular, english_ui, {std::string(file)});
         case FileRefusal::too_large:
             return fill_text(text::file_too_large, english_ui,
-                             {std::string(file), number(max_mapped_file_size)});
+                             {std::string(file), number(max_input_file_size)});
         case FileRefusal::none:
         case FileRefusal::missing:
             break;
@@ -102,11 +102,11 @@ long long line_at(const char* begin, const char* position) {
     return line;
 }
 
-void report_unopened(MessageSink* sink, bool english_ui, const MappedFile& mapped,
-                     std::string_view file, const BilingualText* missing_text) {
-    const std::string refusal = file_refusal_text(english_ui, file, mapped.refusal());
-    if (!refusal.empty())
-        report(sink, refusal);
+void report_unopened(MessageSink* sink, bool english_ui, FileRefusal refusal, std::string_view file,
+                     const BilingualText* missing_text) {
+    const std::string text = file_refusal_text(english_ui, file, refusal);
+    if (!text.empty())
+        report(sink, text);
     else if (missing_text)
         report(sink, *missing_text, english_ui);
 }

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/mapped_file.h"
+#include "model/file_reader.h"
 #include "model/message_sink.h"
 #include "resources/text.h"
 #include "resources/text_model.h"
@@ -68,9 +68,9 @@ inline void report(MessageSink* sink, const BilingualText& text, bool english_ui
 // left unshown).
 void report_out_of_memory(MessageSink* sink, bool english_ui, const BilingualText& text);
 
-// After mapped failed to open file: the refusal's message naming the file, or
-// for a missing file missing_text (nothing when it is null).
-void report_unopened(MessageSink* sink, bool english_ui, const MappedFile& mapped,
-                     std::string_view file, const BilingualText* missing_text);
+// After file failed to open for `refusal`: the refusal's message naming the
+// file, or for a missing file missing_text (nothing when it is null).
+void report_unopened(MessageSink* sink, bool english_ui, FileRefusal refusal, std::string_view file,
+                     const BilingualText* missing_text);
 
 }  // namespace kinor

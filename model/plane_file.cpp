@@ -5,10 +5,10 @@
 
 #include "model/atomic_file.h"
 #include "model/display_style.h"
-#include "model/mapped_file.h"
 #include "model/model_files.h"
 #include "model/model_messages.h"
 #include "model/number_scanner.h"
+#include "model/whole_file.h"
 
 namespace kinor {
 
@@ -37,9 +37,9 @@ void read_plane_file(AnimationModel& model, const std::string& path, const Reade
     release_plane_arrays(model);
     model.plane_count = 0;
     model.plane_point_total = 0;
-    MappedFile mapped;
+    WholeFile mapped;
     if (!mapped.open(path)) {
-        report_unopened(context.sink, context.english_ui, mapped, path, nullptr);
+        report_unopened(context.sink, context.english_ui, mapped.refusal(), path, nullptr);
         return;
     }
     NumberScanner in(mapped.begin(), mapped.end());

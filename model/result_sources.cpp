@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <new>
 
-#include "model/mapped_file.h"
 #include "model/model_messages.h"
 #include "model/number_scanner.h"
+#include "model/whole_file.h"
 #include "resources/text_model.h"
 
 namespace kinor {
@@ -26,9 +26,9 @@ std::string temperature_label(double value) {
 // division temperatures (zero where the file ends early).
 bool read_temperature_list(const std::string& file, std::vector<double>& values,
                            const ReaderContext& context) {
-    MappedFile mapped;
+    WholeFile mapped;
     if (!mapped.open(file)) {
-        report_unopened(context.sink, context.english_ui, mapped, file, nullptr);
+        report_unopened(context.sink, context.english_ui, mapped.refusal(), file, nullptr);
         return false;
     }
     NumberScanner in(mapped.begin(), mapped.end());

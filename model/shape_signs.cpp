@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "model/complex_shapes.h"
-#include "model/mapped_file.h"
 #include "model/mode_shape_loader.h"
 #include "model/model_files.h"
 #include "model/number_scanner.h"
 #include "model/spherical_azimuth.h"
+#include "model/whole_file.h"
 
 namespace kinor {
 
@@ -70,7 +70,7 @@ std::vector<double> part_numbers(const AnimationModel& model, int part, int firs
         values[3 * i + 1] = model.local_c2[first + i];
         values[3 * i + 2] = model.local_c3[first + i];
     }
-    MappedFile file;
+    WholeFile file;
     if (!file.open(part_coordinate_path(model.base_path, part + 1))) return values;
     NumberScanner in(file.begin(), file.end());
     for (double& v : values)

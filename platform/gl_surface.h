@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +72,14 @@ class GlSurface {
     virtual void swap_buffers() = 0;
     // The presented picture as RGBA rows, bottom row first; false without a context.
     virtual bool read_front_rgba(std::vector<std::uint8_t>& pixels) = 0;
+    // Starts reading the lower-left width x height pixels of the presented
+    // picture into `into` (RGBA rows, bottom row first, width * 4 bytes each)
+    // while the context goes on drawing the next picture; the buffer must
+    // hold width * height * 4 bytes and stay alive until the result is
+    // there. The result is true when the pixels were read. The next swap,
+    // resize or context deletion waits for the read. This default reads at
+    // once, through read_front_rgba.
+    virtual std::shared_future<bool> begin_front_read(int width, int height, std::uint8_t* into);
 
     // Name of the GL renderer behind the surface, for reports.
     virtual std::string renderer_name() const = 0;

@@ -55,7 +55,8 @@ BitmapInfoHeader capture_bitmap_header(int width, int height) {
     return header;
 }
 
-bool capture_view_rgba(RgbaPicture& into) {
+bool size_rgba_capture(RgbaPicture& into) {
+    into.settle();
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
     into.width = viewport[2] & ~7;
@@ -65,6 +66,12 @@ bool capture_view_rgba(RgbaPicture& into) {
         into.capacity = into.pixels ? into.pixel_bytes() : 0;
         if (!into.pixels) return false;
     }
+    module_state().capture.print_image_width = into.width;
+    return true;
+}
+
+bool capture_view_rgba(RgbaPicture& into) {
+    if (!size_rgba_capture(into)) return false;
     glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, 0);
@@ -73,7 +80,6 @@ bool capture_view_rgba(RgbaPicture& into) {
     if (into.width > 0 && into.height > 0)
         glReadPixels(0, 0, into.width, into.height, GL_RGBA, GL_UNSIGNED_BYTE, into.pixels.get());
     glPopClientAttrib();
-    module_state().capture.print_image_width = into.width;
     return true;
 }
 

@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "model/module_state.h"
@@ -44,13 +46,39 @@ BitmapInfoHeader capture_bitmap_header(int width, int height);
 // A capture in the GL's own byte order (red, green, blue, alpha), rows
 // bottom first, for the video export: the GL hands these bytes over fastest,
 // and the buffer is kept from one capture to the next.
+// The pixels may still be on their way (`pending`, a read the GL surface
+// does beside the next paint): settle() waits for them, and so does
+// anything that frees or replaces the buffer.
 struct RgbaPicture {
     std::unique_ptr<std::uint8_t[]> pixels;
     std::size_t capacity = 0;  // bytes of pixels
     int width = 0;
     int height = 0;
+    std::shared_future<bool> pending;  // valid while the pixels are being read
+
+    RgbaPicture() = default;
+    RgbaPicture(const RgbaPicture&) = delete;
+    RgbaPicture& operator=(const RgbaPicture&) = delete;
+    RgbaPicture(RgbaPicture&& other) noexcept = default;
+    RgbaPicture& operator=(RgbaPicture&& other) noexcept {
+        settle();
+        pixels = std::move(other.pixels);
+        capacity = std::exchange(other.capacity, 0);
+        width = other.width;
+        height = other.height;
+        pending = std::move(other.pending);
+        return *this;
+    }
+    ~RgbaPicture() { settle(); }
 
     std::size_t pixel_bytes() const { return static_cast<std::size_t>(width) * height * 4; }
+    // Waits until the pixels are in place; false when they could not be read.
+    bool settle() {
+        if (!pending.valid()) return true;
+        const bool read = pending.get();
+        pending = {};
+        return read;
+    }
 };
 
 // Reads the current viewport of the current read buffer like capture_view
@@ -58,6 +86,9 @@ struct RgbaPicture {
 // `into`, whose buffer grows only when it is too small. False when memory is
 // short.
 bool capture_view_rgba(RgbaPicture& into);
+// The first half of that: sizes `into` for the current viewport (and sets
+// print_image_width), for a read the caller starts itself.
+bool size_rgba_capture(RgbaPicture& into);
 
 // The rows of a 24-bit DIB (blue, green, red) from `pixels` RGBA pixels.
 void bgr_from_rgba(const std::uint8_t* rgba, std::size_t pixels, std::uint8_t* bgr);

@@ -66,6 +66,8 @@ bool AviFramePipeline::submit(RgbaPicture& picture, int frame_number, std::uint3
     }
     std::swap(slot->picture.pixels, picture.pixels);
     std::swap(slot->picture.capacity, picture.capacity);
+    slot->picture.pending = std::move(picture.pending);
+    picture.pending = {};
     slot->picture.width = picture.width;
     slot->picture.height = picture.height;
     slot->frame_number = frame_number;
@@ -88,9 +90,9 @@ bool AviFramePipeline::submit(RgbaPicture& picture, int frame_number, std::uint3
     return !failed_.load();
 }
 
-bool AviFramePipeline::prepare(Worker& worker, const Slot& slot,
-                               std::span<const std::uint8_t>& sample) {
-    const RgbaPicture& p = slot.picture;
+bool AviFramePipeline::prepare(Worker& worker, Slot& slot, std::span<const std::uint8_t>& sample) {
+    RgbaPicture& p = slot.picture;
+    if (!p.settle()) return false;  // the GL could not read the picture
     if (p.width != input_.width || p.height != input_.height || !worker.compressor) return false;
     const std::size_t pixels = static_cast<std::size_t>(p.width) * p.height;
     // A compressor that reads the GL's order spares the conversion.
@@ -147,8 +149,9 @@ void AviFramePipeline::work(Worker& worker) {
         std::span<const std::uint8_t> sample;
         const bool prepared =
             !failed_.load() && !abandoned_.load() && prepare(worker, *slot, sample);
-        // The picture is compressed (or in the worker's rows): its slot takes
-        // the next frame.
+        // The picture is compressed (or in the worker's rows), or dropped
+        // once its read is over: its slot takes the next frame.
+        slot->picture.settle();
         const Slot frame{RgbaPicture{}, slot->frame_number, slot->position, slot->sequence};
         {
             std::lock_guard<std::mutex> lock(queue_mutex_);

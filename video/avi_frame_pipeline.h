@@ -75,7 +75,7 @@ class AviFramePipeline {
     void work(Worker& worker);
     // Converts and compresses the slot's picture with the worker's buffers;
     // false when the frame cannot be compressed.
-    bool prepare(Worker& worker, const Slot& slot, std::span<const std::uint8_t>& sample);
+    bool prepare(Worker& worker, Slot& slot, std::span<const std::uint8_t>& sample);
     // Writes one frame's sample and caption at the writer's turn.
     void write(const Slot& slot, bool prepared, std::span<const std::uint8_t> sample);
     void stop_workers();

@@ -22,11 +22,15 @@ constexpr std::uint32_t caption_buffer_size = 260;
 constexpr int caption_strip_height = 20;
 
 // Threads that convert, compress and write frames while the view paints,
-// and the pictures that may wait for them. Two keep pace with the paint at
-// 1280 x 960; more only take processor time from the GL's own threads.
+// and the pictures that may wait for them. A Motion JPEG frame of 1280 x 960
+// costs about two and a half paints of it (view_video_bench: mjpeg_frame
+// against avi_paint), so three keep pace on a machine of a dozen cores or
+// more; each one more only takes processor time from the GL's rasteriser,
+// which has a thread per core. Fewer on smaller machines, none on one core.
 int pipeline_workers() {
     const unsigned cores = std::thread::hardware_concurrency();
-    return static_cast<int>(std::min(2u, cores > 1 ? cores - 1 : 0u));
+    if (cores <= 1) return 0;
+    return static_cast<int>(std::clamp(cores / 4, 1u, 3u));
 }
 
 enum class FramesEnd { swing_complete, stopped, picture_missing, cancelled };
@@ -126,10 +130,12 @@ void record_swing(AnimationModel& model, const RecordingParameters& recording,
 
         if (!services.show_cursor(true)) report(text::video_cursor_missing.english);
 
+        // Beside the pictures being compressed, one is being read from the
+        // GL and one may wait.
         const int workers = pipeline_workers();
         AviFramePipeline frames(
             {&writer, video_stream, text_stream}, input,
-            [&] { return make_compressor(choice->name, choice->quality); }, workers, workers + 1);
+            [&] { return make_compressor(choice->name, choice->quality); }, workers, workers + 2);
         const FramesEnd end = record_frames(model, recording, picture, services, frames);
         if (end == FramesEnd::cancelled) {
             outcome.frames_written = frames.frames_written();

@@ -1,6 +1,5 @@
 #include "model/uff/uff_model.h"
 
-#include <sys/stat.h>
 #include <tbb/parallel_for.h>
 
 #include <algorithm>
@@ -11,25 +10,23 @@
 
 #include "model/complex_shapes.h"
 #include "model/display_style.h"
-#include "model/mapped_file.h"
+#include "model/file_reader.h"
 #include "model/mode_shape_loader.h"
 #include "model/model_messages.h"
 #include "model/uff/uff_colors.h"
 #include "model/uff/uff_lines.h"
 #include "model/uff/uff_messages.h"
 #include "model/uff/uff_systems.h"
+#include "model/whole_file.h"
 #include "resources/text_uff.h"
 
 namespace kinor::uff {
 
 namespace {
 
-bool file_stamp(const std::string& path, std::uint64_t& size, std::int64_t& modified) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return false;
-    size = static_cast<std::uint64_t>(info.st_size);
-    modified = static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    return true;
+// A file's modification time in nanoseconds, as the source keeps it.
+std::int64_t modified_ns(const FileIdentity& identity) {
+    return identity.mtime_seconds * 1000000000 + identity.mtime_nanoseconds;
 }
 
 // Calls visit(index, values) for each node record of mode m (index -1 for a
@@ -304,7 +301,7 @@ std::vector<int> choose_modes(const std::vector<const NodeData*>& all_modes, boo
 // Which nodes the shapes cover, and records of nodes that do not exist; on
 // the same pass the phase figures of the complex modes, so the mode list
 // and the report mark them before they are loaded.
-bool count_coverage(const MappedFile& mapped, UffSource& source_ref, std::size_t n, bool en,
+bool count_coverage(const WholeFile& mapped, UffSource& source_ref, std::size_t n, bool en,
                     std::vector<std::string>& notices, Error& error) {
     UffSource* source = &source_ref;
     long long unknown = 0;
@@ -419,13 +416,17 @@ bool is_uff_path(std::string_view path) {
 
 bool prepare(const std::string& path, bool en, Prepared& out, std::string& message) {
     out = Prepared{};
-    MappedFile mapped;
+    WholeFile mapped;
     auto source = std::make_shared<UffSource>();
     source->path = path;
-    if (!mapped.open(path) || !file_stamp(path, source->file_size, source->modified_ns)) {
+    if (!mapped.open(path)) {
         message = cannot_open_text(en, path);
         return false;
     }
+    // The file as it was opened: a change after that (even while it was
+    // read) is seen by the mode loads.
+    source->file_size = mapped.identity().size;
+    source->modified_ns = modified_ns(mapped.identity());
     File file;
     Error error;
     const auto refuse = [&](const Error& e) {
@@ -544,19 +545,31 @@ bool read_mode(const UffSource& source, int mode, int node_count, float* x, floa
     if (iz) std::fill(iz, iz + n, 0.0f);
     if (mode < 0 || static_cast<std::size_t>(mode) >= source.modes.size()) return true;
     const UffSource::Mode& m = source.modes[static_cast<std::size_t>(mode)];
-    std::uint64_t size = 0;
-    std::int64_t modified = 0;
-    MappedFile mapped;
-    if (!file_stamp(source.path, size, modified) || !mapped.open(source.path)) {
+    FileReader file;
+    if (!file.open(source.path)) {
         error = Error{Problem::file_changed, m.dataset, 0, 0, 0};
         return false;
     }
-    if (size != source.file_size || modified != source.modified_ns) {
+    if (file.size() != source.file_size || modified_ns(file.identity()) != source.modified_ns ||
+        m.offset > file.size()) {
         error = Error{Problem::file_changed, m.dataset, m.line, 0, 0};
         return false;
     }
+    // The mode's records end before the next mode's dataset, or with the
+    // file: only those bytes are read.
+    std::uint64_t bound = file.size();
+    for (const UffSource::Mode& other : source.modes)
+        if (other.offset > m.offset) bound = std::min(bound, other.offset);
+    const auto length = static_cast<std::size_t>(bound - m.offset);
+    const auto bytes = std::make_unique_for_overwrite<char[]>(std::max<std::size_t>(length, 1));
+    if (file.read_at(m.offset, bytes.get(), length) != length) {
+        error = Error{Problem::file_changed, m.dataset, m.line, 0, 0};
+        return false;
+    }
+    UffSource::Mode at_start = m;
+    at_start.offset = 0;
     return walk_records(
-        mapped.begin(), mapped.end(), source, m,
+        bytes.get(), bytes.get() + length, source, at_start,
         [&](int index, const double* values) {
             if (index < 0 || index >= node_count) return;
             float re[3], im[3];

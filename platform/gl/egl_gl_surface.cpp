@@ -1,7 +1,9 @@
 // Headless GL surface: a surfaceless EGL display on Mesa, a desktop-GL
 // compatibility context per surface, and two framebuffer objects (back and
-// front) of the surface's size that a swap exchanges. There is no fallback to
-// another EGL platform: without surfaceless support no surface is made.
+// front) of the surface's size that a swap exchanges. The front buffer can be
+// read on a thread of its own while the next picture is drawn. There is no
+// fallback to another EGL platform: without surfaceless support no surface
+// is made.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
@@ -9,9 +11,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <utility>
 
+#include "platform/gl/front_buffer_reader.h"
 #include "platform/gl_surface.h"
 
 namespace platform {
@@ -233,6 +238,10 @@ class EglGlSurface final : public GlSurface {
 
     void delete_context() override {
         if (context_ == EGL_NO_CONTEXT) return;
+        // The reading context shares this one's objects: it goes first.
+        reader_.reset();
+        reader_unavailable_ = false;
+        buffer_count_ = 2;
         if (eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_)) {
             release_buffers();
         }
@@ -272,8 +281,12 @@ class EglGlSurface final : public GlSurface {
 
     void swap_buffers() override {
         if (context_ == EGL_NO_CONTEXT || eglGetCurrentContext() != context_) return;
+        // Drawing of this picture starts now; the front buffer becomes the
+        // one drawn into next, so its read must be over.
         glFlush();
-        back_ = 1 - back_;
+        back_ = (back_ + 1) % buffer_count_;
+        // The buffer drawn into next may still be read on the side.
+        if (reader_) reader_->wait_for(buffers_[back_].read_ticket);
         fbo_.bind_framebuffer(GL_FRAMEBUFFER, buffers_[back_].framebuffer);
     }
 
@@ -282,12 +295,47 @@ class EglGlSurface final : public GlSurface {
         const EGLContext previous = eglGetCurrentContext();
         if (!make_current()) return false;
         pixels.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
-        fbo_.bind_framebuffer(GL_READ_FRAMEBUFFER, buffers_[1 - back_].framebuffer);
+        fbo_.bind_framebuffer(GL_READ_FRAMEBUFFER, buffers_[front()].framebuffer);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
         fbo_.bind_framebuffer(GL_FRAMEBUFFER, buffers_[back_].framebuffer);
         restore_current(previous);
         return true;
+    }
+
+    std::shared_future<bool> begin_front_read(int width, int height, std::uint8_t* into) override {
+        if (context_ == EGL_NO_CONTEXT || eglGetCurrentContext() != context_ || width <= 0 ||
+            height <= 0 || width > width_ || height > height_ || into == nullptr) {
+            std::promise<bool> refused;
+            refused.set_value(false);
+            return refused.get_future().share();
+        }
+        if (!reader_ && !reader_unavailable_) {
+            reader_ = std::make_unique<FrontBufferReader>(display_, config_, context_);
+            if (!reader_->started()) {
+                reader_.reset();
+                reader_unavailable_ = true;
+            } else {
+                add_third_buffer();
+            }
+        }
+        if (reader_) {
+            Buffer& front_buffer = buffers_[front()];
+            return reader_->read(front_buffer.color, width, height, into, front_buffer.read_ticket);
+        }
+        // No reading thread: read here and now.
+        std::promise<bool> result;
+        fbo_.bind_framebuffer(GL_READ_FRAMEBUFFER, buffers_[front()].framebuffer);
+        glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+        glPixelStorei(GL_PACK_SKIP_ROWS, 0);
+        glPixelStorei(GL_PACK_SKIP_PIXELS, 0);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, into);
+        glPopClientAttrib();
+        fbo_.bind_framebuffer(GL_FRAMEBUFFER, buffers_[back_].framebuffer);
+        result.set_value(true);
+        return result.get_future().share();
     }
 
     std::string renderer_name() const override {
@@ -301,6 +349,7 @@ class EglGlSurface final : public GlSurface {
         GLuint framebuffer = 0;
         GLuint color = 0;
         GLuint depth = 0;
+        long long read_ticket = 0;  // the side read of this buffer, if any
     };
 
     EGLConfig config_by_id(int id) const {
@@ -319,30 +368,8 @@ class EglGlSurface final : public GlSurface {
     // Back and front buffers of the chosen format at the current size; the
     // context must be current.
     bool allocate_buffers() {
-        const GLenum color_storage = color_storage_for(*format_);
-        const GLenum depth_storage = depth_storage_for(*format_);
-        for (Buffer& buffer : buffers_) {
-            fbo_.gen_framebuffers(1, &buffer.framebuffer);
-            fbo_.bind_framebuffer(GL_FRAMEBUFFER, buffer.framebuffer);
-            fbo_.gen_renderbuffers(1, &buffer.color);
-            fbo_.bind_renderbuffer(GL_RENDERBUFFER, buffer.color);
-            fbo_.renderbuffer_storage(GL_RENDERBUFFER, color_storage, width_, height_);
-            fbo_.framebuffer_renderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                          buffer.color);
-            if (depth_storage != 0) {
-                fbo_.gen_renderbuffers(1, &buffer.depth);
-                fbo_.bind_renderbuffer(GL_RENDERBUFFER, buffer.depth);
-                fbo_.renderbuffer_storage(GL_RENDERBUFFER, depth_storage, width_, height_);
-                const GLenum attachment = depth_storage == GL_DEPTH24_STENCIL8
-                                              ? GL_DEPTH_STENCIL_ATTACHMENT
-                                              : GL_DEPTH_ATTACHMENT;
-                fbo_.framebuffer_renderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER,
-                                              buffer.depth);
-            }
-            if (fbo_.check_framebuffer_status(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-                return false;
-            }
-        }
+        for (int b = 0; b < buffer_count_; ++b)
+            if (!allocate_buffer(buffers_[b])) return false;
         back_ = 0;
         fbo_.bind_framebuffer(GL_FRAMEBUFFER, buffers_[back_].framebuffer);
         glDrawBuffer(GL_COLOR_ATTACHMENT0);
@@ -351,14 +378,61 @@ class EglGlSurface final : public GlSurface {
         return true;
     }
 
-    void release_buffers() {
-        fbo_.bind_framebuffer(GL_FRAMEBUFFER, 0);
-        for (Buffer& buffer : buffers_) {
-            if (buffer.framebuffer) fbo_.delete_framebuffers(1, &buffer.framebuffer);
-            if (buffer.color) fbo_.delete_renderbuffers(1, &buffer.color);
-            if (buffer.depth) fbo_.delete_renderbuffers(1, &buffer.depth);
-            buffer = Buffer{};
+    // While the front buffer is read on the side, the next picture goes into
+    // a third buffer, so a swap need not wait for the read. The ring keeps
+    // its order: the new buffer is the one drawn into after the next swap.
+    void add_third_buffer() {
+        if (buffer_count_ == 3) return;
+        if (!allocate_buffer(buffers_[2])) {
+            delete_buffer(buffers_[2]);  // two buffers do; a swap then waits for the read
+        } else {
+            if (back_ == 0) std::swap(buffers_[1], buffers_[2]);
+            buffer_count_ = 3;
         }
+        fbo_.bind_framebuffer(GL_FRAMEBUFFER, buffers_[back_].framebuffer);
+    }
+
+    int front() const { return (back_ + buffer_count_ - 1) % buffer_count_; }
+
+    // One buffer's framebuffer object with its colour and depth renderbuffers
+    // of the surface's size; the context must be current.
+    bool allocate_buffer(Buffer& buffer) {
+        const GLenum color_storage = color_storage_for(*format_);
+        const GLenum depth_storage = depth_storage_for(*format_);
+        fbo_.gen_framebuffers(1, &buffer.framebuffer);
+        fbo_.bind_framebuffer(GL_FRAMEBUFFER, buffer.framebuffer);
+        fbo_.gen_renderbuffers(1, &buffer.color);
+        fbo_.bind_renderbuffer(GL_RENDERBUFFER, buffer.color);
+        fbo_.renderbuffer_storage(GL_RENDERBUFFER, color_storage, width_, height_);
+        fbo_.framebuffer_renderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                      buffer.color);
+        if (depth_storage != 0) {
+            fbo_.gen_renderbuffers(1, &buffer.depth);
+            fbo_.bind_renderbuffer(GL_RENDERBUFFER, buffer.depth);
+            fbo_.renderbuffer_storage(GL_RENDERBUFFER, depth_storage, width_, height_);
+            const GLenum attachment = depth_storage == GL_DEPTH24_STENCIL8
+                                          ? GL_DEPTH_STENCIL_ATTACHMENT
+                                          : GL_DEPTH_ATTACHMENT;
+            fbo_.framebuffer_renderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER,
+                                          buffer.depth);
+        }
+        if (fbo_.check_framebuffer_status(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            return false;
+        }
+        return true;
+    }
+
+    void release_buffers() {
+        if (reader_) reader_->wait_idle();
+        fbo_.bind_framebuffer(GL_FRAMEBUFFER, 0);
+        for (Buffer& buffer : buffers_) delete_buffer(buffer);
+    }
+
+    void delete_buffer(Buffer& buffer) {
+        if (buffer.framebuffer) fbo_.delete_framebuffers(1, &buffer.framebuffer);
+        if (buffer.color) fbo_.delete_renderbuffers(1, &buffer.color);
+        if (buffer.depth) fbo_.delete_renderbuffers(1, &buffer.depth);
+        buffer = Buffer{};
     }
 
     void restore_current(EGLContext previous) {
@@ -371,8 +445,11 @@ class EglGlSurface final : public GlSurface {
     std::optional<PixelFormatDescription> format_;
     EGLContext context_ = EGL_NO_CONTEXT;
     FramebufferFunctions fbo_;
-    Buffer buffers_[2];
+    Buffer buffers_[3];
+    int buffer_count_ = 2;  // three while the front is read on the side
     int back_ = 0;
+    std::unique_ptr<FrontBufferReader> reader_;  // made at the first read on the side
+    bool reader_unavailable_ = false;
     int width_ = 1;
     int height_ = 1;
 };

@@ -5,16 +5,19 @@
 #include "model/mode_file_index.h"
 
 #include <gtest/gtest.h>
+#include <tbb/global_control.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "model/mapped_file.h"
+#include "model/file_reader.h"
 #include "model/mode_file_index.h"
 #include "model/mode_record_cache.h"
 #include "model/mode_shape_loader.h"
@@ -147,6 +150,11 @@ TEST_F(IndexedModeLoad, EqualsTheSequentialLoadForEveryCurrentMode) {
          "9" + header(4, few_nodes).substr(1) + whole.substr(0, mode3 * 2 - 4)},
         {"one frequency short", header(6, few_nodes).erase(5, 3) + whole},
         {"text among the frequencies", header(6, few_nodes).insert(7, "Hz ") + whole},
+        // The head of a file is read in steps from 64 KiB on.
+        {"frequencies spread over lines past the first 64 KiB",
+         header(6, few_nodes).insert(7, std::string(70000, ' ') + "\n\n") + whole},
+        {"the damping ratios cut past the first 64 KiB",
+         header(6, few_nodes).insert(7, std::string(140000, '\n')).substr(0, 140020)},
     };
     for (const Fixture& f : fixtures) {
         ScratchFolder folder;
@@ -172,8 +180,14 @@ TEST_F(IndexedModeLoad, ModesReadInPiecesEqualTheSequentialLoad) {
     const std::string six = records(5, true, many);
     std::string late_nan = whole;  // in mode 2, past its tenth mark
     late_nan.insert(whole.find('\n', whole.size() / 5 + whole.size() / 8) + 1, "inf ");
+    std::string lines_of_modes;  // each mode on a line running over many pieces
+    for (std::size_t k = 0; k < whole.size(); ++k) {
+        const bool mode_ends = (k + 1) % (whole.size() / 5) == 0;
+        lines_of_modes += whole[k] == '\n' && !mode_ends ? ' ' : whole[k];
+    }
     const Fixture fixtures[] = {
         {"whole file", header(5, many) + whole},
+        {"a line a mode", header(5, many) + lines_of_modes},
         {"six numbers a record", header(5, -many) + six},
         {"not a number late in mode 2", header(5, many) + late_nan},
         {"cut inside mode 4", header(5, many) + whole.substr(0, whole.size() * 7 / 10)},
@@ -218,13 +232,12 @@ TEST_F(IndexedModeLoad, TheModeAfterTheFourShownIsReadAheadForNextMode) {
     const Loaded first = load(base, 1);
     finish_reading_ahead();
 
-    MappedFile file;
+    FileReader file;
     ASSERT_TRUE(file.open(path));
     // The index the load keeps: its records start where the scanner stood
     // after the last damping value (before the header's closing " \n").
     const auto index =
-        mode_file_index(path, file.begin(), file.begin() + header(8, few_nodes).size() - 2,
-                        file.end(), 8, 3 * few_nodes);
+        mode_file_index(path, file, header(8, few_nodes).size() - 2, 8, 3 * few_nodes);
     ASSERT_TRUE(index);
     EXPECT_TRUE(is_kept_mode(index, 5, few_nodes));
     EXPECT_FALSE(is_kept_mode(index, 6, few_nodes));
@@ -269,6 +282,84 @@ TEST_F(IndexedModeLoad, IsKeptWhileTheFileStaysAndBuiltAgainWhenItChanges) {
     const Loaded third = load(base, 1);
     EXPECT_EQ(mode_file_indexes_built(), before + 3);
     EXPECT_TRUE(third == second);
+}
+
+// Another program cuts the file short: between two loads, or while a load
+// reads it (after the load's first, third or tenth read of the file, so
+// inside the head, the index build or the modes' own reads). The load then
+// reads the file as the truncated file it has become: the slots, counts and
+// messages of a load of that file, and no fault.
+TEST_F(IndexedModeLoad, AFileCutWhileItIsReadLoadsAsTheTruncatedFile) {
+    // One thread, so that "the n-th read" is the same read on every run.
+    const tbb::global_control one_thread(tbb::global_control::max_allowed_parallelism, 1);
+    const std::string whole = header(6, few_nodes) + records(6, false);
+    const std::size_t records_at = header(6, few_nodes).size();
+    const std::size_t mode3 = [&] {
+        std::size_t at = records_at;
+        for (int line = 0; line < 2 * few_nodes; ++line) at = whole.find('\n', at) + 1;
+        return at;
+    }();
+    struct Cut {
+        const char* name;
+        std::size_t size;
+    };
+    const Cut cuts[] = {
+        {"inside a record of mode 3", mode3 + 7},
+        {"at the end of mode 2", mode3},
+        {"inside a number of mode 1", records_at + 3},
+        {"inside the damping ratios", records_at - 6},
+    };
+    enum class When { between_loads, after_kept_index, during_first_load };
+    struct Moment {
+        const char* name;
+        When when;
+        int reads_before_cut;
+    };
+    const Moment moments[] = {
+        {"between two loads", When::between_loads, 0},
+        {"after the head of a load with a kept index", When::after_kept_index, 1},
+        {"in the modes of a load with a kept index", When::after_kept_index, 3},
+        {"after the head of a first load", When::during_first_load, 1},
+        {"in the index build of a first load", When::during_first_load, 10},
+    };
+    for (const Cut& cut : cuts) {
+        for (const Moment& moment : moments) {
+            for (int current : {1, 4}) {
+                ScratchFolder folder;
+                const std::string path = folder.write("m.mdp", whole.substr(0, cut.size));
+                const std::string base = folder.file("m");
+                use_mode_file_indexes(false);
+                const Loaded truncated = load(base, current);
+                use_mode_file_indexes(true);
+                forget_mode_file_indexes();
+                forget_kept_modes();
+                folder.write("m.mdp", whole);
+                if (moment.when != When::during_first_load) {
+                    load(base, current);
+                    // The index stays kept; the modes are read from the file again.
+                    finish_reading_ahead();
+                    forget_kept_modes();
+                }
+                int reads = 0;
+                if (moment.when == When::between_loads) {
+                    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(cut.size)), 0);
+                } else {
+                    set_file_read_hook([&](const std::string& read_path) {
+                        if (read_path == path && ++reads == moment.reads_before_cut) {
+                            EXPECT_EQ(::truncate(path.c_str(), static_cast<off_t>(cut.size)), 0);
+                        }
+                    });
+                }
+                const Loaded cut_load = load(base, current);
+                set_file_read_hook(nullptr);
+                finish_reading_ahead();
+                EXPECT_TRUE(cut_load == truncated)
+                    << "cut " << cut.name << ", " << moment.name << ", current mode " << current;
+                // The next load finds the file as it now is.
+                EXPECT_TRUE(load(base, current) == truncated) << cut.name << ", " << moment.name;
+            }
+        }
+    }
 }
 
 // A header announcing more modes than the file holds is looked at with the

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "model/mapped_file.h"
+#include "model/file_reader.h"
 #include "model/mode_file_index.h"
 #include "model/mode_record_cache.h"
 #include "model/mode_shape_loader.h"
@@ -265,13 +265,12 @@ TEST_F(ModeSteps, TheFirstModeIsReadAheadAfterTheLast) {
     view.load(3);
     finish_reading_ahead();
 
-    MappedFile file;
+    FileReader file;
     ASSERT_TRUE(file.open(path));
     // The records start where the scanner stands after the last damping
     // value (before the header's closing " \n").
     const std::size_t records_at = text.find('\n', text.find('\n', text.find('\n') + 1) + 1) - 1;
-    const auto index = mode_file_index(path, file.begin(), file.begin() + records_at, file.end(), 6,
-                                       3LL * all_nodes);
+    const auto index = mode_file_index(path, file, records_at, 6, 3LL * all_nodes);
     ASSERT_TRUE(index);
     EXPECT_TRUE(is_kept_mode(index, 1, all_nodes));
     EXPECT_TRUE(view.load(4) == sequential_load(folder, 4));

@@ -4,11 +4,14 @@
 #include "model/uff/uff_model.h"
 
 #include <gtest/gtest.h>
+#include <tbb/global_control.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 
+#include "model/file_reader.h"
 #include "model/mode_shape_loader.h"
 #include "model/model_messages.h"
 #include "model/model_open.h"
@@ -375,6 +378,33 @@ TEST(UffModel, AFileChangedAfterOpeningIsNotMisread) {
     EXPECT_TRUE(o.model.node_labels.empty());
     EXPECT_EQ(o.model.uff_source, nullptr);
     EXPECT_EQ(node_display_number(o.model, 4), 5);
+}
+
+// Another program cuts the file while its modes are read (after the first
+// slot's read): the load says the file changed and shows the structure, as
+// for a file changed before the load; nothing faults.
+TEST(UffModel, AFileCutWhileItsModesAreReadIsToldAsChanged) {
+    const tbb::global_control one_thread(tbb::global_control::max_allowed_parallelism, 1);
+    ScratchFolder folder;
+    const std::string head = "    -1\n    15\n" + node_line(1, 0) + node_line(2, 1) + "    -1\n";
+    const std::string path =
+        folder.write("m.unv", head + mode(1, 10, {1, 2}) + mode(2, 20, {1, 2}));
+    Opened o;
+    o.open(path);
+    ASSERT_EQ(o.model.mode_count, 2);
+    bool cut = false;
+    set_file_read_hook([&](const std::string& read_path) {
+        if (read_path == path && !cut) {
+            cut = true;
+            EXPECT_EQ(::truncate(path.c_str(), static_cast<off_t>(head.size() + 40)), 0);
+        }
+    });
+    o.load_modes();
+    set_file_read_hook(nullptr);
+    EXPECT_TRUE(cut);
+    EXPECT_EQ(o.model.view_mode, view_node_numbers);
+    ASSERT_EQ(o.sink.texts.size(), 1u);
+    EXPECT_NE(o.sink.texts[0].find("has changed since it was opened"), std::string::npos);
 }
 
 }  // namespace

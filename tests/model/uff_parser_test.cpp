@@ -5,10 +5,10 @@
 #include <cmath>
 #include <string>
 
-#include "model/mapped_file.h"
 #include "model/uff/uff_file.h"
 #include "model/uff/uff_lines.h"
 #include "model/uff/uff_messages.h"
+#include "model/whole_file.h"
 #include "tests/model/model_test_support.h"
 
 namespace kinor::uff {

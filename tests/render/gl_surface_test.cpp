@@ -1,6 +1,10 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <future>
+#include <vector>
+
 #include "gl_picture.h"
 #include "views/aniview/surface_setup.h"
 
@@ -79,6 +83,96 @@ TEST_F(GlSurfaceTest, TwoSurfacesKeepTheirOwnPictures) {
     ASSERT_TRUE(other->make_current());
     EXPECT_TRUE(near(Picture::read_back(16, 16).at(5, 5), {0, 255, 0}, 0));
     other.reset();
+    ASSERT_TRUE(surface_->make_current());
+}
+
+// Reads of the presented picture on the side, beside the drawing of the next.
+class FrontReadTest : public GlPictureTest {
+  protected:
+    // Clears the back buffer to shade n with a differently coloured lower
+    // left quarter (so rows and columns are checked, not only a colour),
+    // then presents it.
+    static void present_picture(int n) {
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(static_cast<float>(n * 20) / 255.0f, 128.0f / 255.0f, 64.0f / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, kWidth / 4, kHeight / 4);
+        glClearColor(1.0f, 1.0f, static_cast<float>(n * 20) / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    // Pixel (x, y) of a picture `width` pixels wide as red, green, blue.
+    static std::array<int, 3> at(const std::vector<std::uint8_t>& rgba, int width, int x, int y) {
+        const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+        return {rgba[i], rgba[i + 1], rgba[i + 2]};
+    }
+    static std::array<int, 3> outside(int n) { return {n * 20, 128, 64}; }
+    static std::array<int, 3> corner(int n) { return {255, 255, n * 20}; }
+};
+
+TEST_F(FrontReadTest, EachPresentedPictureArrivesWhileTheNextIsDrawn) {
+    set_up_view(0);
+    constexpr int pictures = 8;
+    // Two widths: the whole picture, and one 8 columns short whose rows are
+    // packed at the shorter width.
+    for (const int width : {kWidth, kWidth - 8}) {
+        SCOPED_TRACE(width);
+        std::vector<std::vector<std::uint8_t>> frames(pictures);
+        std::vector<std::shared_future<bool>> reads;
+        for (int n = 0; n < pictures; ++n) {
+            frames[n].assign(static_cast<std::size_t>(width) * kHeight * 4, 0);
+            present_picture(n);
+            surface_->swap_buffers();
+            reads.push_back(surface_->begin_front_read(width, kHeight, frames[n].data()));
+        }
+        present_picture(pictures);  // drawn, not presented: no read may see it
+        for (int n = 0; n < pictures; ++n) {
+            SCOPED_TRACE(n);
+            ASSERT_TRUE(reads[n].get());
+            EXPECT_EQ(at(frames[n], width, 2, 2), corner(n));
+            EXPECT_EQ(at(frames[n], width, kWidth / 4, 2), outside(n));
+            EXPECT_EQ(at(frames[n], width, 2, kHeight / 4), outside(n));
+            EXPECT_EQ(at(frames[n], width, width - 1, kHeight - 1), outside(n));
+        }
+        // The ring of buffers still presents the last picture swapped.
+        std::vector<std::uint8_t> front;
+        ASSERT_TRUE(surface_->read_front_rgba(front));
+        EXPECT_EQ(at(front, kWidth, kWidth - 1, kHeight - 1), outside(pictures - 1));
+        EXPECT_TRUE(near(read_picture().at(kWidth - 1, kHeight - 1), {pictures * 20, 128, 64}, 0));
+    }
+}
+
+TEST_F(FrontReadTest, AReadInFlightEndsBeforeItsBuffersGo) {
+    set_up_view(0);
+    std::vector<std::uint8_t> into(static_cast<std::size_t>(kWidth) * kHeight * 4, 0);
+    present_picture(3);
+    surface_->swap_buffers();
+    std::shared_future<bool> read = surface_->begin_front_read(kWidth, kHeight, into.data());
+    surface_->resize(kWidth / 2, kHeight / 2);  // deletes and remakes the buffers
+    ASSERT_TRUE(read.get());
+    EXPECT_EQ(at(into, kWidth, kWidth - 1, kHeight - 1), outside(3));
+
+    ASSERT_TRUE(surface_->make_current());
+    set_up_view(0);
+    present_picture(5);
+    surface_->swap_buffers();
+    read = surface_->begin_front_read(kWidth, kHeight, into.data());
+    surface_->delete_context();
+    ASSERT_TRUE(read.get());
+    EXPECT_EQ(at(into, kWidth, 2, 2), corner(5));
+    ASSERT_TRUE(surface_->create_context());
+}
+
+TEST_F(FrontReadTest, RefusesWhatItCannotRead) {
+    set_up_view(0);
+    std::vector<std::uint8_t> into(static_cast<std::size_t>(kWidth + 8) * kHeight * 4, 0);
+    EXPECT_FALSE(surface_->begin_front_read(kWidth + 8, kHeight, into.data()).get());
+    EXPECT_FALSE(surface_->begin_front_read(kWidth, kHeight + 1, into.data()).get());
+    EXPECT_FALSE(surface_->begin_front_read(0, kHeight, into.data()).get());
+    EXPECT_FALSE(surface_->begin_front_read(kWidth, kHeight, nullptr).get());
+    surface_->release_current();  // the context must be current
+    EXPECT_FALSE(surface_->begin_front_read(kWidth, kHeight, into.data()).get());
     ASSERT_TRUE(surface_->make_current());
 }
 

@@ -150,10 +150,12 @@ class ANIVIEW : public platform::View {
     int print_capture_pending = 0;
     // Per channel 1 on a dark background, 0 on a light one.
     float text_color[3] = {1.0f, 1.0f, 1.0f};
-    // The printer's capture (aniview_print.cpp) and, in video view
-    // mode, the video's (aniview_video.cpp).
+    // The printer's capture (aniview_print.cpp), the clip exports' and,
+    // after the swap in video view mode, the start of the AVI frame's read
+    // (aniview_video.cpp).
     void capture_for_printing();
     void capture_video_frame();
+    void begin_avi_frame_read(platform::GlSurface& surface);
 
     // ---- captures (aniview_capture.cpp) ----
     void OnSaveBitmap();  // 33994

@@ -128,10 +128,12 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
 
     if (capture_pending == 1) serve_bitmap_capture();
     if (print_capture_pending == 1) capture_for_printing();
-    if (model.view_mode == view_video || export_capture_pending == 1) capture_video_frame();
+    const bool avi_frame = model.view_mode == view_video && export_capture_pending != 1;
+    if (export_capture_pending == 1) capture_video_frame();
 
     glPopMatrix();
     surface->swap_buffers();
+    if (avi_frame) begin_avi_frame_read(*surface);
     surface->release_current();
 }
 

@@ -8,6 +8,7 @@
 #include "platform/compressor_dialog.h"
 #include "platform/cursor.h"
 #include "platform/file_dialog.h"
+#include "platform/gl_surface.h"
 #include "platform/message_box.h"
 #include "platform/progress_dialog.h"
 #include "platform/status_bar.h"
@@ -29,12 +30,22 @@ constexpr const char* video_message_caption = "kinor";
 }  // namespace
 
 void ANIVIEW::capture_video_frame() {
+    // The clip exports take 24-bit captures of the back buffer.
+    video_frame_store().replace(capture_view());
+}
+
+void ANIVIEW::begin_avi_frame_read(platform::GlSurface& surface) {
+    // Output AVI File reads the picture just presented, in the GL's own order,
+    // while the next one is painted; the export waits for it when it needs it.
     VideoFrameStore& store = video_frame_store();
-    // The clip exports take 24-bit captures; Output AVI File the GL's own order.
-    if (export_capture_pending == 1)
-        store.replace(capture_view());
-    else
-        store.set_avi_frame_ready(capture_view_rgba(store.avi_frame()));
+    RgbaPicture& frame = store.avi_frame();
+    if (!size_rgba_capture(frame)) {
+        store.set_avi_frame_ready(false);
+        return;
+    }
+    if (frame.width > 0 && frame.height > 0)
+        frame.pending = surface.begin_front_read(frame.width, frame.height, frame.pixels.get());
+    store.set_avi_frame_ready(true);
 }
 
 void ANIVIEW::tell_recording(int frame, int frames) {
