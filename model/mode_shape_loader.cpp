@@ -352,6 +352,48 @@ ModeFileLayout find_mode_layout(AnimationModel& model, const ModeFileBytes& file
 }
 
 // The modes slots 0..3 show when slot 0 shows mode c of m (m >= 4).
+std::array<int, shape_slot_count> modes_of_slots(int c, int m);
+
+// The slots of a load of an indexed file of `modes` modes: when they show
+// four whole modes, those last_load left finished are moved into their new
+// slots; the others are read straight from their starts, and a mode the
+// sequential read would have passed over stops the reading where that read
+// would have stopped. Returns the plan of the slots (no plan for fewer
+// modes or modes cut).
+template <class ReadKept>
+SlotPlan read_indexed_slots(AnimationModel& model, ModeFileBytes& file,
+                            const std::shared_ptr<const ModeFileIndex>& index, int modes,
+                            bool six_numbers, const FinishedSlots* last_load,
+                            const ReadKept& read_kept) {
+    // A mode read ahead after the last load is kept before this one looks.
+    finish_reading_ahead();
+    const int c = model.current_mode;
+    const int last = std::min(c + 3, modes);  // modes after it are never read
+    SlotPlan plan;
+    const std::array<int, shape_slot_count> shown = modes_of_slots(c, modes);
+    if (modes >= shape_slot_count && std::ranges::all_of(shown, [&](int q) {
+            return q <= index->complete_modes && index->has_start_of(q);
+        }))
+        plan = move_finished_slots(model, last_load, index, shown);
+    for (int q = 1; q <= last; ++q) {
+        const int slot = slot_of_mode(q, c, modes);
+        if (slot < 0) {
+            if (q > index->complete_modes) break;
+            continue;
+        }
+        if (plan.index && plan.moved(slot)) continue;
+        if (!index->has_start_of(q) ||
+            !read_indexed_mode(model, file, index, q, slot, six_numbers, read_kept)) {
+            plan.whole = false;
+            break;
+        }
+    }
+    // A file cut while it was read leaves nothing for the next load.
+    if (file.cut_short()) plan.whole = false;
+    return plan;
+}
+
+// The modes slots 0..3 show when slot 0 shows mode c of m (m >= 4).
 std::array<int, shape_slot_count> modes_of_slots(int c, int m) {
     std::array<int, shape_slot_count> modes{};
     for (int s = 0; s < shape_slot_count; ++s)
@@ -443,33 +485,8 @@ bool read_mode_file(AnimationModel& model, ModeFileBytes& file, const std::strin
         return read == RecordsRead::complete;
     };
     if (index) {
-        // A mode read ahead after the last load is kept before this one looks.
-        finish_reading_ahead();
-        // Four whole modes: those the last load finished are moved into
-        // their new slots, the others read.
-        SlotPlan& plan = indexed.plan;
-        const std::array<int, shape_slot_count> shown = modes_of_slots(c, modes);
-        if (modes >= shape_slot_count && std::ranges::all_of(shown, [&](int q) {
-                return q <= index->complete_modes && index->has_start_of(q);
-            }))
-            plan = move_finished_slots(model, last_load, index, shown);
-        // Straight to each kept mode; a mode the sequential read would have
-        // passed over stops the reading where that read would have stopped.
-        for (int q = 1; q <= last; ++q) {
-            const int slot = slot_of_mode(q, c, modes);
-            if (slot < 0) {
-                if (q > index->complete_modes) break;
-                continue;
-            }
-            if (plan.index && plan.moved(slot)) continue;
-            if (!index->has_start_of(q) ||
-                !read_indexed_mode(model, file, index, q, slot, six_numbers, read_kept)) {
-                plan.whole = false;
-                break;
-            }
-        }
-        // A file cut while it was read leaves nothing for the next load.
-        if (file.cut_short()) plan.whole = false;
+        indexed.plan =
+            read_indexed_slots(model, file, index, modes, six_numbers, last_load, read_kept);
     } else {
         for (int q = 1; q <= last; ++q) {
             const int slot = slot_of_mode(q, c, modes);
