@@ -3,7 +3,8 @@
 //
 //   avi_export/C/S/M: frames per second of one whole recording (a full
 //                   swing, 4 S frames at speed S) of model M (0 the
-//                   demonstration model, 1 a plate of 100 000 planes), with
+//                   demonstration model, 1 and 2 plates of 10 000 and
+//                   100 000 planes), with
 //                   compressor C (0 Motion JPEG at quality 90, 1 uncompressed
 //                   frames); the two speeds tell the cost of a frame from
 //                   that of the recording's start and end
@@ -65,14 +66,17 @@ kinor::ANIVIEW* demo_view() {
     return view_with(std::string(KINOR_SOURCE_DIR) + "/examples/ModalExample/\u9f99\u6d17.mdp");
 }
 
-// A plate of 317 x 317 nodes (100 000 planes, 200 000 segments) in the
-// view's first display style: a paint that costs something at this size.
-kinor::ANIVIEW* plate_view() {
-    static const std::string mdp = view_bench::plate_model_files(317, 317, 2).mdp;
-    return view_with(mdp);
+// Plates of 101 x 101 nodes (10 000 planes, 20 200 segments) and of
+// 317 x 317 (100 000 planes, 200 000 segments) in the view's first display
+// style: paints that cost something at this size.
+kinor::ANIVIEW* plate_view(int side) {
+    return view_with(view_bench::plate_model_files(side, side, 2).mdp);
 }
 
-kinor::ANIVIEW* view_of(std::int64_t model) { return model == 0 ? demo_view() : plate_view(); }
+kinor::ANIVIEW* view_of(std::int64_t model) {
+    if (model == 0) return demo_view();
+    return plate_view(model == 1 ? 101 : 317);
+}
 
 void avi_export(benchmark::State& state) {
     kinor::ANIVIEW* view = view_of(state.range(2));
@@ -200,6 +204,12 @@ BENCHMARK(avi_export)
     ->UseRealTime();
 BENCHMARK(avi_paint)->Args({1, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(avi_paint_run)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(avi_export)
+    ->ArgsProduct({{0}, {2, 10}, {2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(avi_paint)->Args({1, 2})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(avi_paint_run)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
