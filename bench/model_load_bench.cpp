@@ -17,15 +17,13 @@
 //                   node coordinates into a new model
 #include <benchmark/benchmark.h>
 
-#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
-#include <vector>
 
+#include "bench/mode_bench_files.h"
 #include "model/mode_file_bytes.h"
 #include "model/mode_file_index.h"
 #include "model/mode_record_cache.h"
@@ -40,65 +38,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace kinor;
 
-constexpr int bench_nodes = 100000;
-constexpr int bench_modes = 200;
-constexpr std::size_t slice_bytes = std::size_t{64} << 20;
-const fs::path bench_folder = fs::temp_directory_path() / "kinor-model-bench";
-const std::string bench_base = (bench_folder / "big").string();
-
-void write_file(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
-// Writes the geometry (one Cartesian part on a line) and the mode-shape file
-// unless an earlier run left them complete.
-void make_bench_files() {
-    const fs::path mdp = bench_base + ".mdp";
-    const fs::path done = bench_base + ".complete";
-    if (fs::exists(done) && fs::exists(mdp)) return;
-    fs::create_directories(bench_folder);
-    write_file(bench_base + ".xyz",
-               "1\n1 " + std::to_string(bench_nodes) + " 1\n0\n0 0 0\n1 0 0 0 1 0 0 0 1\n");
-    std::string nodes;
-    for (int i = 0; i < bench_nodes; ++i)
-        nodes += std::to_string(i) + " " + std::to_string(i % 17) + " 0\n";
-    write_file(bench_base + "1.xyz", nodes);
-    write_file(bench_base + "1.lin", "1\n");
-
-    std::FILE* out = std::fopen(mdp.string().c_str(), "wb");
-    if (!out) return;
-    std::fprintf(out, "%d %d\n", bench_modes, bench_nodes);
-    for (int q = 1; q <= bench_modes; ++q) std::fprintf(out, "%.4f ", 3.5 * q);
-    std::fprintf(out, "\n");
-    for (int q = 1; q <= bench_modes; ++q) std::fprintf(out, "%.5f ", 0.01 + 0.0001 * q);
-    std::fprintf(out, "\n");
-    std::mt19937 random(7);
-    std::uniform_real_distribution<float> value(-1.0f, 1.0f);
-    std::vector<char> block;
-    block.reserve(std::size_t{1} << 22);
-    char number[32];
-    for (long long k = 0; k < static_cast<long long>(bench_modes) * bench_nodes; ++k) {
-        for (int c = 0; c < 3; ++c) {
-            auto r = std::to_chars(number, number + sizeof number, value(random),
-                                   std::chars_format::scientific, 6);
-            block.insert(block.end(), number, r.ptr);
-            block.push_back(c == 2 ? '\n' : ' ');
-        }
-        if (block.size() > (std::size_t{1} << 22) - 128) {
-            std::fwrite(block.data(), 1, block.size(), out);
-            block.clear();
-        }
-    }
-    std::fwrite(block.data(), 1, block.size(), out);
-    std::fclose(out);
-    write_file(done, "");
-    // The slice the parser benchmarks read: the first 64 MB, cut at a line end.
-    std::ifstream in(mdp, std::ios::binary);
-    std::string slice(slice_bytes, '\0');
-    in.read(slice.data(), static_cast<std::streamsize>(slice.size()));
-    slice.resize(slice.rfind('\n') + 1);
-    write_file(bench_base + ".slice", slice);
-}
+using namespace mode_bench_files;
 
 struct Setup {
     Setup() { make_bench_files(); }

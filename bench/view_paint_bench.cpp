@@ -11,12 +11,18 @@
 //                    200 modes, held still in the positive shape
 //   batch_save     : the same picture saved again without a mode change
 //   batch_paint    : the same picture painted without a save
+//   file_step/M    : the batch picture on the mode-load bench file (100 000
+//                    nodes, one line entry, 200 modes; its paint is cheap,
+//                    so the mode change itself shows), from mode M on
+//   file_save      : that picture saved again without a mode change, the
+//                    yardstick of file_step
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "bench/mode_bench_files.h"
 #include "bench/plate_model_files.h"
 #include "bench/view_bench_host.h"
 
@@ -37,14 +43,18 @@ struct OpenedPlate {
     kinor::ANIVIEW* view = nullptr;
 };
 
-OpenedPlate& opened(int columns, int rows, int modes, int width, int height) {
+// The model of `files` shown in the one window, opened unless it is already.
+OpenedPlate& shown_model(const PlateFiles& files, int width, int height) {
     static OpenedPlate shown;
-    const PlateFiles files = view_bench::plate_model_files(columns, rows, modes);
     if (shown.view == nullptr || shown.files.mdp != files.mdp) {
         shown.files = files;
         shown.view = files.mdp.empty() ? nullptr : host().open(files.mdp, width, height);
     }
     return shown;
+}
+
+OpenedPlate& opened(int columns, int rows, int modes, int width, int height) {
+    return shown_model(view_bench::plate_model_files(columns, rows, modes), width, height);
 }
 
 void view_paint(benchmark::State& state) {
@@ -80,12 +90,23 @@ const std::string& batch_picture() {
     return path;
 }
 
-kinor::ANIVIEW* batch_view() {
-    OpenedPlate& plate = opened(batch_columns, batch_rows, batch_modes, 800, 600);
-    if (plate.view == nullptr) return nullptr;
+// The batch picture's view, held still in the positive shape, of the plate
+// or (on_mode_file) of the mode-load bench file.
+kinor::ANIVIEW* batch_view(bool on_mode_file = false) {
+    OpenedPlate* plate = nullptr;
+    if (on_mode_file) {
+        mode_bench_files::make_bench_files();
+        PlateFiles files;
+        files.mdp = mode_bench_files::bench_base + ".mdp";
+        files.nodes = mode_bench_files::bench_nodes;
+        plate = &shown_model(files, 800, 600);
+    } else {
+        plate = &opened(batch_columns, batch_rows, batch_modes, 800, 600);
+    }
+    if (plate->view == nullptr) return nullptr;
     host().command(kinor::cmd::display_style_first);
     host().command(kinor::cmd::positive_shape);
-    return plate.view;
+    return plate->view;
 }
 
 // Save Bitmap as kinor-render's `save` does it: the dialog's answer, the
@@ -97,8 +118,8 @@ bool save_picture(kinor::ANIVIEW& view) {
     return host().backend().queued_file_dialog_answers() == 0;
 }
 
-void batch_step(benchmark::State& state) {
-    kinor::ANIVIEW* view = batch_view();
+void batch_step(benchmark::State& state, bool on_mode_file) {
+    kinor::ANIVIEW* view = batch_view(on_mode_file);
     if (view == nullptr) return state.SkipWithError("the plate did not open");
     // Up to the mode before M, one step at a time as a batch goes.
     while (view->model.current_mode != static_cast<int>(state.range(0)) - 1)
@@ -113,22 +134,36 @@ void batch_step(benchmark::State& state) {
     state.counters["last_mode"] = view->model.current_mode;
     state.counters["nodes"] = view->model.node_count;
 }
-BENCHMARK(batch_step)->Arg(2)->Arg(190)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(batch_step, plate, false)
+    ->Name("batch_step")
+    ->Arg(2)
+    ->Arg(190)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
 
-void batch_save(benchmark::State& state) {
-    kinor::ANIVIEW* view = batch_view();
+void batch_save(benchmark::State& state, bool on_mode_file) {
+    kinor::ANIVIEW* view = batch_view(on_mode_file);
     if (view == nullptr) return state.SkipWithError("the plate did not open");
     for (auto _ : state)
         if (!save_picture(*view)) return state.SkipWithError("Save Bitmap showed no dialog");
     host().finish();
 }
-BENCHMARK(batch_save)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(batch_save, plate, false)->Name("batch_save")->Unit(benchmark::kMillisecond);
 
 void batch_paint(benchmark::State& state) {
     if (batch_view() == nullptr) return state.SkipWithError("the plate did not open");
     for (auto _ : state) host().paint();
 }
 BENCHMARK(batch_paint)->Unit(benchmark::kMillisecond);
+
+// Last, so the plates above are not opened again after it.
+BENCHMARK_CAPTURE(batch_step, mode_file, true)
+    ->Name("file_step")
+    ->Arg(2)
+    ->Arg(190)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(batch_save, mode_file, true)->Name("file_save")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

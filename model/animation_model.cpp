@@ -36,6 +36,7 @@ int allocate_node_arrays(AnimationModel& model) {
     };
     model.allocated_node_count = 0;
     invalidate_rest_cache(model);
+    model.finished_slots.reset();
     model.mode_file_notice.clear();
     for (const Request& request : requests) {
         *request.array = zeroed<float>(request.size);
@@ -55,6 +56,7 @@ void release_node_arrays(AnimationModel& model) {
     for (FloatArray* array : arrays) array->reset();
     model.allocated_node_count = 0;
     invalidate_rest_cache(model);
+    model.finished_slots.reset();
     release_imaginary_arrays(model);
     if (model.planes_loaded == 1) release_plane_arrays(model);
 }

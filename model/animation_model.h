@@ -14,8 +14,9 @@
 
 namespace kinor {
 
-struct UffSource;  // model/uff/uff_source.h
-struct RestCache;  // engine/rest_cache.h
+struct UffSource;      // model/uff/uff_source.h
+struct RestCache;      // engine/rest_cache.h
+struct FinishedSlots;  // model/finished_slots.h
 
 inline constexpr int max_parts = 50;
 inline constexpr int max_modes = 200;
@@ -168,6 +169,11 @@ struct AnimationModel {
     // The deformation's rest state of the round parts, kept between frames
     // (engine/rest_cache.h); filled on demand, also through a const model.
     mutable std::shared_ptr<RestCache> rest_cache;
+
+    // What the last mode load of an indexed file left finished in each slot,
+    // for the next load to move instead of reading again; dropped by a new
+    // geometry and by every other load.
+    std::shared_ptr<const FinishedSlots> finished_slots;
 
     // What the last mode load said about its file falling short of its
     // header: Next Mode reloads the same file and must not say it again.

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "model/complex_shapes.h"
+#include "model/finished_slots.h"
 #include "model/mode_file_bytes.h"
 #include "model/mode_file_index.h"
 #include "model/mode_record_cache.h"
@@ -350,11 +351,73 @@ ModeFileLayout find_mode_layout(AnimationModel& model, const ModeFileBytes& file
     return layout;
 }
 
+// The modes slots 0..3 show when slot 0 shows mode c of m (m >= 4).
+std::array<int, shape_slot_count> modes_of_slots(int c, int m);
+
+// The slots of a load of an indexed file of `modes` modes: when they show
+// four whole modes, those last_load left finished are moved into their new
+// slots; the others are read straight from their starts, and a mode the
+// sequential read would have passed over stops the reading where that read
+// would have stopped. Returns the plan of the slots (no plan for fewer
+// modes or modes cut).
+template <class ReadKept>
+SlotPlan read_indexed_slots(AnimationModel& model, ModeFileBytes& file,
+                            const std::shared_ptr<const ModeFileIndex>& index, int modes,
+                            bool six_numbers, const FinishedSlots* last_load,
+                            const ReadKept& read_kept) {
+    // A mode read ahead after the last load is kept before this one looks.
+    finish_reading_ahead();
+    const int c = model.current_mode;
+    const int last = std::min(c + 3, modes);  // modes after it are never read
+    SlotPlan plan;
+    const std::array<int, shape_slot_count> shown = modes_of_slots(c, modes);
+    if (modes >= shape_slot_count && std::ranges::all_of(shown, [&](int q) {
+            return q <= index->complete_modes && index->has_start_of(q);
+        }))
+        plan = move_finished_slots(model, last_load, index, shown);
+    for (int q = 1; q <= last; ++q) {
+        const int slot = slot_of_mode(q, c, modes);
+        if (slot < 0) {
+            if (q > index->complete_modes) break;
+            continue;
+        }
+        if (plan.index && plan.moved(slot)) continue;
+        if (!index->has_start_of(q) ||
+            !read_indexed_mode(model, file, index, q, slot, six_numbers, read_kept)) {
+            plan.whole = false;
+            break;
+        }
+    }
+    // A file cut while it was read leaves nothing for the next load.
+    if (file.cut_short()) plan.whole = false;
+    return plan;
+}
+
+// The modes slots 0..3 show when slot 0 shows mode c of m (m >= 4).
+std::array<int, shape_slot_count> modes_of_slots(int c, int m) {
+    std::array<int, shape_slot_count> modes{};
+    for (int s = 0; s < shape_slot_count; ++s)
+        modes[static_cast<std::size_t>(s)] = (c - 1 + s) % m + 1;
+    return modes;
+}
+
+// What a load of an indexed file hands on to the end of the load: the plan
+// of its slots, and the mode to read ahead once they are finished.
+struct IndexedLoad {
+    SlotPlan plan;
+    std::shared_ptr<const ModeFileIndex> index;
+    int read_ahead_mode = 0;  // 0: none
+    int nodes = 0;
+    bool six_numbers = false;
+};
+
 // Reads the header, parameters and the kept shapes; false when refused.
 // Without an index the whole file is read into memory and scanned from its
-// start; with one, the head and then each kept mode's bytes.
+// start; with one, the head and then each kept mode's bytes (or, for a mode
+// last_load left finished, its slot moved).
 bool read_mode_file(AnimationModel& model, ModeFileBytes& file, const std::string& path,
-                    const ReaderContext& context) {
+                    const ReaderContext& context, const FinishedSlots* last_load,
+                    IndexedLoad& indexed) {
     file.read_head(!mode_file_indexes_used());
     NumberScanner in(file.head_begin(), file.head_end());
     // The header's counts start cleared: a file without them is refused
@@ -422,19 +485,8 @@ bool read_mode_file(AnimationModel& model, ModeFileBytes& file, const std::strin
         return read == RecordsRead::complete;
     };
     if (index) {
-        // A mode read ahead after the last load is kept before this one looks.
-        finish_reading_ahead();
-        // Straight to each kept mode; a mode the sequential read would have
-        // passed over stops the reading where that read would have stopped.
-        for (int q = 1; q <= last; ++q) {
-            const int slot = slot_of_mode(q, c, modes);
-            if (slot < 0) {
-                if (q > index->complete_modes) break;
-                continue;
-            }
-            if (!index->has_start_of(q)) break;
-            if (!read_indexed_mode(model, file, index, q, slot, six_numbers, read_kept)) break;
-        }
+        indexed.plan =
+            read_indexed_slots(model, file, index, modes, six_numbers, last_load, read_kept);
     } else {
         for (int q = 1; q <= last; ++q) {
             const int slot = slot_of_mode(q, c, modes);
@@ -455,9 +507,14 @@ bool read_mode_file(AnimationModel& model, ModeFileBytes& file, const std::strin
         report(context.sink, layout.shortfall);
         model.mode_file_notice = layout.shortfall;
     }
-    // Next Mode keeps three of these four modes and needs the one after them.
-    if (index && c + shape_slot_count <= modes)
-        read_ahead(path, index, c + shape_slot_count, model.node_count, six_numbers);
+    // Next Mode keeps three of these four modes and needs the one after
+    // them (mode 1 after the last): read ahead once the slots are finished.
+    if (index && modes > shape_slot_count) {
+        indexed.index = index;
+        indexed.read_ahead_mode = (c + shape_slot_count - 1) % modes + 1;
+        indexed.nodes = model.node_count;
+        indexed.six_numbers = six_numbers;
+    }
 
     repeat_shape_slots(model, modes);
     return true;
@@ -537,6 +594,11 @@ int load_mode_shapes_unguarded(AnimationModel& model, int selected_source,
     // once more from its new state, so the load and its messages are those
     // of the file as it is then; what the first reading said is dropped.
     const ModelBeforeLoad before(model);
+    // Only a load of an indexed file that reads four whole modes leaves a
+    // record: any other load may leave the slots otherwise.
+    std::shared_ptr<const FinishedSlots> last = std::move(model.finished_slots);
+    model.finished_slots.reset();
+    IndexedLoad indexed;
     bool read = false;
     for (int attempt = 1;; ++attempt) {
         ModeFileBytes file;
@@ -547,19 +609,30 @@ int load_mode_shapes_unguarded(AnimationModel& model, int selected_source,
             return 1;
         }
         HeldMessages messages;
-        read = read_mode_file(model, file, path, {&messages, context.english_ui});
+        indexed = IndexedLoad{};
+        read =
+            read_mode_file(model, file, path, {&messages, context.english_ui}, last.get(), indexed);
         if (file.cut_short() && attempt < 2) {
             // What the cut reading put in the slots came from a file that is
-            // no more: cleared, as after a refused value.
+            // no more: cleared, as after a refused value (and nothing left
+            // to move).
             before.restore(model);
             clear_shape_slots(model);
+            last.reset();
             continue;
         }
         messages.pass_on(context.sink);
         break;
     }
     ModeFileBytes::trim_buffers();
-    if (read) finish_shape_slots(model);
+    if (!read) return 1;
+    if (indexed.plan.index)
+        model.finished_slots = finish_planned_slots(model, indexed.plan, last.get());
+    else
+        finish_shape_slots(model);
+    if (indexed.read_ahead_mode != 0)
+        read_ahead(path, indexed.index, indexed.read_ahead_mode, indexed.nodes,
+                   indexed.six_numbers);
     return 1;
 }
 

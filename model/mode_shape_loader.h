@@ -4,6 +4,8 @@
 // each node's dominant displacement.
 #pragma once
 
+#include <vector>
+
 #include "model/animation_model.h"
 #include "model/geometry_reader.h"
 
@@ -39,6 +41,37 @@ void scale_shape_slots(AnimationModel& model);
 
 // Fills shape_sign from the slots and each part's local coordinate system.
 void assign_shape_signs(AnimationModel& model);
+
+// What scaling one slot leaves in the model: slot_max_amplitude, and the
+// module's shape_scale when sets_scale (an all-zero slot leaves it).
+struct SlotScaling {
+    float amplitude = 0.0f;
+    bool sets_scale = false;
+    float scale = 0.0f;
+};
+
+// Scales slot s as scale_shape_slots does and says what it left.
+SlotScaling scale_shape_slot(AnimationModel& model, int s);
+
+// Leaves in the model what scaling a slot left (for a slot scaled before).
+void apply_slot_scaling(AnimationModel& model, const SlotScaling& scaling);
+
+// The dominant direction (1..3) a slot's sign pass starts from, whether its
+// signs or the direction it passes on depend on that start (no part before
+// the first one with any displacement), and the direction passed on.
+struct SlotSigns {
+    int direction_in = 1;
+    bool uses_direction_in = true;
+    int direction_out = 1;
+};
+
+// Each part's numbers from its coordinate file (curved parts only; read on
+// first use and shared by the slots of one load).
+using PartNumbers = std::vector<std::vector<double>>;
+
+// Fills slot s's part of shape_sign as assign_shape_signs does, starting
+// from direction_in (the direction the slot before passed on, 1 for slot 0).
+SlotSigns assign_slot_signs(AnimationModel& model, int s, int direction_in, PartNumbers& numbers);
 
 // The same dominant-direction signs for one displacement field (n nodes,
 // e.g. a complex slot at one swing angle) into signs[0..n), from the node

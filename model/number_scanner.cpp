@@ -2,10 +2,12 @@
 
 #include <fast_float/fast_float.h>
 
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace kinor {
@@ -104,12 +106,77 @@ bool convert_float(const char* begin, const char* end, bool special, T& value) {
     return true;
 }
 
+// Powers of ten exact in T: up to 10^10 in a float, 10^22 in a double.
+template <typename T>
+constexpr int exact_power_of_ten = sizeof(T) == sizeof(float) ? 10 : 22;
+
+template <typename T>
+constexpr std::array<T, exact_power_of_ten<T> + 1> powers_of_ten = [] {
+    std::array<T, exact_power_of_ten<T> + 1> powers{};
+    T power = 1;
+    for (T& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+// The usual number, plain decimal with few digits ("-1.234567e-01", "0.5"),
+// converted in the pass that finds its end. Its digits as an integer m and
+// its power of ten are both exact in T, so m * 10^e (or m / 10^-e) is one
+// correctly rounded operation: the value the full conversion gives. Reads
+// the token as the full rules do (an exponent mark is taken without digits);
+// null for anything else (hexadecimal, inf, nan, many digits, a large
+// power), which the full rules read.
+template <typename T>
+const char* read_short_decimal(const char* p, const char* end, T& value) {
+    constexpr std::uint64_t exact_integer = std::uint64_t{1} << std::numeric_limits<T>::digits;
+    constexpr int most_digits = 19;  // any 19 digits fit in 64 bits
+    bool negative = false;
+    if (p != end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+    if (end - p >= 2 && p[0] == '0' && lower(p[1]) == 'x') return nullptr;
+    std::uint64_t digits_value = 0;
+    int digits = 0;
+    int fraction = 0;  // digits after the point
+    for (; p != end && is_digit(*p); ++p, ++digits)
+        digits_value = digits_value * 10 + static_cast<unsigned>(*p - '0');
+    if (p != end && *p == '.')
+        for (++p; p != end && is_digit(*p); ++p, ++digits, ++fraction)
+            digits_value = digits_value * 10 + static_cast<unsigned>(*p - '0');
+    if (digits == 0 || digits > most_digits) return nullptr;
+    int power = 0;
+    if (p != end && lower(*p) == 'e') {
+        ++p;
+        bool negative_power = false;
+        if (p != end && (*p == '+' || *p == '-')) negative_power = *p++ == '-';
+        constexpr int power_cap = 100000;  // far beyond any exact power; no overflow
+        for (; p != end && is_digit(*p); ++p)
+            if (power < power_cap) power = power * 10 + (*p - '0');
+        if (negative_power) power = -power;
+    }
+    power -= fraction;
+    if (digits_value > exact_integer || power > exact_power_of_ten<T> ||
+        power < -exact_power_of_ten<T>)
+        return nullptr;
+    T result = static_cast<T>(digits_value);
+    if (power < 0)
+        result /= powers_of_ten<T>[static_cast<std::size_t>(-power)];
+    else
+        result *= powers_of_ten<T>[static_cast<std::size_t>(power)];
+    value = negative ? -result : result;
+    return p;
+}
+
 }  // namespace
 
 template <typename T>
 bool NumberScanner::read_floating(T& value) {
     if (failed_) return false;
     skip_space();
+    if (const char* token_end = read_short_decimal(position_, end_, value)) {
+        position_ = token_end;
+        return true;
+    }
     FloatKind kind;
     const char* token_end = float_token_end(kind);
     if (!token_end || !convert_float(position_, token_end, kind == FloatKind::special, value))

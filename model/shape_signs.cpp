@@ -153,100 +153,129 @@ float longest_length(const float* x, const float* y, const float* z, const float
 
 }  // namespace
 
-void scale_shape_slots(AnimationModel& model) {
+SlotScaling scale_shape_slot(AnimationModel& model, int s) {
     const std::size_t n = static_cast<std::size_t>(model.node_count);
-    for (int s = 0; s < shape_slot_count; ++s) {
-        float* x = model.shape_x.get() + s * n;
-        float* y = model.shape_y.get() + s * n;
-        float* z = model.shape_z.get() + s * n;
-        const bool complex = slot_is_complex(model, s);
-        float* ix = complex ? model.shape_imag_x.get() + s * n : nullptr;
-        float* iy = complex ? model.shape_imag_y.get() + s * n : nullptr;
-        float* iz = complex ? model.shape_imag_z.get() + s * n : nullptr;
-        float* const parts[6] = {x, y, z, ix, iy, iz};
-        const int part_count = complex ? 6 : 3;
-        const float largest = longest_length(x, y, z, ix, iy, iz, static_cast<int>(n));
-        // Squares of values beyond 1e19 overflow a float (which used to scale
-        // the whole slot to nothing) and those below 1e-19 underflow to zero:
-        // such a slot is measured and scaled in double.
-        const auto nonzero = [](float v) { return v != 0.0f; };
-        bool wide = !std::isfinite(largest);
-        for (int k = 0; k < part_count && largest == 0.0f && !wide; ++k)
-            wide = std::any_of(parts[k], parts[k] + n, nonzero);
-        if (wide) {
-            double widest = 0.0;
-            for (std::size_t i = 0; i < n; ++i) {
-                double squares = 0.0;
-                for (int k = 0; k < part_count; ++k) squares += double{parts[k][i]} * parts[k][i];
-                widest = std::max(widest, std::sqrt(squares));
-            }
-            const double factor = target_shape_amplitude / widest;
-            model.slot_max_amplitude = static_cast<float>(std::min<double>(widest, FLT_MAX));
-            module_state().scales.shape_scale =
-                static_cast<float>(std::min<double>(factor, FLT_MAX));
-            for (int k = 0; k < part_count; ++k)
-                for (std::size_t i = 0; i < n; ++i)
-                    parts[k][i] = static_cast<float>(parts[k][i] * factor);
-            continue;
+    float* x = model.shape_x.get() + s * n;
+    float* y = model.shape_y.get() + s * n;
+    float* z = model.shape_z.get() + s * n;
+    const bool complex = slot_is_complex(model, s);
+    float* ix = complex ? model.shape_imag_x.get() + s * n : nullptr;
+    float* iy = complex ? model.shape_imag_y.get() + s * n : nullptr;
+    float* iz = complex ? model.shape_imag_z.get() + s * n : nullptr;
+    float* const parts[6] = {x, y, z, ix, iy, iz};
+    const int part_count = complex ? 6 : 3;
+    const float largest = longest_length(x, y, z, ix, iy, iz, static_cast<int>(n));
+    // Squares of values beyond 1e19 overflow a float (which used to scale
+    // the whole slot to nothing) and those below 1e-19 underflow to zero:
+    // such a slot is measured and scaled in double.
+    const auto nonzero = [](float v) { return v != 0.0f; };
+    bool wide = !std::isfinite(largest);
+    for (int k = 0; k < part_count && largest == 0.0f && !wide; ++k)
+        wide = std::any_of(parts[k], parts[k] + n, nonzero);
+    SlotScaling scaling;
+    if (wide) {
+        double widest = 0.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            double squares = 0.0;
+            for (int k = 0; k < part_count; ++k) squares += double{parts[k][i]} * parts[k][i];
+            widest = std::max(widest, std::sqrt(squares));
         }
-        model.slot_max_amplitude = largest;
-        if (largest == 0.0f) continue;
-        const float factor = target_shape_amplitude / largest;
-        module_state().scales.shape_scale = factor;
-        for_node_ranges(static_cast<int>(n), [&](int begin, int end) {
-            for (int k = 0; k < part_count; ++k)
-                for (int i = begin; i < end; ++i) parts[k][i] *= factor;
-        });
+        const double factor = target_shape_amplitude / widest;
+        scaling = {static_cast<float>(std::min<double>(widest, FLT_MAX)), true,
+                   static_cast<float>(std::min<double>(factor, FLT_MAX))};
+        apply_slot_scaling(model, scaling);
+        for (int k = 0; k < part_count; ++k)
+            for (std::size_t i = 0; i < n; ++i)
+                parts[k][i] = static_cast<float>(parts[k][i] * factor);
+        return scaling;
     }
+    if (largest == 0.0f) {
+        scaling = {largest, false, 0.0f};
+        apply_slot_scaling(model, scaling);
+        return scaling;
+    }
+    const float factor = target_shape_amplitude / largest;
+    scaling = {largest, true, factor};
+    apply_slot_scaling(model, scaling);
+    for_node_ranges(static_cast<int>(n), [&](int begin, int end) {
+        for (int k = 0; k < part_count; ++k)
+            for (int i = begin; i < end; ++i) parts[k][i] *= factor;
+    });
+    return scaling;
 }
 
-void assign_shape_signs(AnimationModel& model) {
+void apply_slot_scaling(AnimationModel& model, const SlotScaling& scaling) {
+    model.slot_max_amplitude = scaling.amplitude;
+    if (scaling.sets_scale) module_state().scales.shape_scale = scaling.scale;
+}
+
+void scale_shape_slots(AnimationModel& model) {
+    for (int s = 0; s < shape_slot_count; ++s) scale_shape_slot(model, s);
+}
+
+SlotSigns assign_slot_signs(AnimationModel& model, int s, int direction_in, PartNumbers& numbers) {
     const int n = model.node_count;
     // Nodes past the header's count have no shape in a slot; past the arrays, none at all.
     const int capacity = std::min(n, model.allocated_node_count);
-    // Part file numbers of the curved parts, read once for all four slots.
-    std::vector<std::vector<double>> numbers(static_cast<std::size_t>(model.part_count));
-    int direction = 1;  // carried from part to part and from slot to slot
-    for (int s = 0; s < shape_slot_count; ++s) {
-        const std::size_t slot = static_cast<std::size_t>(s) * static_cast<std::size_t>(n);
-        int first = 0;
-        for (int p = 0; p < model.part_count; ++p) {
-            const int type = model.part_coord_type[p];
-            // A part without nodes has nothing to sign; the parts after it do.
-            if (model.part_node_count[p] <= 0) continue;
-            const int count = std::min(model.part_node_count[p], capacity - first);
-            if (count <= 0) break;  // the arrays end here
-            if (type < coord_cartesian || type > coord_spherical) {
-                first += count;
-                continue;
-            }
-            if (type != coord_cartesian && numbers[p].empty())
-                numbers[p] = part_numbers(model, p, first, count);
-
-            const double zero[3] = {0.0, 0.0, 0.0};
-            const Dominant dominant = dominant_direction(count, [&](int i) {
-                const std::size_t g = slot + static_cast<std::size_t>(first + i);
-                const double* a =
-                    type == coord_cartesian ? zero : &numbers[p][3 * static_cast<std::size_t>(i)];
-                return directional(model, p, type, a, model.shape_x[g], model.shape_y[g],
-                                   model.shape_z[g]);
-            });
-            if (dominant.direction != 0) direction = dominant.direction;
-            const int component = direction - 1;
-            for_node_ranges(count, [&](int begin, int end) {
-                for (int i = begin; i < end; ++i) {
-                    const int node = first + i;
-                    const std::size_t g = slot + static_cast<std::size_t>(node);
-                    const double a[3] = {model.local_c1[node], model.local_c2[node],
-                                         model.local_c3[node]};
-                    const Components d = directional(model, p, type, a, model.shape_x[g],
-                                                     model.shape_y[g], model.shape_z[g]);
-                    model.shape_sign[g] = d.c[component] > 0.0 ? 1.0f : -1.0f;
-                }
-            });
+    if (numbers.size() < static_cast<std::size_t>(model.part_count))
+        numbers.resize(static_cast<std::size_t>(model.part_count));
+    SlotSigns signs{direction_in, false, direction_in};
+    int& direction = signs.direction_out;  // carried from part to part
+    bool decided = false;                  // a part of this slot has set the direction
+    const std::size_t slot = static_cast<std::size_t>(s) * static_cast<std::size_t>(n);
+    int first = 0;
+    for (int p = 0; p < model.part_count; ++p) {
+        const int type = model.part_coord_type[p];
+        // A part without nodes has nothing to sign; the parts after it do.
+        if (model.part_node_count[p] <= 0) continue;
+        const int count = std::min(model.part_node_count[p], capacity - first);
+        if (count <= 0) break;  // the arrays end here
+        if (type < coord_cartesian || type > coord_spherical) {
             first += count;
+            continue;
         }
+        if (type != coord_cartesian && numbers[p].empty())
+            numbers[p] = part_numbers(model, p, first, count);
+
+        const double zero[3] = {0.0, 0.0, 0.0};
+        const Dominant dominant = dominant_direction(count, [&](int i) {
+            const std::size_t g = slot + static_cast<std::size_t>(first + i);
+            const double* a =
+                type == coord_cartesian ? zero : &numbers[p][3 * static_cast<std::size_t>(i)];
+            return directional(model, p, type, a, model.shape_x[g], model.shape_y[g],
+                               model.shape_z[g]);
+        });
+        if (dominant.direction != 0) {
+            direction = dominant.direction;
+            decided = true;
+        } else if (!decided) {
+            signs.uses_direction_in = true;
+        }
+        const int component = direction - 1;
+        for_node_ranges(count, [&](int begin, int end) {
+            for (int i = begin; i < end; ++i) {
+                const int node = first + i;
+                const std::size_t g = slot + static_cast<std::size_t>(node);
+                const double a[3] = {model.local_c1[node], model.local_c2[node],
+                                     model.local_c3[node]};
+                const Components d = directional(model, p, type, a, model.shape_x[g],
+                                                 model.shape_y[g], model.shape_z[g]);
+                model.shape_sign[g] = d.c[component] > 0.0 ? 1.0f : -1.0f;
+            }
+        });
+        first += count;
     }
+    // A slot no part of which decides passes the direction it got on.
+    if (!decided) signs.uses_direction_in = true;
+    return signs;
+}
+
+void assign_shape_signs(AnimationModel& model) {
+    // Part file numbers of the curved parts, read once for all four slots.
+    PartNumbers numbers;
+    int direction = 1;  // carried from part to part and from slot to slot
+    for (int s = 0; s < shape_slot_count; ++s)
+        direction = assign_slot_signs(model, s, direction, numbers).direction_out;
 }
 
 void assign_signs_of_shape(const AnimationModel& model, const float* sx, const float* sy,

@@ -213,6 +213,58 @@ TEST(NumberScanner, MatchesFormattedInputOnRandomDecimals) {
     }
 }
 
+// Numbers of few digits and small powers of ten, as mode files hold them,
+// are converted in one pass of their own: around the largest exact integer
+// (2^24, 2^53) and the largest exact power of ten (10^10, 10^22) it must
+// still give the C library's value and stop where it stops.
+TEST(NumberScanner, MatchesFormattedInputOnShortDecimals) {
+    std::mt19937_64 random(20261222);
+    std::uniform_real_distribution<float> value(-1.0f, 1.0f);
+    std::uniform_int_distribution<int> digit(0, 9), length(1, 17), exponent(-25, 25), coin(0, 3);
+    std::vector<std::string> texts = {"16777216",
+                                      "16777217",
+                                      "1677721.7",
+                                      "16777215e3",
+                                      "16777216e-10",
+                                      "16777217e-10",
+                                      "9007199254740992",
+                                      "9007199254740993",
+                                      "9007199254740993e-22",
+                                      "1e10",
+                                      "1e11",
+                                      "1e-10",
+                                      "1e-11",
+                                      "3e22",
+                                      "3e23",
+                                      "1e-22",
+                                      "-0",
+                                      "-0.0e5",
+                                      "+0.5e+1",
+                                      "0000000000000000001e-3",
+                                      "0000000000000000000001",
+                                      "5e-0",
+                                      "1e+",
+                                      "2.5E-3x"};
+    char number[48];
+    for (int k = 0; k < 20000; ++k) {
+        // As a writer of mode files prints them ...
+        std::snprintf(number, sizeof number, coin(random) == 0 ? "%f" : "%.6e", value(random));
+        texts.emplace_back(number);
+        // ... and digits with a power of ten close to the exact ones.
+        std::string text = coin(random) == 0 ? "-" : "";
+        const int digits = length(random);
+        const int point = std::uniform_int_distribution<int>(0, digits)(random);
+        for (int i = 0; i < digits; ++i) {
+            if (i == point) text += '.';
+            text += static_cast<char>('0' + digit(random));
+        }
+        texts.push_back(text + "e" + std::to_string(exponent(random)));
+    }
+    for (const std::string& text : texts)
+        for (char kind : {'f', 'l'})
+            ASSERT_EQ(with_scanner(text, kind), with_fscanf(text, kind)) << text << " as %" << kind;
+}
+
 TEST(NumberScanner, SkipPassesOverExactlyWhatAReadConverts) {
     for (const char* raw : awkward_texts) {
         const std::string text(raw);
