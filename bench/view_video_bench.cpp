@@ -1,15 +1,18 @@
 // Output AVI File through the animation window at 1280 x 960 beside the
 // paint rate of the same window, on the headless GL surface:
 //
-//   avi_export/C/S: frames per second of one whole recording (a full swing,
-//                   4 S frames at speed S) of the demonstration model, with
+//   avi_export/C/S/M: frames per second of one whole recording (a full
+//                   swing, 4 S frames at speed S) of model M (0 the
+//                   demonstration model, 1 a plate of 100 000 planes), with
 //                   compressor C (0 Motion JPEG at quality 90, 1 uncompressed
 //                   frames); the two speeds tell the cost of a frame from
 //                   that of the recording's start and end
-//   avi_paint/L   : frames per second of the animation's paint (OnDraw,
-//                   finished) of the same model at the same size, without
-//                   (L 0) and with (L 1) the mode parameters, which the
-//                   recording shows
+//   avi_paint/L/M : frames per second of the animation's paint (OnDraw,
+//                   finished) of model M at the same size, without (L 0) and
+//                   with (L 1) the mode parameters, which the recording shows
+//   avi_paint_run/M: the same paint (with the mode parameters) of 40
+//                   successive frames one after another, finished at the end,
+//                   as the animation and the recording paint them
 //   read_pixels/F : one glReadPixels of the whole 1280 x 960 picture in
 //                   format F (0 GL_BGR, 1 GL_BGRA, 2 GL_RGB, 3 GL_RGBA)
 //   mjpeg_frame   : one frame of that picture compressed to Motion JPEG at
@@ -25,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/plate_model_files.h"
 #include "bench/view_bench_host.h"
 #include "model/module_state.h"
 #include "platform/compressor_dialog.h"
@@ -44,15 +48,35 @@ ViewHost& host() {
     return h;
 }
 
-kinor::ANIVIEW* demo_view() {
-    static kinor::ANIVIEW* view = host().open(
-        std::string(KINOR_SOURCE_DIR) + "/examples/ModalExample/\u9f99\u6d17.mdp", width, height);
+// The bench host has one window: each case opens its model in it, unless
+// that model is open already.
+kinor::ANIVIEW* view_with(const std::string& mdp) {
+    static std::string shown;
+    static kinor::ANIVIEW* view = nullptr;
+    if (mdp.empty()) return nullptr;
+    if (view == nullptr || shown != mdp) {
+        view = host().open(mdp, width, height);
+        shown = view != nullptr ? mdp : std::string();
+    }
     return view;
 }
 
+kinor::ANIVIEW* demo_view() {
+    return view_with(std::string(KINOR_SOURCE_DIR) + "/examples/ModalExample/\u9f99\u6d17.mdp");
+}
+
+// A plate of 317 x 317 nodes (100 000 planes, 200 000 segments) in the
+// view's first display style: a paint that costs something at this size.
+kinor::ANIVIEW* plate_view() {
+    static const std::string mdp = view_bench::plate_model_files(317, 317, 2).mdp;
+    return view_with(mdp);
+}
+
+kinor::ANIVIEW* view_of(std::int64_t model) { return model == 0 ? demo_view() : plate_view(); }
+
 void avi_export(benchmark::State& state) {
-    kinor::ANIVIEW* view = demo_view();
-    if (view == nullptr) return state.SkipWithError("the demonstration model did not open");
+    kinor::ANIVIEW* view = view_of(state.range(2));
+    if (view == nullptr) return state.SkipWithError("the model did not open");
     const std::string path =
         (std::filesystem::temp_directory_path() / "kinor_view_video_bench.avi").string();
     const std::string compressor = state.range(0) == 0
@@ -82,10 +106,13 @@ void avi_export(benchmark::State& state) {
     state.counters["frames_per_second"] =
         benchmark::Counter(frames, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(avi_export)->ArgsProduct({{0, 1}, {2, 10}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(avi_export)
+    ->ArgsProduct({{0, 1}, {2, 10}, {0}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void avi_paint(benchmark::State& state) {
-    if (demo_view() == nullptr) return state.SkipWithError("the demonstration model did not open");
+    if (view_of(state.range(1)) == nullptr) return state.SkipWithError("the model did not open");
     int& shown = kinor::module_state().show_mode_parameters;
     const int kept = shown;
     shown = static_cast<int>(state.range(0));
@@ -94,7 +121,34 @@ void avi_paint(benchmark::State& state) {
     state.counters["frames_per_second"] =
         benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(avi_paint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(avi_paint)->Args({0, 0})->Args({1, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Paints of successive frames of the swing, one after another as the
+// animation makes them, finished once at the end: the rasteriser works on
+// one frame while the next is described, as it does in the recording.
+void avi_paint_run(benchmark::State& state) {
+    kinor::ANIVIEW* view = view_of(state.range(0));
+    if (view == nullptr) return state.SkipWithError("the model did not open");
+    int& shown = kinor::module_state().show_mode_parameters;
+    const int kept = shown;
+    shown = 1;
+    constexpr int paints = 40;
+    const int kept_frame = view->model.swing_frame;
+    const int speed = view->model.frames_per_half_swing;
+    for (auto _ : state) {
+        for (int i = 0; i < paints; ++i) {
+            view->model.swing_frame = i % (2 * speed + 1);
+            view->invalidate();
+            view->update_window();
+        }
+        host().finish();
+    }
+    view->model.swing_frame = kept_frame;
+    shown = kept;
+    state.counters["frames_per_second"] =
+        benchmark::Counter(paints, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(avi_paint_run)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void read_pixels(benchmark::State& state) {
     kinor::ANIVIEW* view = demo_view();
@@ -138,6 +192,14 @@ void mjpeg_frame(benchmark::State& state) {
     }
 }
 BENCHMARK(mjpeg_frame)->Unit(benchmark::kMillisecond);
+
+// The plate last: the demonstration model is opened once before it.
+BENCHMARK(avi_export)
+    ->ArgsProduct({{0}, {2, 10}, {1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(avi_paint)->Args({1, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(avi_paint_run)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

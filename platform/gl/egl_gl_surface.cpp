@@ -294,6 +294,9 @@ class EglGlSurface final : public GlSurface {
         if (context_ == EGL_NO_CONTEXT) return false;
         const EGLContext previous = eglGetCurrentContext();
         if (!make_current()) return false;
+        // Two contexts reading one buffer at once can break the driver: a
+        // read on the side of this buffer ends first.
+        if (reader_) reader_->wait_for(buffers_[front()].read_ticket);
         pixels.assign(static_cast<std::size_t>(width_) * height_ * 4, 0);
         fbo_.bind_framebuffer(GL_READ_FRAMEBUFFER, buffers_[front()].framebuffer);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);

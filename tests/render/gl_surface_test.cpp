@@ -164,6 +164,24 @@ TEST_F(FrontReadTest, AReadInFlightEndsBeforeItsBuffersGo) {
     ASSERT_TRUE(surface_->create_context());
 }
 
+TEST_F(FrontReadTest, ThePresentingReadOfTheSameBufferWaitsForTheReadOnTheSide) {
+    // A window that shows the picture reads the front buffer while the read
+    // on the side may still be at it; the driver must never see both at once.
+    set_up_view(0);
+    std::vector<std::uint8_t> into(static_cast<std::size_t>(kWidth) * kHeight * 4, 0);
+    std::vector<std::uint8_t> front;
+    for (int n = 0; n < 40; ++n) {
+        SCOPED_TRACE(n);
+        present_picture(n % 12);
+        surface_->swap_buffers();
+        std::shared_future<bool> read = surface_->begin_front_read(kWidth, kHeight, into.data());
+        ASSERT_TRUE(surface_->read_front_rgba(front));
+        ASSERT_TRUE(surface_->make_current());
+        ASSERT_TRUE(read.get());
+        EXPECT_EQ(front, into);
+    }
+}
+
 TEST_F(FrontReadTest, RefusesWhatItCannotRead) {
     set_up_view(0);
     std::vector<std::uint8_t> into(static_cast<std::size_t>(kWidth + 8) * kHeight * 4, 0);
