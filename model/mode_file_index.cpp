@@ -22,7 +22,7 @@ std::atomic<bool> indexes_used{true};
 std::atomic<long long> built_count{0};
 // A piece remembers where it stands after every this many numbers, so that a
 // mode start is found again by reading and scanning fewer numbers than this.
-constexpr long long checkpoint_every = 64;
+constexpr long long checkpoint_every = 256;
 // Bytes read past a piece's nominal end to find the line end it stops at.
 constexpr std::size_t line_end_search_bytes = 4096;
 // Files whose index is kept at once.

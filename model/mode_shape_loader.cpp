@@ -402,7 +402,7 @@ std::array<int, shape_slot_count> modes_of_slots(int c, int m) {
 }
 
 // What a load of an indexed file hands on to the end of the load: the plan
-// of its slots, and the mode to read ahead once they are finished.
+// of its slots, and the mode to read ahead once they are read.
 struct IndexedLoad {
     SlotPlan plan;
     std::shared_ptr<const ModeFileIndex> index;
@@ -508,7 +508,7 @@ bool read_mode_file(AnimationModel& model, ModeFileBytes& file, const std::strin
         model.mode_file_notice = layout.shortfall;
     }
     // Next Mode keeps three of these four modes and needs the one after
-    // them (mode 1 after the last): read ahead once the slots are finished.
+    // them (mode 1 after the last): read ahead once the slots are read.
     if (index && modes > shape_slot_count) {
         indexed.index = index;
         indexed.read_ahead_mode = (c + shape_slot_count - 1) % modes + 1;
@@ -626,13 +626,13 @@ int load_mode_shapes_unguarded(AnimationModel& model, int selected_source,
     }
     ModeFileBytes::trim_buffers();
     if (!read) return 1;
+    if (indexed.read_ahead_mode != 0)
+        read_ahead(path, indexed.index, indexed.read_ahead_mode, indexed.nodes,
+                   indexed.six_numbers);
     if (indexed.plan.index)
         model.finished_slots = finish_planned_slots(model, indexed.plan, last.get());
     else
         finish_shape_slots(model);
-    if (indexed.read_ahead_mode != 0)
-        read_ahead(path, indexed.index, indexed.read_ahead_mode, indexed.nodes,
-                   indexed.six_numbers);
     return 1;
 }
 
