@@ -62,6 +62,8 @@ void view_paint(benchmark::State& state) {
     OpenedPlate& plate = opened(side, side, 2, 800, 600);
     if (plate.view == nullptr) return state.SkipWithError("the plate did not open");
     host().command(kinor::cmd::display_style_first + static_cast<unsigned>(state.range(1)));
+    // The animation's paint: a model of its own opens showing its structure.
+    host().command(kinor::cmd::single_view);
     for (auto _ : state) host().paint();
     state.counters["planes"] = plate.files.planes;
     state.counters["segments"] = plate.files.segments;

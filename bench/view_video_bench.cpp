@@ -58,6 +58,9 @@ kinor::ANIVIEW* view_with(const std::string& mdp) {
     if (view == nullptr || shown != mdp) {
         view = host().open(mdp, width, height);
         shown = view != nullptr ? mdp : std::string();
+        // A model of its own opens showing its structure: the paint that
+        // counts is the animation's.
+        if (view != nullptr) host().command(kinor::cmd::single_view);
     }
     return view;
 }

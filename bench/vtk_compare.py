@@ -8,7 +8,9 @@ with VTK at 800 x 600 in the three display styles kinor's bench measures
 (0 lines, 4 coloured planes, 7 coloured planes and lines; colours from the
 first mode's displacement, as kinor colours its planes), and times a frame:
 once with the geometry unchanged and once with every point moved (an
-animation frame, which kinor's paint always is). With --kinor FILE (the
+animation frame, which kinor's paint always is). Both draw without
+multisampling and smooth the lines of style 0 (--multisamples 4 gives VTK's
+own default, under which GL ignores the smoothing). With --kinor FILE (the
 JSON of `view_paint_bench --benchmark_format=json`) kinor's figures stand
 beside VTK's.
 
@@ -32,6 +34,7 @@ import vtk
 
 FOLDER = "/tmp/kinor-view-bench"
 WIDTH, HEIGHT = 800, 600
+MULTISAMPLES = 0  # --multisamples sets it
 STYLES = {0: "lines", 4: "colour planes", 7: "colour planes + lines"}
 
 
@@ -159,6 +162,10 @@ def window_for(smooth):
         renderer = vtk.vtkRenderer()
         renderer.SetBackground(0.0, 0.0, 0.25)
         window = vtk.vtkRenderWindow()
+        # kinor's surfaces have no multisampling; VTK's default of 4 samples
+        # would also make GL ignore the line smoothing (GL draws smoothed
+        # lines only without multisampling) and so draw other pictures.
+        window.SetMultiSamples(MULTISAMPLES)
         window.SetOffScreenRendering(1)
         window.SetSize(WIDTH, HEIGHT)
         window.AddRenderer(renderer)
@@ -215,10 +222,15 @@ def main():
     parser.add_argument("--sides", default="101,317,1001", help="plate sides (C of C x C nodes)")
     parser.add_argument("--frames", type=int, default=10, help="timed frames per case")
     parser.add_argument("--kinor", help="view_paint_bench JSON to show beside VTK")
+    parser.add_argument("--multisamples", type=int, default=0,
+                        help="VTK's multisampling (0, as kinor draws; VTK's own default is 4)")
     args = parser.parse_args()
+    global MULTISAMPLES
+    MULTISAMPLES = args.multisamples
     kinor = kinor_figures(args.kinor)
-    print("VTK %s, %s, load average %.2f %.2f %.2f" % (
-        vtk.vtkVersion.GetVTKVersion(), "%dx%d" % (WIDTH, HEIGHT), *os.getloadavg()))
+    print("VTK %s, %s, %d samples per pixel, load average %.2f %.2f %.2f" % (
+        vtk.vtkVersion.GetVTKVersion(), "%dx%d" % (WIDTH, HEIGHT), max(1, MULTISAMPLES),
+        *os.getloadavg()))
     print("%-8s %-9s %-22s %12s %12s %12s" % (
         "planes", "segments", "style", "VTK ms", "VTK moved ms", "kinor ms"))
     for side in (int(s) for s in args.sides.split(",")):
