@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -119,6 +120,45 @@ void draw_plane_primitives_one_by_one(const AnimationModel& model, const VertexC
     }
 }
 
+// Which vertex of the current chunk each node already is. A node's entry
+// counts only when it was set in this chunk, so moving on to the next chunk
+// needs no clearing.
+struct SharedCorners {
+    std::vector<int> vertex;              // per node: its vertex in the chunk that set it
+    std::vector<std::uint32_t> chunk_of;  // per node: the chunk that set it (0: none)
+    std::uint32_t chunk = 0;
+    std::vector<int> corners;  // the vertices of the plane being added
+
+    void prepare(int nodes) {
+        const auto n = static_cast<std::size_t>(nodes);
+        if (vertex.size() < n) {
+            vertex.resize(n);
+            chunk_of.resize(n);
+        }
+        next_chunk();
+    }
+    void next_chunk() {
+        if (++chunk == 0) {  // after 2^32 chunks the old marks could pass for new
+            std::fill(chunk_of.begin(), chunk_of.end(), 0u);
+            chunk = 1;
+        }
+    }
+    int vertex_of(int node) const {
+        const auto i = static_cast<std::size_t>(node);
+        return chunk_of[i] == chunk ? vertex[i] : -1;
+    }
+    void set_vertex(int node, int v) {
+        const auto i = static_cast<std::size_t>(node);
+        chunk_of[i] = chunk;
+        vertex[i] = v;
+    }
+};
+
+SharedCorners& shared_corners() {
+    static SharedCorners s;
+    return s;
+}
+
 // The planes in one vertex-array call: each polygon fanned from its first
 // point into triangles as GL_POLYGON is, each outline as the segments of its
 // loop; every node's map colour is worked out once for the pass. The current
@@ -147,6 +187,13 @@ void draw_plane_primitives_batched(const AnimationModel& model, const VertexColo
 
     VertexBatch& batch = vertex_batch(BatchSlot::planes);
     batch.clear();
+    // Planes that meet share their corner nodes: within a chunk each node is
+    // one vertex, so GL copies and transforms it once, not once per plane.
+    // Planes in their own colours keep a vertex per corner.
+    SharedCorners& shared = shared_corners();
+    const bool share = !own_colors;
+    if (share) shared.prepare(node_limit);
+    std::vector<int>& corners = shared.corners;
     const int planes = plane_count_in_arrays(model);
     const float* last_color = nullptr;
     Rgba plane_rgba{};
@@ -156,35 +203,46 @@ void draw_plane_primitives_batched(const AnimationModel& model, const VertexColo
             plane_rgba = {c.red, c.green, c.blue, color_map_alpha};
             last_color = &plane_rgba.red;
         }
+        const std::size_t chunks_before = batch.chunks.size();
         batch.begin_index_group();
-        const int first = batch.vertex_count();
+        if (share && batch.chunks.size() != chunks_before) shared.next_chunk();
+        corners.clear();
         for (int n : plane_points_of(model, j)) {
             if (n < 1 || n > node_limit) continue;
             const int i = n - 1;
+            if (share) {
+                if (mapped) last_color = node_rgba + static_cast<std::size_t>(i) * 4;
+                const int known = shared.vertex_of(i);
+                if (known >= 0) {
+                    corners.push_back(known);
+                    continue;
+                }
+                shared.set_vertex(i, batch.vertex_count());
+            }
+            corners.push_back(batch.vertex_count());
             batch.add_vertex(xs[i], ys[i], zs[i]);
             if (own_colors) {
                 batch.add_color(plane_rgba);
             } else if (mapped) {
                 const float* c = node_rgba + static_cast<std::size_t>(i) * 4;
                 batch.add_color({c[0], c[1], c[2], c[3]});
-                last_color = c;
             }
         }
-        const int points = batch.vertex_count() - first;
+        const int points = static_cast<int>(corners.size());
         if (outlines && points >= 2) {
             for (int m = 0; m + 1 < points; ++m) {
-                batch.add_index(first + m);
-                batch.add_index(first + m + 1);
+                batch.add_index(corners[m]);
+                batch.add_index(corners[m + 1]);
             }
-            batch.add_index(first + points - 1);
-            batch.add_index(first);
+            batch.add_index(corners[points - 1]);
+            batch.add_index(corners[0]);
         } else if (!outlines) {
             // Each triangle lists the first point last, the order GL
             // decomposes a polygon in (that point stays the provoking one).
             for (int m = 1; m + 1 < points; ++m) {
-                batch.add_index(first + m);
-                batch.add_index(first + m + 1);
-                batch.add_index(first);
+                batch.add_index(corners[m]);
+                batch.add_index(corners[m + 1]);
+                batch.add_index(corners[0]);
             }
         }
     }
