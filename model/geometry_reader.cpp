@@ -41,12 +41,12 @@ void clear_counts(AnimationModel& model) {
 
 // Where the index-th number (from 0) of a file starts its line; used only to
 // name the line of a node whose conversion went out of range.
-long long line_of_number(const WholeFile& mapped, long long index) {
-    NumberScanner in(mapped.begin(), mapped.end());
+long long line_of_number(const WholeFile& contents, long long index) {
+    NumberScanner in(contents.begin(), contents.end());
     for (long long k = 0; k < index; ++k)
         if (!in.skip_float()) break;
     in.skip_float();
-    return line_at(mapped.begin(), in.position());
+    return line_at(contents.begin(), in.position());
 }
 
 // Checks the counts of the parts; on refusal reports and returns false.
@@ -116,19 +116,19 @@ void read_line_entries(AnimationModel& model, NumberScanner& in, int count, int 
 
 int read_structure(AnimationModel& model, const ReaderContext& context) {
     const std::string file = structure_file_path(model.base_path);
-    WholeFile mapped;
-    if (!mapped.open(file)) {
+    WholeFile contents;
+    if (!contents.open(file)) {
         // A file that is simply not there is told with its path: a user
         // whose test lacks it learns which name the structure needs.
-        if (file_refusal_text(context.english_ui, file, mapped.refusal()).empty())
+        if (file_refusal_text(context.english_ui, file, contents.refusal()).empty())
             report(context.sink,
                    std::string(text::structure_missing.pick(context.english_ui)) + "\n" + file);
         else
-            report_unopened(context.sink, context.english_ui, mapped.refusal(), file, nullptr);
+            report_unopened(context.sink, context.english_ui, contents.refusal(), file, nullptr);
         clear_counts(model);
         return 0;
     }
-    NumberScanner in(mapped.begin(), mapped.end());
+    NumberScanner in(contents.begin(), contents.end());
     auto refuse_unreadable = [&](CountKind kind) {
         report(context.sink, unreadable_count_text(context.english_ui, file, kind));
         clear_counts(model);
@@ -174,7 +174,7 @@ int read_structure(AnimationModel& model, const ReaderContext& context) {
     for (int k = 0; k < part_count; ++k)
         for (int column = 0; column < 3; ++column)
             for (int row = 0; row < 3; ++row) in.read_float(t.matrix[row][column][k]);
-    mapped.close();
+    contents.close();
 
     if (!counts_accepted(t, part_count, file, context)) {
         clear_counts(model);
@@ -230,13 +230,13 @@ int read_parts(AnimationModel& model, const ReaderContext& context) {
                                                   model.allocated_node_count));
             return 0;
         }
-        WholeFile mapped;
-        if (!mapped.open(coordinates)) {
-            report_unopened(context.sink, context.english_ui, mapped.refusal(), coordinates,
+        WholeFile contents;
+        if (!contents.open(coordinates)) {
+            report_unopened(context.sink, context.english_ui, contents.refusal(), coordinates,
                             &text::local_coordinates_missing);
             return 0;
         }
-        NumberScanner in(mapped.begin(), mapped.end());
+        NumberScanner in(contents.begin(), contents.end());
         for (int i = offset; i < offset + count; ++i) {
             float& x = model.node_x[i];
             float& y = model.node_y[i];
@@ -247,7 +247,7 @@ int read_parts(AnimationModel& model, const ReaderContext& context) {
             if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
                 report(context.sink,
                        non_finite_number_text(context.english_ui, coordinates,
-                                              line_at(mapped.begin(), in.position())));
+                                              line_at(contents.begin(), in.position())));
                 return 0;
             }
             if (!whole) break;
@@ -265,18 +265,18 @@ int read_parts(AnimationModel& model, const ReaderContext& context) {
                 part_local_to_global(model, part, x, y, z);
                 // Finite numbers near the float limit can still overflow here.
                 if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
-                    report(context.sink,
-                           non_finite_number_text(context.english_ui, coordinates,
-                                                  line_of_number(mapped, 3LL * (i - offset) + 2)));
+                    report(context.sink, non_finite_number_text(
+                                             context.english_ui, coordinates,
+                                             line_of_number(contents, 3LL * (i - offset) + 2)));
                     return 0;
                 }
             }
         }
-        mapped.close();
+        contents.close();
 
         const std::string line_file = part_line_path(model.base_path, k);
-        if (!mapped.open(line_file)) {
-            report_unopened(context.sink, context.english_ui, mapped.refusal(), line_file,
+        if (!contents.open(line_file)) {
+            report_unopened(context.sink, context.english_ui, contents.refusal(), line_file,
                             &text::local_lines_missing);
             return 0;
         }
@@ -289,7 +289,7 @@ int read_parts(AnimationModel& model, const ReaderContext& context) {
                                     max_line_entries));
             return 0;
         }
-        NumberScanner line_in(mapped.begin(), mapped.end());
+        NumberScanner line_in(contents.begin(), contents.end());
         read_line_entries(model, line_in, lines, offset);
         model.line_entry_count += lines;
         model.node_count += count;

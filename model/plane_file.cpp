@@ -37,12 +37,12 @@ void read_plane_file(AnimationModel& model, const std::string& path, const Reade
     release_plane_arrays(model);
     model.plane_count = 0;
     model.plane_point_total = 0;
-    WholeFile mapped;
-    if (!mapped.open(path)) {
-        report_unopened(context.sink, context.english_ui, mapped.refusal(), path, nullptr);
+    WholeFile contents;
+    if (!contents.open(path)) {
+        report_unopened(context.sink, context.english_ui, contents.refusal(), path, nullptr);
         return;
     }
-    NumberScanner in(mapped.begin(), mapped.end());
+    NumberScanner in(contents.begin(), contents.end());
     const bool english = context.english_ui;
     if (!in.read_int(model.plane_count))
         return refuse_planes(model, context,

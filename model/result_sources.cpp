@@ -26,12 +26,12 @@ std::string temperature_label(double value) {
 // division temperatures (zero where the file ends early).
 bool read_temperature_list(const std::string& file, std::vector<double>& values,
                            const ReaderContext& context) {
-    WholeFile mapped;
-    if (!mapped.open(file)) {
-        report_unopened(context.sink, context.english_ui, mapped.refusal(), file, nullptr);
+    WholeFile contents;
+    if (!contents.open(file)) {
+        report_unopened(context.sink, context.english_ui, contents.refusal(), file, nullptr);
         return false;
     }
-    NumberScanner in(mapped.begin(), mapped.end());
+    NumberScanner in(contents.begin(), contents.end());
     int count = 0;
     in.read_int(count);
     if (count < 0) {

@@ -301,7 +301,7 @@ std::vector<int> choose_modes(const std::vector<const NodeData*>& all_modes, boo
 // Which nodes the shapes cover, and records of nodes that do not exist; on
 // the same pass the phase figures of the complex modes, so the mode list
 // and the report mark them before they are loaded.
-bool count_coverage(const WholeFile& mapped, UffSource& source_ref, std::size_t n, bool en,
+bool count_coverage(const WholeFile& contents, UffSource& source_ref, std::size_t n, bool en,
                     std::vector<std::string>& notices, Error& error) {
     UffSource* source = &source_ref;
     long long unknown = 0;
@@ -313,7 +313,7 @@ bool count_coverage(const WholeFile& mapped, UffSource& source_ref, std::size_t 
         long long hits = 0;
         if (m.complex) parts.assign(6 * n, 0.0f);
         const bool ok = walk_records(
-            mapped.begin(), mapped.end(), *source, m,
+            contents.begin(), contents.end(), *source, m,
             [&](int index, const double* values) {
                 if (index < 0) {
                     ++unknown;
@@ -416,24 +416,24 @@ bool is_uff_path(std::string_view path) {
 
 bool prepare(const std::string& path, bool en, Prepared& out, std::string& message) {
     out = Prepared{};
-    WholeFile mapped;
+    WholeFile contents;
     auto source = std::make_shared<UffSource>();
     source->path = path;
-    if (!mapped.open(path)) {
+    if (!contents.open(path)) {
         message = cannot_open_text(en, path);
         return false;
     }
     // The file as it was opened: a change after that (even while it was
     // read) is seen by the mode loads.
-    source->file_size = mapped.identity().size;
-    source->modified_ns = modified_ns(mapped.identity());
+    source->file_size = contents.identity().size;
+    source->modified_ns = modified_ns(contents.identity());
     File file;
     Error error;
     const auto refuse = [&](const Error& e) {
         message = error_text(en, path, e);
         return false;
     };
-    if (!parse(mapped.begin(), mapped.end(), ParseOptions{}, file, error)) return refuse(error);
+    if (!parse(contents.begin(), contents.end(), ParseOptions{}, file, error)) return refuse(error);
 
     std::vector<const NodeData*> all_modes;
     for (const NodeData& d : file.node_data)
@@ -451,7 +451,7 @@ bool prepare(const std::string& path, bool en, Prepared& out, std::string& messa
     if (!build_lines_and_planes(file, *source, out, error)) return refuse(error);
     std::vector<std::string> notices;
     const std::vector<int> kinds = choose_modes(all_modes, en, *source, notices);
-    if (!count_coverage(mapped, *source, file.nodes.size(), en, notices, error))
+    if (!count_coverage(contents, *source, file.nodes.size(), en, notices, error))
         return refuse(error);
     cut_to_capacities(out, en, notices);
     summarise(file, path, kinds, all_modes.size(), *source);
