@@ -207,13 +207,20 @@ def kinor_figures(path):
         return {}
     with open(path) as f:
         data = json.load(f)
-    figures = {}
+    # One figure per case: the median when the run was repeated, else the run.
+    figures, medians = {}, {}
     for b in data.get("benchmarks", []):
         parts = b["name"].split("/")
-        if parts[0] != "view_paint" or b.get("run_type") == "aggregate":
+        if parts[0] != "view_paint":
             continue
         scale = {"ms": 1.0, "us": 1e-3, "ns": 1e-6}[b["time_unit"]]
-        figures[(int(parts[1]), int(parts[2]))] = b["real_time"] * scale
+        key = (int(parts[1]), int(parts[2]))
+        if b.get("run_type") == "aggregate":
+            if b.get("aggregate_name") == "median":
+                medians[key] = b["real_time"] * scale
+        else:
+            figures[key] = b["real_time"] * scale
+    figures.update(medians)
     return figures
 
 
