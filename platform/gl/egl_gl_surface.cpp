@@ -1,9 +1,9 @@
 // Headless GL surface: a surfaceless EGL display on Mesa, a desktop-GL
 // compatibility context per surface, and two framebuffer objects (back and
 // front) of the surface's size that a swap exchanges. The front buffer can be
-// read on a thread of its own while the next picture is drawn. There is no
-// fallback to another EGL platform: without surfaceless support no surface
-// is made.
+// read on a thread of its own while the next picture is drawn; the surface
+// then draws into a ring of three buffers. There is no fallback to another
+// EGL platform: without surfaceless support no surface is made.
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GL/gl.h>
@@ -281,8 +281,7 @@ class EglGlSurface final : public GlSurface {
 
     void swap_buffers() override {
         if (context_ == EGL_NO_CONTEXT || eglGetCurrentContext() != context_) return;
-        // Drawing of this picture starts now; the front buffer becomes the
-        // one drawn into next, so its read must be over.
+        // The rasteriser starts on this picture now.
         glFlush();
         back_ = (back_ + 1) % buffer_count_;
         // The buffer drawn into next may still be read on the side.
