@@ -4,8 +4,13 @@
 
 namespace platform {
 
-std::shared_future<bool> GlSurface::begin_front_read(int width, int height, std::uint8_t* into) {
+std::shared_future<bool> finished_read(bool read) {
     std::promise<bool> result;
+    result.set_value(read);
+    return result.get_future().share();
+}
+
+std::shared_future<bool> GlSurface::begin_front_read(int width, int height, std::uint8_t* into) {
     std::vector<std::uint8_t> front;
     const bool read = width > 0 && height > 0 && width <= this->width() &&
                       height <= this->height() && read_front_rgba(front);
@@ -16,8 +21,7 @@ std::shared_future<bool> GlSurface::begin_front_read(int width, int height, std:
             std::memcpy(into + row * static_cast<std::size_t>(y),
                         front.data() + stride * static_cast<std::size_t>(y), row);
     }
-    result.set_value(read);
-    return result.get_future().share();
+    return finished_read(read);
 }
 
 }  // namespace platform

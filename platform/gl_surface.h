@@ -85,6 +85,9 @@ class GlSurface {
     virtual std::string renderer_name() const = 0;
 };
 
+// A read whose result is already known, for reads done at once or refused.
+std::shared_future<bool> finished_read(bool read);
+
 // Makes a surface of width x height pixels without a context. On failure
 // returns null and says why in `error` (when given).
 std::unique_ptr<GlSurface> create_gl_surface(int width, int height, std::string* error = nullptr);

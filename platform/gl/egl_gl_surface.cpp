@@ -16,48 +16,12 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/gl/framebuffer_functions.h"
 #include "platform/gl/front_buffer_reader.h"
 #include "platform/gl_surface.h"
 
 namespace platform {
 namespace {
-
-// Framebuffer-object entry points beyond OpenGL 1.1, looked up per context.
-struct FramebufferFunctions {
-    PFNGLGENFRAMEBUFFERSPROC gen_framebuffers = nullptr;
-    PFNGLDELETEFRAMEBUFFERSPROC delete_framebuffers = nullptr;
-    PFNGLBINDFRAMEBUFFERPROC bind_framebuffer = nullptr;
-    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebuffer_renderbuffer = nullptr;
-    PFNGLCHECKFRAMEBUFFERSTATUSPROC check_framebuffer_status = nullptr;
-    PFNGLGENRENDERBUFFERSPROC gen_renderbuffers = nullptr;
-    PFNGLDELETERENDERBUFFERSPROC delete_renderbuffers = nullptr;
-    PFNGLBINDRENDERBUFFERPROC bind_renderbuffer = nullptr;
-    PFNGLRENDERBUFFERSTORAGEPROC renderbuffer_storage = nullptr;
-
-    bool load() {
-        gen_framebuffers =
-            reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(eglGetProcAddress("glGenFramebuffers"));
-        delete_framebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(
-            eglGetProcAddress("glDeleteFramebuffers"));
-        bind_framebuffer =
-            reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(eglGetProcAddress("glBindFramebuffer"));
-        framebuffer_renderbuffer = reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(
-            eglGetProcAddress("glFramebufferRenderbuffer"));
-        check_framebuffer_status = reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(
-            eglGetProcAddress("glCheckFramebufferStatus"));
-        gen_renderbuffers =
-            reinterpret_cast<PFNGLGENRENDERBUFFERSPROC>(eglGetProcAddress("glGenRenderbuffers"));
-        delete_renderbuffers = reinterpret_cast<PFNGLDELETERENDERBUFFERSPROC>(
-            eglGetProcAddress("glDeleteRenderbuffers"));
-        bind_renderbuffer =
-            reinterpret_cast<PFNGLBINDRENDERBUFFERPROC>(eglGetProcAddress("glBindRenderbuffer"));
-        renderbuffer_storage = reinterpret_cast<PFNGLRENDERBUFFERSTORAGEPROC>(
-            eglGetProcAddress("glRenderbufferStorage"));
-        return gen_framebuffers && delete_framebuffers && bind_framebuffer &&
-               framebuffer_renderbuffer && check_framebuffer_status && gen_renderbuffers &&
-               delete_renderbuffers && bind_renderbuffer && renderbuffer_storage;
-    }
-};
 
 // One EGL display for all surfaces of the process, initialised by the first
 // surface and kept until the process ends: terminating it would unload the
@@ -308,9 +272,7 @@ class EglGlSurface final : public GlSurface {
     std::shared_future<bool> begin_front_read(int width, int height, std::uint8_t* into) override {
         if (context_ == EGL_NO_CONTEXT || eglGetCurrentContext() != context_ || width <= 0 ||
             height <= 0 || width > width_ || height > height_ || into == nullptr) {
-            std::promise<bool> refused;
-            refused.set_value(false);
-            return refused.get_future().share();
+            return finished_read(false);
         }
         if (!reader_ && !reader_unavailable_) {
             reader_ = std::make_unique<FrontBufferReader>(display_, config_, context_);
@@ -326,7 +288,6 @@ class EglGlSurface final : public GlSurface {
             return reader_->read(front_buffer.color, width, height, into, front_buffer.read_ticket);
         }
         // No reading thread: read here and now.
-        std::promise<bool> result;
         fbo_.bind_framebuffer(GL_READ_FRAMEBUFFER, buffers_[front()].framebuffer);
         glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
         glPixelStorei(GL_PACK_ALIGNMENT, 4);
@@ -336,8 +297,7 @@ class EglGlSurface final : public GlSurface {
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, into);
         glPopClientAttrib();
         fbo_.bind_framebuffer(GL_FRAMEBUFFER, buffers_[back_].framebuffer);
-        result.set_value(true);
-        return result.get_future().share();
+        return finished_read(true);
     }
 
     std::string renderer_name() const override {

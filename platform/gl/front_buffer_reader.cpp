@@ -5,47 +5,32 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/gl/framebuffer_functions.h"
+#include "platform/gl_surface.h"
+
 namespace platform {
 namespace {
 
-// Entry points beyond OpenGL 1.1 the reader needs: fences (GL_ARB_sync) and
-// a framebuffer object to read a renderbuffer through.
-struct ReaderFunctions {
+// The fence entry points (GL_ARB_sync) beside the framebuffer ones.
+struct ReaderFunctions : FramebufferFunctions {
     PFNGLFENCESYNCPROC fence_sync = nullptr;
     PFNGLCLIENTWAITSYNCPROC client_wait_sync = nullptr;
     PFNGLDELETESYNCPROC delete_sync = nullptr;
-    PFNGLGENFRAMEBUFFERSPROC gen_framebuffers = nullptr;
-    PFNGLDELETEFRAMEBUFFERSPROC delete_framebuffers = nullptr;
-    PFNGLBINDFRAMEBUFFERPROC bind_framebuffer = nullptr;
-    PFNGLFRAMEBUFFERRENDERBUFFERPROC framebuffer_renderbuffer = nullptr;
-    PFNGLCHECKFRAMEBUFFERSTATUSPROC check_framebuffer_status = nullptr;
 
     bool load() {
         fence_sync = reinterpret_cast<PFNGLFENCESYNCPROC>(eglGetProcAddress("glFenceSync"));
         client_wait_sync =
             reinterpret_cast<PFNGLCLIENTWAITSYNCPROC>(eglGetProcAddress("glClientWaitSync"));
         delete_sync = reinterpret_cast<PFNGLDELETESYNCPROC>(eglGetProcAddress("glDeleteSync"));
-        gen_framebuffers =
-            reinterpret_cast<PFNGLGENFRAMEBUFFERSPROC>(eglGetProcAddress("glGenFramebuffers"));
-        delete_framebuffers = reinterpret_cast<PFNGLDELETEFRAMEBUFFERSPROC>(
-            eglGetProcAddress("glDeleteFramebuffers"));
-        bind_framebuffer =
-            reinterpret_cast<PFNGLBINDFRAMEBUFFERPROC>(eglGetProcAddress("glBindFramebuffer"));
-        framebuffer_renderbuffer = reinterpret_cast<PFNGLFRAMEBUFFERRENDERBUFFERPROC>(
-            eglGetProcAddress("glFramebufferRenderbuffer"));
-        check_framebuffer_status = reinterpret_cast<PFNGLCHECKFRAMEBUFFERSTATUSPROC>(
-            eglGetProcAddress("glCheckFramebufferStatus"));
-        return fence_sync && client_wait_sync && delete_sync && gen_framebuffers &&
-               delete_framebuffers && bind_framebuffer && framebuffer_renderbuffer &&
-               check_framebuffer_status;
+        return FramebufferFunctions::load() && fence_sync && client_wait_sync && delete_sync;
     }
 };
 
-ReaderFunctions& functions() {
+// Null when the driver lacks any of them.
+const ReaderFunctions* functions() {
     static ReaderFunctions f;
-    static const bool loaded = f.load();
-    (void)loaded;
-    return f;
+    static const bool complete = f.load();
+    return complete ? &f : nullptr;
 }
 
 // A picture that is not finished after this long is given up (the driver
@@ -53,18 +38,11 @@ ReaderFunctions& functions() {
 constexpr int fence_waits = 10;
 constexpr GLuint64 fence_wait_nanoseconds = 1'000'000'000;
 
-std::shared_future<bool> settled(bool value) {
-    std::promise<bool> result;
-    result.set_value(value);
-    return result.get_future().share();
-}
-
 }  // namespace
 
 FrontBufferReader::FrontBufferReader(EGLDisplay display, EGLConfig config, EGLContext share)
     : display_(display) {
-    const ReaderFunctions& f = functions();
-    if (!f.fence_sync || !f.client_wait_sync || !f.gen_framebuffers) return;
+    if (functions() == nullptr) return;
     const EGLint attributes[] = {EGL_CONTEXT_OPENGL_PROFILE_MASK,
                                  EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
     context_ = eglCreateContext(display_, config, share, attributes);
@@ -102,10 +80,10 @@ FrontBufferReader::~FrontBufferReader() {
 
 std::shared_future<bool> FrontBufferReader::read(GLuint color, int width, int height,
                                                  std::uint8_t* into, long long& ticket) {
-    const ReaderFunctions& f = functions();
+    const ReaderFunctions& f = *functions();
     GLsync fence = f.fence_sync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     ticket = 0;
-    if (fence == nullptr) return settled(false);
+    if (fence == nullptr) return finished_read(false);
     // The fence must reach the driver before another context can wait for it.
     glFlush();
     Request request;
@@ -138,7 +116,7 @@ void FrontBufferReader::run() {
     // The rendering API is a per-thread setting of EGL.
     const bool current = eglBindAPI(EGL_OPENGL_API) &&
                          eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_);
-    const ReaderFunctions& f = functions();
+    const ReaderFunctions& f = *functions();
     GLuint framebuffer = 0;
     if (current) {
         f.gen_framebuffers(1, &framebuffer);
@@ -178,7 +156,7 @@ void FrontBufferReader::run() {
 }
 
 bool FrontBufferReader::serve(Request& request) {
-    const ReaderFunctions& f = functions();
+    const ReaderFunctions& f = *functions();
     auto fence = static_cast<GLsync>(request.fence);
     GLenum waited = GL_TIMEOUT_EXPIRED;
     for (int i = 0; i < fence_waits && waited == GL_TIMEOUT_EXPIRED; ++i)
