@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/node_ranges.h"
+
 namespace kinor {
 
 namespace {
@@ -45,9 +47,9 @@ bool copy_kept_mode(const std::shared_ptr<const ModeFileIndex>& index, int q, in
     for (const KeptMode& k : kept) {
         if (k.index != index || k.mode != q || k.nodes != n) continue;
         const float* from = k.xyz.data();
-        std::copy_n(from, n, x);
-        std::copy_n(from + n, n, y);
-        std::copy_n(from + 2 * static_cast<std::size_t>(n), n, z);
+        copy_node_values(from, n, x);
+        copy_node_values(from + n, n, y);
+        copy_node_values(from + 2 * static_cast<std::size_t>(n), n, z);
         return true;
     }
     return false;
@@ -57,15 +59,24 @@ void keep_mode(const std::shared_ptr<const ModeFileIndex>& index, int q, int n, 
                const float* y, const float* z) {
     const std::size_t floats = 3 * static_cast<std::size_t>(n);
     if (!index || n <= 0 || floats * sizeof(float) > kept_bytes_at_most) return;
-    KeptMode entry{index, q, n, {}};
+    std::vector<float> xyz;
     try {
-        entry.xyz.resize(floats);
+        xyz.resize(floats);
     } catch (const std::bad_alloc&) {
         return;  // keeping is an optimisation only
     }
-    std::copy_n(x, n, entry.xyz.begin());
-    std::copy_n(y, n, entry.xyz.begin() + n);
-    std::copy_n(z, n, entry.xyz.begin() + 2 * static_cast<std::ptrdiff_t>(n));
+    copy_node_values(x, n, xyz.data());
+    copy_node_values(y, n, xyz.data() + n);
+    copy_node_values(z, n, xyz.data() + 2 * static_cast<std::ptrdiff_t>(n));
+    keep_mode(index, q, n, std::move(xyz));
+}
+
+void keep_mode(const std::shared_ptr<const ModeFileIndex>& index, int q, int n,
+               std::vector<float>&& xyz) {
+    const std::size_t floats = 3 * static_cast<std::size_t>(n);
+    if (!index || n <= 0 || xyz.size() != floats || floats * sizeof(float) > kept_bytes_at_most)
+        return;
+    KeptMode entry{index, q, n, std::move(xyz)};
     std::lock_guard<std::mutex> lock(kept_mutex);
     // Modes of another file, or of this file before it changed, go at once.
     std::erase_if(kept, [&](const KeptMode& k) { return k.index != index || k.mode == q; });

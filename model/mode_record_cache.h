@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "model/mode_file_index.h"
 
@@ -20,6 +21,11 @@ bool copy_kept_mode(const std::shared_ptr<const ModeFileIndex>& index, int q, in
 // Keeps mode q's displacements read whole from the file of index.
 void keep_mode(const std::shared_ptr<const ModeFileIndex>& index, int q, int n, const float* x,
                const float* y, const float* z);
+
+// The same for displacements already laid out as x, y then z (3 n floats),
+// kept without a copy.
+void keep_mode(const std::shared_ptr<const ModeFileIndex>& index, int q, int n,
+               std::vector<float>&& xyz);
 
 // True when mode q of n nodes is kept for this index.
 bool is_kept_mode(const std::shared_ptr<const ModeFileIndex>& index, int q, int n);

@@ -1,8 +1,4 @@
 // Shape scaling and the dominant-direction signs of the mode load.
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
-#include <tbb/parallel_reduce.h>
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -11,6 +7,7 @@
 #include "model/complex_shapes.h"
 #include "model/mode_shape_loader.h"
 #include "model/model_files.h"
+#include "model/node_ranges.h"
 #include "model/number_scanner.h"
 #include "model/spherical_azimuth.h"
 #include "model/whole_file.h"
@@ -78,22 +75,6 @@ std::vector<double> part_numbers(const AnimationModel& model, int part, int firs
     return values;
 }
 
-// Parts and slots of fewer nodes are passed over on one thread: waking the
-// others would cost more than the loop.
-constexpr int nodes_worth_threads = 32768;
-constexpr int nodes_per_task = 8192;
-
-// Runs body(begin, end) over [0, count), on several threads for many nodes.
-template <class Body>
-void for_node_ranges(int count, const Body& body) {
-    if (count < nodes_worth_threads) {
-        body(0, count);
-        return;
-    }
-    tbb::parallel_for(tbb::blocked_range<int>(0, count, nodes_per_task),
-                      [&](const tbb::blocked_range<int>& r) { body(r.begin(), r.end()); });
-}
-
 // The largest |component| of a run of nodes and which component it is
 // (1..3); 0 while none was larger than zero. Within a run the first node and
 // component of the largest value wins, and joined runs keep the left one on
@@ -118,15 +99,10 @@ Dominant dominant_direction(int count, const Directional& at) {
         }
         return found;
     };
-    if (count < nodes_worth_threads) return over(0, count, Dominant{});
-    return tbb::parallel_reduce(
-        tbb::blocked_range<int>(0, count, nodes_per_task), Dominant{},
-        [&](const tbb::blocked_range<int>& r, Dominant found) {
-            return over(r.begin(), r.end(), found);
-        },
-        [](const Dominant& left, const Dominant& right) {
-            return right.largest > left.largest ? right : left;
-        });
+    return reduce_node_ranges(count, Dominant{}, over,
+                              [](const Dominant& left, const Dominant& right) {
+                                  return right.largest > left.largest ? right : left;
+                              });
 }
 
 // The length of the longest displacement of a slot (real and imaginary
@@ -142,13 +118,7 @@ float longest_length(const float* x, const float* y, const float* z, const float
         }
         return largest;
     };
-    if (n < nodes_worth_threads) return over(0, n, 0.0f);
-    return tbb::parallel_reduce(
-        tbb::blocked_range<int>(0, n, nodes_per_task), 0.0f,
-        [&](const tbb::blocked_range<int>& r, float largest) {
-            return over(r.begin(), r.end(), largest);
-        },
-        [](float a, float b) { return std::max(a, b); });
+    return reduce_node_ranges(n, 0.0f, over, [](float a, float b) { return std::max(a, b); });
 }
 
 }  // namespace
