@@ -32,6 +32,7 @@ std::vector<KeptMode> kept;  // newest last
 // joined (by its destructor) before they go.
 struct ReadAhead {
     std::thread thread;
+    std::function<void()> deferred;  // to start once the view has painted
     ~ReadAhead() { join(); }
     void join() {
         if (thread.joinable()) thread.join();
@@ -106,9 +107,23 @@ void start_reading_ahead(std::function<void()> read) {
     }
 }
 
-void finish_reading_ahead() { read_ahead.join(); }
+void defer_reading_ahead(std::function<void()> read) {
+    read_ahead.join();
+    read_ahead.deferred = std::move(read);
+}
+
+void start_deferred_reading_ahead() {
+    if (read_ahead.deferred) start_reading_ahead(std::exchange(read_ahead.deferred, {}));
+}
+
+void finish_reading_ahead() {
+    read_ahead.join();
+    // Not started yet (no paint came between two loads): read now.
+    if (read_ahead.deferred) std::exchange(read_ahead.deferred, {})();
+}
 
 void forget_kept_modes() {
+    read_ahead.deferred = nullptr;
     finish_reading_ahead();
     std::lock_guard<std::mutex> lock(kept_mutex);
     kept.clear();

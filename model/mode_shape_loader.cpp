@@ -167,13 +167,14 @@ std::unique_ptr<char[]> read_file_range(const std::string& path, std::uint64_t f
 }
 
 // Reads complete mode q of the file at `path` into the kept modes, on a
-// thread of its own, while the view paints: the Next Mode after this load
+// thread of its own once the view has painted (defer_reading_ahead), while
+// the view shows the picture or writes it out: the Next Mode after this load
 // then finds every mode it needs converted. A file that changed since its
 // index was built is not found under that index, whatever this reads.
 void read_ahead(const std::string& path, const std::shared_ptr<const ModeFileIndex>& index, int q,
                 int nodes, bool six_numbers) {
     if (q > index->complete_modes || is_kept_mode(index, q, nodes)) return;
-    start_reading_ahead([path, index, q, nodes, six_numbers] {
+    defer_reading_ahead([path, index, q, nodes, six_numbers] {
         // The mode's bytes and a little after them, so that its last number
         // ends as it does in the whole file.
         constexpr std::uint64_t after_mode = 4096;
@@ -634,8 +635,8 @@ int load_mode_shapes_unguarded(AnimationModel& model, int selected_source,
         model.finished_slots = finish_planned_slots(model, indexed.plan, last.get());
     else
         finish_shape_slots(model);
-    // Started once the slots are finished: a read ahead's tasks would hold
-    // the threads their scaling and signs are spread over.
+    // Left for after the slots are finished (and the paint): a read ahead's
+    // tasks would hold the threads their scaling and signs are spread over.
     if (indexed.read_ahead_mode != 0)
         read_ahead(path, indexed.index, indexed.read_ahead_mode, indexed.nodes,
                    indexed.six_numbers);

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "model/display_style.h"
+#include "model/mode_record_cache.h"
 #include "module/host_application.h"
 #include "platform/application.h"
 #include "platform/gl_surface.h"
@@ -125,6 +126,10 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
                               text.font);
         draw_view_mode(model, slot * node_count, text_color);
     }
+
+    // The frame's own work over the cores is done: a mode read ahead may
+    // have them while the picture is rasterised, captured or written.
+    start_deferred_reading_ahead();
 
     if (capture_pending == 1) serve_bitmap_capture();
     if (print_capture_pending == 1) capture_for_printing();
