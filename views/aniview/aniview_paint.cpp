@@ -127,14 +127,14 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
         draw_view_mode(model, slot * node_count, text_color);
     }
 
-    // The frame's own work over the cores is done: a mode read ahead may
-    // have them while the picture is rasterised, captured or written.
-    start_deferred_reading_ahead();
-
     if (capture_pending == 1) serve_bitmap_capture();
     if (print_capture_pending == 1) capture_for_printing();
     const bool avi_frame = model.view_mode == view_video && export_capture_pending != 1;
     if (export_capture_pending == 1) capture_video_frame();
+    // The frame's own work over the cores is done (a saved picture starts it
+    // as soon as it is read): a mode read ahead may have them while the
+    // frame is rasterised and shown.
+    start_deferred_reading_ahead();
 
     glPopMatrix();
     surface->swap_buffers();
