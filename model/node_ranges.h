@@ -12,19 +12,25 @@
 
 namespace kinor {
 
-// Fewer nodes are passed over on one thread: waking the others would cost
-// more than the loop.
-inline constexpr int nodes_worth_threads = 32768;
-inline constexpr int nodes_per_task = 8192;
+// How many nodes make a pass worth spreading over the cores, and how many
+// each task takes: fewer are passed over on one thread, since waking the
+// others would cost more than the loop. Trigonometry per node (curved
+// parts) is worth it from fewer nodes than a multiply or a copy is.
+struct NodeWork {
+    int worth_threads;
+    int per_task;
+};
+inline constexpr NodeWork light_node_work{32768, 8192};
+inline constexpr NodeWork heavy_node_work{2048, 512};
 
 // Runs body(begin, end) over [0, count), on several threads for many nodes.
 template <class Body>
-void for_node_ranges(int count, const Body& body) {
-    if (count < nodes_worth_threads) {
+void for_node_ranges(int count, const Body& body, NodeWork work = light_node_work) {
+    if (count < work.worth_threads) {
         body(0, count);
         return;
     }
-    tbb::parallel_for(tbb::blocked_range<int>(0, count, nodes_per_task),
+    tbb::parallel_for(tbb::blocked_range<int>(0, count, work.per_task),
                       [&](const tbb::blocked_range<int>& r) { body(r.begin(), r.end()); });
 }
 
@@ -32,10 +38,11 @@ void for_node_ranges(int count, const Body& body) {
 // joins two runs, the left one first. For many nodes the runs are folded on
 // several threads, each starting from `none`.
 template <class T, class Over, class Join>
-T reduce_node_ranges(int count, const T& none, const Over& over, const Join& join) {
-    if (count < nodes_worth_threads) return over(0, count, none);
+T reduce_node_ranges(int count, const T& none, const Over& over, const Join& join,
+                     NodeWork work = light_node_work) {
+    if (count < work.worth_threads) return over(0, count, none);
     return tbb::parallel_reduce(
-        tbb::blocked_range<int>(0, count, nodes_per_task), none,
+        tbb::blocked_range<int>(0, count, work.per_task), none,
         [&](const tbb::blocked_range<int>& r, T found) { return over(r.begin(), r.end(), found); },
         join);
 }

@@ -84,8 +84,13 @@ struct Dominant {
     int direction = 0;
 };
 
+// The work per node of a part of coordinate type `type`.
+NodeWork node_work_of(int type) {
+    return type == coord_cartesian ? light_node_work : heavy_node_work;
+}
+
 template <class Directional>
-Dominant dominant_direction(int count, const Directional& at) {
+Dominant dominant_direction(int count, const Directional& at, NodeWork work) {
     const auto over = [&](int begin, int end, Dominant found) {
         for (int i = begin; i < end; ++i) {
             const Components d = at(i);
@@ -99,10 +104,12 @@ Dominant dominant_direction(int count, const Directional& at) {
         }
         return found;
     };
-    return reduce_node_ranges(count, Dominant{}, over,
-                              [](const Dominant& left, const Dominant& right) {
-                                  return right.largest > left.largest ? right : left;
-                              });
+    return reduce_node_ranges(
+        count, Dominant{}, over,
+        [](const Dominant& left, const Dominant& right) {
+            return right.largest > left.largest ? right : left;
+        },
+        work);
 }
 
 // The length of the longest displacement of a slot (real and imaginary
@@ -208,13 +215,16 @@ SlotSigns assign_slot_signs(AnimationModel& model, int s, int direction_in, Part
             numbers[p] = part_numbers(model, p, first, count);
 
         const double zero[3] = {0.0, 0.0, 0.0};
-        const Dominant dominant = dominant_direction(count, [&](int i) {
-            const std::size_t g = slot + static_cast<std::size_t>(first + i);
-            const double* a =
-                type == coord_cartesian ? zero : &numbers[p][3 * static_cast<std::size_t>(i)];
-            return directional(model, p, type, a, model.shape_x[g], model.shape_y[g],
-                               model.shape_z[g]);
-        });
+        const Dominant dominant = dominant_direction(
+            count,
+            [&](int i) {
+                const std::size_t g = slot + static_cast<std::size_t>(first + i);
+                const double* a =
+                    type == coord_cartesian ? zero : &numbers[p][3 * static_cast<std::size_t>(i)];
+                return directional(model, p, type, a, model.shape_x[g], model.shape_y[g],
+                                   model.shape_z[g]);
+            },
+            node_work_of(type));
         if (dominant.direction != 0) {
             direction = dominant.direction;
             decided = true;
@@ -222,17 +232,20 @@ SlotSigns assign_slot_signs(AnimationModel& model, int s, int direction_in, Part
             signs.uses_direction_in = true;
         }
         const int component = direction - 1;
-        for_node_ranges(count, [&](int begin, int end) {
-            for (int i = begin; i < end; ++i) {
-                const int node = first + i;
-                const std::size_t g = slot + static_cast<std::size_t>(node);
-                const double a[3] = {model.local_c1[node], model.local_c2[node],
-                                     model.local_c3[node]};
-                const Components d = directional(model, p, type, a, model.shape_x[g],
-                                                 model.shape_y[g], model.shape_z[g]);
-                model.shape_sign[g] = d.c[component] > 0.0 ? 1.0f : -1.0f;
-            }
-        });
+        for_node_ranges(
+            count,
+            [&](int begin, int end) {
+                for (int i = begin; i < end; ++i) {
+                    const int node = first + i;
+                    const std::size_t g = slot + static_cast<std::size_t>(node);
+                    const double a[3] = {model.local_c1[node], model.local_c2[node],
+                                         model.local_c3[node]};
+                    const Components d = directional(model, p, type, a, model.shape_x[g],
+                                                     model.shape_y[g], model.shape_z[g]);
+                    model.shape_sign[g] = d.c[component] > 0.0 ? 1.0f : -1.0f;
+                }
+            },
+            node_work_of(type));
         first += count;
     }
     // A slot no part of which decides passes the direction it got on.
@@ -264,27 +277,23 @@ void assign_signs_of_shape(const AnimationModel& model, const float* sx, const f
             first += count;
             continue;
         }
-        Components d[2];
-        double largest = 0.0;
-        for (int pass = 0; pass < 2; ++pass) {
-            for (int i = 0; i < count; ++i) {
-                const int node = first + i;
-                const double a[3] = {model.local_c1[node], model.local_c2[node],
-                                     model.local_c3[node]};
-                d[pass] = directional(model, p, type, a, sx[node], sy[node], sz[node]);
-                if (pass == 0) {
-                    for (int k = 0; k < 3; ++k) {
-                        const double candidate = std::fabs(d[0].c[k]);
-                        if (largest < candidate) {
-                            largest = candidate;
-                            direction = k + 1;
-                        }
-                    }
-                } else {
-                    signs[node] = d[1].c[direction - 1] > 0.0 ? 1.0f : -1.0f;
-                }
-            }
-        }
+        // Worked out twice (for the direction, then the signs) rather than
+        // kept: this runs every frame, without memory of its own.
+        const auto at = [&, first](int i) {
+            const int node = first + i;
+            const double a[3] = {model.local_c1[node], model.local_c2[node], model.local_c3[node]};
+            return directional(model, p, type, a, sx[node], sy[node], sz[node]);
+        };
+        const Dominant dominant = dominant_direction(count, at, node_work_of(type));
+        if (dominant.direction != 0) direction = dominant.direction;
+        const int component = direction - 1;
+        for_node_ranges(
+            count,
+            [&](int begin, int end) {
+                for (int i = begin; i < end; ++i)
+                    signs[first + i] = at(i).c[component] > 0.0 ? 1.0f : -1.0f;
+            },
+            node_work_of(type));
         first += count;
     }
 }
