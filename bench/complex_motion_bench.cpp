@@ -5,11 +5,13 @@
 
 #include <cmath>
 #include <random>
+#include <vector>
 
 #include "bench/bench_part_model.h"
 #include "engine/complex_motion.h"
 #include "engine/deform_nodes.h"
 #include "model/complex_shapes.h"
+#include "model/mode_shape_loader.h"
 
 namespace {
 
@@ -41,6 +43,22 @@ void deform(benchmark::State& state, int type, bool complex) {
     state.SetItemsProcessed(state.iterations() * nodes);
 }
 
+// What the plane styles add each frame for a complex slot: the displacement
+// at the swing angle and the signs of its dominant direction (the planes'
+// colours).
+void motion_signs(benchmark::State& state) {
+    const int nodes = static_cast<int>(state.range(1));
+    kinor::AnimationModel model = make_model(static_cast<int>(state.range(0)), nodes);
+    std::vector<float> x(nodes), y(nodes), z(nodes), signs(nodes);
+    const kinor::SwingFactor at = kinor::swing_factor_at(0.8);
+    for (auto _ : state) {
+        kinor::complex_displacement(model, 0, at.c, at.s, x.data(), y.data(), z.data());
+        kinor::assign_signs_of_shape(model, x.data(), y.data(), z.data(), signs.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * nodes);
+}
+
 void cartesian_real(benchmark::State& state) { deform(state, kinor::coord_cartesian, false); }
 void cartesian_complex(benchmark::State& state) { deform(state, kinor::coord_cartesian, true); }
 void cylindrical_real(benchmark::State& state) { deform(state, kinor::coord_cylindrical, false); }
@@ -56,5 +74,11 @@ BENCHMARK(cylindrical_real)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosec
 BENCHMARK(cylindrical_complex)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(spherical_real)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(spherical_complex)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK(motion_signs)
+    ->ArgNames({"type", "nodes"})
+    ->ArgsProduct({{kinor::coord_cartesian, kinor::coord_cylindrical, kinor::coord_spherical},
+                   {10000, 1000000}})
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

@@ -140,7 +140,7 @@ BENCHMARK_CAPTURE(batch_step, plate, false)
     ->Name("batch_step")
     ->Arg(2)
     ->Arg(190)
-    ->Iterations(10)
+    ->Iterations(40)
     ->Unit(benchmark::kMillisecond);
 
 void batch_save(benchmark::State& state, bool on_mode_file) {
@@ -163,7 +163,7 @@ BENCHMARK_CAPTURE(batch_step, mode_file, true)
     ->Name("file_step")
     ->Arg(2)
     ->Arg(190)
-    ->Iterations(10)
+    ->Iterations(40)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(batch_save, mode_file, true)->Name("file_save")->Unit(benchmark::kMillisecond);
 

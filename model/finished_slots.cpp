@@ -8,6 +8,7 @@
 
 #include "model/complex_shapes.h"
 #include "model/model_files.h"
+#include "model/node_ranges.h"
 
 namespace kinor {
 
@@ -33,7 +34,7 @@ void move_slot(AnimationModel& model, int from, int to) {
     const std::size_t b = static_cast<std::size_t>(to) * n;
     for (float* s :
          {model.shape_x.get(), model.shape_y.get(), model.shape_z.get(), model.shape_sign.get()})
-        std::copy_n(s + a, n, s + b);
+        copy_node_values(s + a, model.node_count, s + b);
 }
 
 }  // namespace

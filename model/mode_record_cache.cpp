@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/node_ranges.h"
+
 namespace kinor {
 
 namespace {
@@ -30,6 +32,7 @@ std::vector<KeptMode> kept;  // newest last
 // joined (by its destructor) before they go.
 struct ReadAhead {
     std::thread thread;
+    std::function<void()> deferred;  // to start once the view has painted
     ~ReadAhead() { join(); }
     void join() {
         if (thread.joinable()) thread.join();
@@ -45,9 +48,9 @@ bool copy_kept_mode(const std::shared_ptr<const ModeFileIndex>& index, int q, in
     for (const KeptMode& k : kept) {
         if (k.index != index || k.mode != q || k.nodes != n) continue;
         const float* from = k.xyz.data();
-        std::copy_n(from, n, x);
-        std::copy_n(from + n, n, y);
-        std::copy_n(from + 2 * static_cast<std::size_t>(n), n, z);
+        copy_node_values(from, n, x);
+        copy_node_values(from + n, n, y);
+        copy_node_values(from + 2 * static_cast<std::size_t>(n), n, z);
         return true;
     }
     return false;
@@ -57,15 +60,24 @@ void keep_mode(const std::shared_ptr<const ModeFileIndex>& index, int q, int n, 
                const float* y, const float* z) {
     const std::size_t floats = 3 * static_cast<std::size_t>(n);
     if (!index || n <= 0 || floats * sizeof(float) > kept_bytes_at_most) return;
-    KeptMode entry{index, q, n, {}};
+    std::vector<float> xyz;
     try {
-        entry.xyz.resize(floats);
+        xyz.resize(floats);
     } catch (const std::bad_alloc&) {
         return;  // keeping is an optimisation only
     }
-    std::copy_n(x, n, entry.xyz.begin());
-    std::copy_n(y, n, entry.xyz.begin() + n);
-    std::copy_n(z, n, entry.xyz.begin() + 2 * static_cast<std::ptrdiff_t>(n));
+    copy_node_values(x, n, xyz.data());
+    copy_node_values(y, n, xyz.data() + n);
+    copy_node_values(z, n, xyz.data() + 2 * static_cast<std::ptrdiff_t>(n));
+    keep_mode(index, q, n, std::move(xyz));
+}
+
+void keep_mode(const std::shared_ptr<const ModeFileIndex>& index, int q, int n,
+               std::vector<float>&& xyz) {
+    const std::size_t floats = 3 * static_cast<std::size_t>(n);
+    if (!index || n <= 0 || xyz.size() != floats || floats * sizeof(float) > kept_bytes_at_most)
+        return;
+    KeptMode entry{index, q, n, std::move(xyz)};
     std::lock_guard<std::mutex> lock(kept_mutex);
     // Modes of another file, or of this file before it changed, go at once.
     std::erase_if(kept, [&](const KeptMode& k) { return k.index != index || k.mode == q; });
@@ -95,9 +107,23 @@ void start_reading_ahead(std::function<void()> read) {
     }
 }
 
-void finish_reading_ahead() { read_ahead.join(); }
+void defer_reading_ahead(std::function<void()> read) {
+    read_ahead.join();
+    read_ahead.deferred = std::move(read);
+}
+
+void start_deferred_reading_ahead() {
+    if (read_ahead.deferred) start_reading_ahead(std::exchange(read_ahead.deferred, {}));
+}
+
+void finish_reading_ahead() {
+    read_ahead.join();
+    // Not started yet (no paint came between two loads): read now.
+    if (read_ahead.deferred) std::exchange(read_ahead.deferred, {})();
+}
 
 void forget_kept_modes() {
+    read_ahead.deferred = nullptr;
     finish_reading_ahead();
     std::lock_guard<std::mutex> lock(kept_mutex);
     kept.clear();

@@ -138,40 +138,43 @@ bool read_marked_mode(std::span<const char> bytes, std::size_t base,
 }
 
 // The bytes [from, to) of the file at `path`, read (not mapped: the file may
-// be rewritten meanwhile, and a mapping of a file cut short faults); false
-// when they cannot all be read.
-bool read_file_range(const std::string& path, std::uint64_t from, std::uint64_t to,
-                     std::vector<char>& bytes) {
+// be rewritten meanwhile, and a mapping of a file cut short faults); null
+// when they cannot all be read. The buffer is not cleared first: every byte
+// of it is read.
+std::unique_ptr<char[]> read_file_range(const std::string& path, std::uint64_t from,
+                                        std::uint64_t to) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool whole = true;
+    if (fd < 0) return nullptr;
+    const auto size = static_cast<std::size_t>(to - from);
+    std::unique_ptr<char[]> bytes;
     try {
-        bytes.resize(static_cast<std::size_t>(to - from));
+        bytes = std::make_unique_for_overwrite<char[]>(size);
     } catch (const std::bad_alloc&) {
-        whole = false;
+        ::close(fd);
+        return nullptr;
     }
     std::size_t done = 0;
-    while (whole && done < bytes.size()) {
+    while (done < size) {
         const ssize_t n =
-            ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(from + done));
+            ::pread(fd, bytes.get() + done, size - done, static_cast<off_t>(from + done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0)
-            whole = false;
-        else
-            done += static_cast<std::size_t>(n);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    return whole;
+    if (done < size) bytes.reset();
+    return bytes;
 }
 
 // Reads complete mode q of the file at `path` into the kept modes, on a
-// thread of its own, while the view paints: the Next Mode after this load
+// thread of its own once the view has painted (defer_reading_ahead), while
+// the view shows the picture or writes it out: the Next Mode after this load
 // then finds every mode it needs converted. A file that changed since its
 // index was built is not found under that index, whatever this reads.
 void read_ahead(const std::string& path, const std::shared_ptr<const ModeFileIndex>& index, int q,
                 int nodes, bool six_numbers) {
     if (q > index->complete_modes || is_kept_mode(index, q, nodes)) return;
-    start_reading_ahead([path, index, q, nodes, six_numbers] {
+    defer_reading_ahead([path, index, q, nodes, six_numbers] {
         // The mode's bytes and a little after them, so that its last number
         // ends as it does in the whole file.
         constexpr std::uint64_t after_mode = 4096;
@@ -181,19 +184,21 @@ void read_ahead(const std::string& path, const std::shared_ptr<const ModeFileInd
             index->size,
             (k + 1 < index->mode_offset.size() ? index->mode_offset[k + 1] : index->size) +
                 after_mode);
-        std::vector<char> bytes;
         std::vector<float> xyz;
         try {
             xyz.resize(3 * static_cast<std::size_t>(nodes));
         } catch (const std::bad_alloc&) {
             return;  // reading ahead is an optimisation only
         }
-        if (from > to || !read_file_range(path, from, to, bytes)) return;
+        if (from > to) return;
+        const std::unique_ptr<char[]> read = read_file_range(path, from, to);
+        if (!read) return;
+        const std::span<const char> bytes(read.get(), static_cast<std::size_t>(to - from));
         const auto n = static_cast<std::size_t>(nodes);
         const ShapeTarget target{xyz.data(), xyz.data() + n, xyz.data() + 2 * n};
         if (read_marked_mode(bytes, static_cast<std::size_t>(from), index->mode_marks[k],
                              static_cast<std::size_t>(from), target, nodes, six_numbers))
-            keep_mode(index, q, nodes, target.x, target.y, target.z);
+            keep_mode(index, q, nodes, std::move(xyz));
     });
 }
 
@@ -626,13 +631,15 @@ int load_mode_shapes_unguarded(AnimationModel& model, int selected_source,
     }
     ModeFileBytes::trim_buffers();
     if (!read) return 1;
-    if (indexed.read_ahead_mode != 0)
-        read_ahead(path, indexed.index, indexed.read_ahead_mode, indexed.nodes,
-                   indexed.six_numbers);
     if (indexed.plan.index)
         model.finished_slots = finish_planned_slots(model, indexed.plan, last.get());
     else
         finish_shape_slots(model);
+    // Left for after the slots are finished (and the paint): a read ahead's
+    // tasks would hold the threads their scaling and signs are spread over.
+    if (indexed.read_ahead_mode != 0)
+        read_ahead(path, indexed.index, indexed.read_ahead_mode, indexed.nodes,
+                   indexed.six_numbers);
     return 1;
 }
 

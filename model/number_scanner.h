@@ -26,6 +26,17 @@ class NumberScanner {
     bool failed() const { return failed_; }
     const char* position() const { return position_; }
 
+    // How the last plain decimal read was laid out, digits counted: files
+    // write their numbers in one format, so the next number is first tried
+    // at the places this one had (see read_floating).
+    struct DecimalShape {
+        int before_point = 0;
+        bool point = false;
+        int after_point = 0;
+        int exponent_digits = 0;  // 0: no exponent; else after a mark and a sign
+        bool learned = false;
+    };
+
   private:
     enum class FloatKind { decimal, special };
     // Finds the end of the float token at position_ (white space already
@@ -43,6 +54,7 @@ class NumberScanner {
     const char* position_;
     const char* end_;
     bool failed_ = false;
+    DecimalShape shape_;
 };
 
 }  // namespace kinor

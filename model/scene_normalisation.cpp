@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "model/mode_shape_loader.h"
+#include "model/node_ranges.h"
 
 namespace kinor {
 
@@ -14,16 +15,29 @@ struct Extent {
 };
 
 // The true extent of the values: the search starts from the first node, so
-// a model anywhere in space, at any size, is measured correctly.
+// a model anywhere in space, at any size, is measured correctly. Values no
+// larger (or smaller) than the extent so far leave it, so a NaN after the
+// first node is passed over, and a NaN first makes the extent NaN. The rest
+// is folded in runs on several threads for many nodes, with the same result.
 Extent extent_of(const float* values, int count) {
     Extent e;
     if (count <= 0) return e;
     e.smallest = e.largest = values[0];
-    for (int i = 1; i < count; ++i) {
-        if (e.largest < values[i]) e.largest = values[i];
-        if (e.smallest > values[i]) e.smallest = values[i];
-    }
-    return e;
+    if (std::isnan(values[0])) return e;
+    const float* rest = values + 1;
+    const auto over = [rest](int begin, int end, Extent found) {
+        for (int i = begin; i < end; ++i) {
+            if (found.largest < rest[i]) found.largest = rest[i];
+            if (found.smallest > rest[i]) found.smallest = rest[i];
+        }
+        return found;
+    };
+    const auto join = [](const Extent& left, const Extent& right) {
+        return Extent{right.smallest < left.smallest ? right.smallest : left.smallest,
+                      left.largest < right.largest ? right.largest : left.largest};
+    };
+    const Extent none{INFINITY, -INFINITY};
+    return join(e, reduce_node_ranges(count - 1, none, over, join));
 }
 
 }  // namespace
@@ -73,12 +87,14 @@ void normalise_scene(AnimationModel& model) {
     for (int a = 0; a < 3; ++a) {
         const float centre = model.scene_center[a];
         float* values = axes[a];
-        if (wide) {
-            for (int i = 0; i < n; ++i)
-                values[i] = static_cast<float>((double{values[i]} - centre) * wide_factor);
-        } else {
-            for (int i = 0; i < n; ++i) values[i] = (values[i] - centre) * factor;
-        }
+        for_node_ranges(n, [&](int begin, int end) {
+            if (wide) {
+                for (int i = begin; i < end; ++i)
+                    values[i] = static_cast<float>((double{values[i]} - centre) * wide_factor);
+            } else {
+                for (int i = begin; i < end; ++i) values[i] = (values[i] - centre) * factor;
+            }
+        });
     }
     model.target_size = target_shape_amplitude;
 }

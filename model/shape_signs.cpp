@@ -1,8 +1,4 @@
 // Shape scaling and the dominant-direction signs of the mode load.
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
-#include <tbb/parallel_reduce.h>
-
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -11,6 +7,7 @@
 #include "model/complex_shapes.h"
 #include "model/mode_shape_loader.h"
 #include "model/model_files.h"
+#include "model/node_ranges.h"
 #include "model/number_scanner.h"
 #include "model/spherical_azimuth.h"
 #include "model/whole_file.h"
@@ -78,22 +75,6 @@ std::vector<double> part_numbers(const AnimationModel& model, int part, int firs
     return values;
 }
 
-// Parts and slots of fewer nodes are passed over on one thread: waking the
-// others would cost more than the loop.
-constexpr int nodes_worth_threads = 32768;
-constexpr int nodes_per_task = 8192;
-
-// Runs body(begin, end) over [0, count), on several threads for many nodes.
-template <class Body>
-void for_node_ranges(int count, const Body& body) {
-    if (count < nodes_worth_threads) {
-        body(0, count);
-        return;
-    }
-    tbb::parallel_for(tbb::blocked_range<int>(0, count, nodes_per_task),
-                      [&](const tbb::blocked_range<int>& r) { body(r.begin(), r.end()); });
-}
-
 // The largest |component| of a run of nodes and which component it is
 // (1..3); 0 while none was larger than zero. Within a run the first node and
 // component of the largest value wins, and joined runs keep the left one on
@@ -103,8 +84,13 @@ struct Dominant {
     int direction = 0;
 };
 
+// The work per node of a part of coordinate type `type`.
+NodeWork node_work_of(int type) {
+    return type == coord_cartesian ? light_node_work : heavy_node_work;
+}
+
 template <class Directional>
-Dominant dominant_direction(int count, const Directional& at) {
+Dominant dominant_direction(int count, const Directional& at, NodeWork work) {
     const auto over = [&](int begin, int end, Dominant found) {
         for (int i = begin; i < end; ++i) {
             const Components d = at(i);
@@ -118,15 +104,12 @@ Dominant dominant_direction(int count, const Directional& at) {
         }
         return found;
     };
-    if (count < nodes_worth_threads) return over(0, count, Dominant{});
-    return tbb::parallel_reduce(
-        tbb::blocked_range<int>(0, count, nodes_per_task), Dominant{},
-        [&](const tbb::blocked_range<int>& r, Dominant found) {
-            return over(r.begin(), r.end(), found);
-        },
+    return reduce_node_ranges(
+        count, Dominant{}, over,
         [](const Dominant& left, const Dominant& right) {
             return right.largest > left.largest ? right : left;
-        });
+        },
+        work);
 }
 
 // The length of the longest displacement of a slot (real and imaginary
@@ -142,13 +125,7 @@ float longest_length(const float* x, const float* y, const float* z, const float
         }
         return largest;
     };
-    if (n < nodes_worth_threads) return over(0, n, 0.0f);
-    return tbb::parallel_reduce(
-        tbb::blocked_range<int>(0, n, nodes_per_task), 0.0f,
-        [&](const tbb::blocked_range<int>& r, float largest) {
-            return over(r.begin(), r.end(), largest);
-        },
-        [](float a, float b) { return std::max(a, b); });
+    return reduce_node_ranges(n, 0.0f, over, [](float a, float b) { return std::max(a, b); });
 }
 
 }  // namespace
@@ -238,13 +215,16 @@ SlotSigns assign_slot_signs(AnimationModel& model, int s, int direction_in, Part
             numbers[p] = part_numbers(model, p, first, count);
 
         const double zero[3] = {0.0, 0.0, 0.0};
-        const Dominant dominant = dominant_direction(count, [&](int i) {
-            const std::size_t g = slot + static_cast<std::size_t>(first + i);
-            const double* a =
-                type == coord_cartesian ? zero : &numbers[p][3 * static_cast<std::size_t>(i)];
-            return directional(model, p, type, a, model.shape_x[g], model.shape_y[g],
-                               model.shape_z[g]);
-        });
+        const Dominant dominant = dominant_direction(
+            count,
+            [&](int i) {
+                const std::size_t g = slot + static_cast<std::size_t>(first + i);
+                const double* a =
+                    type == coord_cartesian ? zero : &numbers[p][3 * static_cast<std::size_t>(i)];
+                return directional(model, p, type, a, model.shape_x[g], model.shape_y[g],
+                                   model.shape_z[g]);
+            },
+            node_work_of(type));
         if (dominant.direction != 0) {
             direction = dominant.direction;
             decided = true;
@@ -252,17 +232,20 @@ SlotSigns assign_slot_signs(AnimationModel& model, int s, int direction_in, Part
             signs.uses_direction_in = true;
         }
         const int component = direction - 1;
-        for_node_ranges(count, [&](int begin, int end) {
-            for (int i = begin; i < end; ++i) {
-                const int node = first + i;
-                const std::size_t g = slot + static_cast<std::size_t>(node);
-                const double a[3] = {model.local_c1[node], model.local_c2[node],
-                                     model.local_c3[node]};
-                const Components d = directional(model, p, type, a, model.shape_x[g],
-                                                 model.shape_y[g], model.shape_z[g]);
-                model.shape_sign[g] = d.c[component] > 0.0 ? 1.0f : -1.0f;
-            }
-        });
+        for_node_ranges(
+            count,
+            [&](int begin, int end) {
+                for (int i = begin; i < end; ++i) {
+                    const int node = first + i;
+                    const std::size_t g = slot + static_cast<std::size_t>(node);
+                    const double a[3] = {model.local_c1[node], model.local_c2[node],
+                                         model.local_c3[node]};
+                    const Components d = directional(model, p, type, a, model.shape_x[g],
+                                                     model.shape_y[g], model.shape_z[g]);
+                    model.shape_sign[g] = d.c[component] > 0.0 ? 1.0f : -1.0f;
+                }
+            },
+            node_work_of(type));
         first += count;
     }
     // A slot no part of which decides passes the direction it got on.
@@ -294,27 +277,23 @@ void assign_signs_of_shape(const AnimationModel& model, const float* sx, const f
             first += count;
             continue;
         }
-        Components d[2];
-        double largest = 0.0;
-        for (int pass = 0; pass < 2; ++pass) {
-            for (int i = 0; i < count; ++i) {
-                const int node = first + i;
-                const double a[3] = {model.local_c1[node], model.local_c2[node],
-                                     model.local_c3[node]};
-                d[pass] = directional(model, p, type, a, sx[node], sy[node], sz[node]);
-                if (pass == 0) {
-                    for (int k = 0; k < 3; ++k) {
-                        const double candidate = std::fabs(d[0].c[k]);
-                        if (largest < candidate) {
-                            largest = candidate;
-                            direction = k + 1;
-                        }
-                    }
-                } else {
-                    signs[node] = d[1].c[direction - 1] > 0.0 ? 1.0f : -1.0f;
-                }
-            }
-        }
+        // Worked out twice (for the direction, then the signs) rather than
+        // kept: this runs every frame, without memory of its own.
+        const auto at = [&, first](int i) {
+            const int node = first + i;
+            const double a[3] = {model.local_c1[node], model.local_c2[node], model.local_c3[node]};
+            return directional(model, p, type, a, sx[node], sy[node], sz[node]);
+        };
+        const Dominant dominant = dominant_direction(count, at, node_work_of(type));
+        if (dominant.direction != 0) direction = dominant.direction;
+        const int component = direction - 1;
+        for_node_ranges(
+            count,
+            [&](int begin, int end) {
+                for (int i = begin; i < end; ++i)
+                    signs[first + i] = at(i).c[component] > 0.0 ? 1.0f : -1.0f;
+            },
+            node_work_of(type));
         first += count;
     }
 }

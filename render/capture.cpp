@@ -104,8 +104,10 @@ std::vector<std::uint8_t> packed_dib(const CapturedBitmap& bitmap) {
 
 bool serve_bitmap_request(const std::string& save_path, bool english_ui,
                           const std::function<void(const char*)>& report,
-                          const std::function<void(std::vector<std::uint8_t>)>& put_on_clipboard) {
+                          const std::function<void(std::vector<std::uint8_t>)>& put_on_clipboard,
+                          const std::function<void()>& captured) {
     const std::optional<CapturedBitmap> bitmap = capture_view();
+    if (captured) captured();
     if (!bitmap) {
         report(text::read_bitmap_failure.pick(english_ui));
         return false;

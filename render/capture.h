@@ -112,9 +112,11 @@ std::vector<std::uint8_t> packed_dib(const CapturedBitmap& bitmap);
 // Serves a pending save or copy: captures, then writes the BMP (or, for a
 // .png name, PNG) file at save_path, or, when save_path is empty, hands the packed DIB to
 // `put_on_clipboard`. Failures go to `report` in the host's language.
-// Returns true when the picture reached its place.
+// `captured`, when given, runs once the pixels are read and before they are
+// written. Returns true when the picture reached its place.
 bool serve_bitmap_request(const std::string& save_path, bool english_ui,
                           const std::function<void(const char*)>& report,
-                          const std::function<void(std::vector<std::uint8_t>)>& put_on_clipboard);
+                          const std::function<void(std::vector<std::uint8_t>)>& put_on_clipboard,
+                          const std::function<void()>& captured = {});
 
 }  // namespace kinor

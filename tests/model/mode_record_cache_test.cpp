@@ -64,5 +64,36 @@ TEST_F(KeptModes, KeepTheEightNewestAndNothingBeyondTheMemoryLimit) {
     EXPECT_TRUE(kept(file, 10, out)) << "a mode too large to keep drops nothing";
 }
 
+// The mode load leaves its read ahead to the paint after it; a load that
+// comes first (no paint between) reads it itself, and forgetting the kept
+// modes drops it.
+TEST_F(KeptModes, AReadAheadWaitsForThePaintThatStartsIt) {
+    const auto read_mode = [this](int q) {
+        return [this, q] { keep(file, q, Shape(nodes, static_cast<float>(q))); };
+    };
+    Shape out(nodes);
+
+    defer_reading_ahead(read_mode(5));
+    finish_reading_ahead();  // a load before any paint
+    EXPECT_TRUE(kept(file, 5, out));
+
+    defer_reading_ahead(read_mode(6));
+    defer_reading_ahead(read_mode(7));  // a second load before the paint
+    start_deferred_reading_ahead();
+    finish_reading_ahead();
+    EXPECT_FALSE(kept(file, 6, out)) << "replaced by the later load's";
+    EXPECT_TRUE(kept(file, 7, out));
+
+    defer_reading_ahead(read_mode(8));
+    forget_kept_modes();
+    finish_reading_ahead();
+    EXPECT_FALSE(kept(file, 8, out));
+    EXPECT_FALSE(kept(file, 7, out));
+
+    start_deferred_reading_ahead();  // nothing waiting: nothing happens
+    finish_reading_ahead();
+    EXPECT_FALSE(kept(file, 8, out));
+}
+
 }  // namespace
 }  // namespace kinor

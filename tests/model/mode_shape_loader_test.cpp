@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
+#include <utility>
+#include <vector>
 
 #include "model/model_messages.h"
 #include "model/model_open.h"
@@ -693,6 +696,42 @@ TEST(SceneNormalisation, AnyFiniteCloudGetsAFiniteScaleAndFinitePositions) {
         // Fitted into the view volume (200 across), not collapsed to a point.
         EXPECT_GT(largest, 10.0f) << c.name;
         EXPECT_LE(largest, 200.0f) << c.name;
+    }
+}
+
+// Enough nodes for the extent to be measured in runs on several threads.
+TEST(SceneNormalisation, ManyNodesAreMeasuredAsOnePassInNodeOrder) {
+    constexpr int nodes = 100003;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, float>> values;  // node, x; the others 0
+        float centre, span;                         // NaN: the centre is NaN
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"extremes in the first and last runs", {{3, -4.0f}, {nodes - 1, 6.0f}}, 1.0f, 10.0f},
+        // A run that starts with a NaN still counts its other values.
+        {"a NaN where a run starts", {{8193, nan}, {8194, 9.0f}, {50000, -7.0f}}, 1.0f, 16.0f},
+        {"NaNs passed over everywhere", {{1, nan}, {40000, nan}, {nodes - 1, -2.0f}}, -1.0f, 2.0f},
+        {"a NaN first leaves no extent", {{0, nan}, {9000, 5.0f}}, nan, 0.0f},
+        {"infinite values", {{20000, INFINITY}, {70000, -1.0f}}, INFINITY, INFINITY},
+    };
+    for (const Case& c : cases) {
+        test::reset_module_scales();
+        AnimationModel model;
+        model.node_count = nodes;
+        ASSERT_EQ(allocate_node_arrays(model), 1);
+        for (const auto& [node, x] : c.values) model.node_x[node] = x;
+        model.ortho_half_width = model.ortho_half_height = 100.0f;
+        normalise_scene(model);
+        if (std::isnan(c.centre)) {
+            EXPECT_TRUE(std::isnan(model.scene_center[0])) << c.name;
+            continue;
+        }
+        EXPECT_EQ(model.scene_center[0], c.centre) << c.name;
+        if (std::isfinite(c.span)) {
+            EXPECT_FLOAT_EQ(module_state().scales.scene_scale, 200.0f / c.span) << c.name;
+        }
     }
 }
 

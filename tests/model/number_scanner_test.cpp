@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <random>
@@ -34,14 +38,14 @@ unsigned long long bits_of(T v) {
     return b;
 }
 
-// Reads up to 8 conversions of kind ('d', 'x', 'f' or 'l') with fscanf,
-// stopping at the first failure.
-std::vector<Outcome> with_fscanf(const std::string& text, char kind) {
+// Reads up to `most` conversions of kind ('d', 'x', 'f' or 'l') with
+// fscanf, stopping at the first failure.
+std::vector<Outcome> with_fscanf(const std::string& text, char kind, int most = 8) {
     std::vector<Outcome> out;
     std::string copy = text;
     FILE* f = fmemopen(copy.empty() ? nullptr : copy.data(), copy.size(), "r");
     if (!f) f = fmemopen(nullptr, 1, "w+");  // an empty stream
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < most; ++k) {
         int r = 0;
         unsigned long long b = 0;
         if (kind == 'd') {
@@ -74,10 +78,10 @@ std::vector<Outcome> with_fscanf(const std::string& text, char kind) {
     return out;
 }
 
-std::vector<Outcome> with_scanner(const std::string& text, char kind) {
+std::vector<Outcome> with_scanner(const std::string& text, char kind, int most = 8) {
     std::vector<Outcome> out;
     NumberScanner in(text.data(), text.data() + text.size());
-    for (int k = 0; k < 8; ++k) {
+    for (int k = 0; k < most; ++k) {
         bool ok = false;
         unsigned long long b = 0;
         if (kind == 'd') {
@@ -263,6 +267,71 @@ TEST(NumberScanner, MatchesFormattedInputOnShortDecimals) {
     for (const std::string& text : texts)
         for (char kind : {'f', 'l'})
             ASSERT_EQ(with_scanner(text, kind), with_fscanf(text, kind)) << text << " as %" << kind;
+}
+
+// A file's numbers usually share one layout, and the scanner first tries
+// each at the places the last one had. Runs of one format, with numbers of
+// other layouts (one digit more or less, another exponent, a number that
+// goes on, text that is no number) dropped in, must read as fscanf reads
+// them, number after number.
+TEST(NumberScanner, MatchesFormattedInputOnRunsOfOneFormat) {
+    std::mt19937_64 random(20261223);
+    std::uniform_real_distribution<double> magnitude(-12.0, 4.0);
+    std::uniform_int_distribution<int> coin(0, 1), intruder_kind(0, 11), gap(0, 12);
+    const char* formats[] = {"%.6e", "%e",    "%+.7e", "%.2E", "%12.5e", "%f",
+                             "%.3f", "%9.4f", "%.0f",  "%g",   "%.5g",   "%.8e"};
+    const char* intruders[] = {"1.2345678e-01",   "1.234567e-101", "1.234567e5", "1.234567e",
+                               "1.5e+00-2.5e+00", "12.34567e-02",  ".5e-01",     "7.",
+                               "0x1.8p1",         "inf",           "-nan",       "1.0e+00x"};
+    for (const char* format : formats) {
+        for (int round = 0; round < 20; ++round) {
+            std::string text;
+            char number[64];
+            for (int k = 0; k < 300; ++k) {
+                const double v = (coin(random) ? -1.0 : 1.0) * std::pow(10.0, magnitude(random));
+                std::snprintf(number, sizeof number, format, v);
+                text += number;
+                text += k % 3 == 2 ? "\n" : " ";
+                if (gap(random) == 0) {
+                    text += intruders[intruder_kind(random)];
+                    text += ' ';
+                }
+            }
+            for (char kind : {'f', 'l'}) {
+                const std::vector<Outcome> read = with_scanner(text, kind, 1000);
+                const std::vector<Outcome> expected = with_fscanf(text, kind, 1000);
+                const auto [first, _] =
+                    std::mismatch(read.begin(), read.end(), expected.begin(), expected.end());
+                if (first == read.end() && read.size() == expected.size()) continue;
+                const auto at = static_cast<std::size_t>(first - read.begin());
+                const long from = at == 0 ? 0 : read[at - 1].position;
+                ADD_FAILURE() << format << " as %" << kind << ": conversion " << at << " after \""
+                              << text.substr(static_cast<std::size_t>(from), 40) << "\"";
+                return;
+            }
+        }
+    }
+}
+
+// A float of few digits divided by a small power of ten is worked out by a
+// multiply in double, which must round as the division does: every power it
+// is used for, over digits near 2^24 and spread below it.
+TEST(NumberScanner, ShortFloatsMatchTheCLibraryAtEverySmallNegativePower) {
+    std::mt19937_64 random(20261224);
+    std::uniform_int_distribution<std::uint32_t> digits(0, (1u << 24) + 1);
+    char text[40];
+    for (int power = 1; power <= 10; ++power) {
+        for (int k = 0; k < 40000; ++k) {
+            std::uint32_t m =
+                k < 64 ? (1u << 24) + 1 - static_cast<std::uint32_t>(k) : digits(random);
+            std::snprintf(text, sizeof text, "%ue-%d", m, power);
+            NumberScanner in(text, text + std::strlen(text));
+            float value = 0.0f;
+            ASSERT_TRUE(in.read_float(value)) << text;
+            const float expected = std::strtof(text, nullptr);
+            ASSERT_EQ(bits_of(value), bits_of(expected)) << text;
+        }
+    }
 }
 
 TEST(NumberScanner, SkipPassesOverExactlyWhatAReadConverts) {

@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "model/mode_record_cache.h"
 #include "platform/clipboard.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
@@ -80,7 +81,10 @@ void ANIVIEW::serve_bitmap_capture() {
                 platform::Clipboard& clipboard = platform::clipboard();
                 if (clipboard.open_and_empty())
                     clipboard.set(platform::ClipboardFormat::dib, std::move(dib));
-            });
+            },
+            // The picture is read: a mode read ahead may have the cores
+            // while it is written.
+            [] { start_deferred_reading_ahead(); });
         if (served) platform::show_status(*this, platform::StatusPart::last_done, done);
     } catch (const std::bad_alloc&) {
         // Out of memory while reporting: the request still ends here.

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "model/display_style.h"
+#include "model/mode_record_cache.h"
 #include "module/host_application.h"
 #include "platform/application.h"
 #include "platform/gl_surface.h"
@@ -130,6 +131,10 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
     if (print_capture_pending == 1) capture_for_printing();
     const bool avi_frame = model.view_mode == view_video && export_capture_pending != 1;
     if (export_capture_pending == 1) capture_video_frame();
+    // The frame's own work over the cores is done (a saved picture starts it
+    // as soon as it is read): a mode read ahead may have them while the
+    // frame is rasterised and shown.
+    start_deferred_reading_ahead();
 
     glPopMatrix();
     surface->swap_buffers();
