@@ -13,6 +13,7 @@
 #include "render/bitmap_text.h"
 #include "render/color_map.h"
 #include "render/vertex_batches.h"
+#include "render/window_projection.h"
 
 namespace kinor {
 namespace {
@@ -128,6 +129,7 @@ struct SharedCorners {
     std::vector<std::uint32_t> chunk_of;  // per node: the chunk that set it (0: none)
     std::uint32_t chunk = 0;
     std::vector<int> corners;  // the vertices of the plane being added
+    std::vector<int> nodes;    // and their nodes
 
     void prepare(int nodes) {
         const auto n = static_cast<std::size_t>(nodes);
@@ -159,6 +161,29 @@ SharedCorners& shared_corners() {
     return s;
 }
 
+// Filled planes leave out the triangles that cannot light a pixel (see
+// window_projection.h) when their triangles are small: then the nodes'
+// window positions, else none (the test would keep nearly every triangle).
+const ProjectedNodes* nodes_for_leaving_out(const AnimationModel& model, int planes,
+                                            const float* xs, const float* ys, const float* zs,
+                                            int node_limit) {
+    // Below this many pixels per triangle on average, a good share of the
+    // triangles holds no pixel centre.
+    constexpr double small_triangle = 1.0;
+    const long long points = std::clamp(model.plane_point_total, 0, model.plane_points_capacity);
+    const long long triangles = points - 2LL * planes;
+    if (triangles < 1) return nullptr;
+    // Every 64th node shows the model's extent closely enough.
+    constexpr int sample_stride = 64;
+    const auto projection = WindowProjection::from_gl_state();
+    if (!projection || projection->sampled_box_area(xs, ys, zs, node_limit, sample_stride) >=
+                           small_triangle * static_cast<double>(triangles))
+        return nullptr;
+    static ProjectedNodes nodes;
+    nodes.project(*projection, xs, ys, zs, node_limit);
+    return &nodes;
+}
+
 // The planes in one vertex-array call: each polygon fanned from its first
 // point into triangles as GL_POLYGON is, each outline as the segments of its
 // loop; every node's map colour is worked out once for the pass. The current
@@ -185,6 +210,10 @@ void draw_plane_primitives_batched(const AnimationModel& model, const VertexColo
         node_rgba = table.data();
     }
 
+    const int planes = plane_count_in_arrays(model);
+    const ProjectedNodes* projected =
+        outlines ? nullptr : nodes_for_leaving_out(model, planes, xs, ys, zs, node_limit);
+
     VertexBatch& batch = vertex_batch(BatchSlot::planes);
     batch.clear();
     // Planes that meet share their corner nodes: within a chunk each node is
@@ -194,7 +223,7 @@ void draw_plane_primitives_batched(const AnimationModel& model, const VertexColo
     const bool share = !own_colors;
     if (share) shared.prepare(node_limit);
     std::vector<int>& corners = shared.corners;
-    const int planes = plane_count_in_arrays(model);
+    std::vector<int>& nodes = shared.nodes;  // the corners' nodes, when triangles are tested
     const float* last_color = nullptr;
     Rgba plane_rgba{};
     for (int j = 0; j < planes; ++j) {
@@ -207,9 +236,11 @@ void draw_plane_primitives_batched(const AnimationModel& model, const VertexColo
         batch.begin_index_group();
         if (share && batch.chunks.size() != chunks_before) shared.next_chunk();
         corners.clear();
+        nodes.clear();
         for (int n : plane_points_of(model, j)) {
             if (n < 1 || n > node_limit) continue;
             const int i = n - 1;
+            if (projected) nodes.push_back(i);
             if (share) {
                 if (mapped) last_color = node_rgba + static_cast<std::size_t>(i) * 4;
                 const int known = shared.vertex_of(i);
@@ -240,6 +271,9 @@ void draw_plane_primitives_batched(const AnimationModel& model, const VertexColo
             // Each triangle lists the first point last, the order GL
             // decomposes a polygon in (that point stays the provoking one).
             for (int m = 1; m + 1 < points; ++m) {
+                if (projected &&
+                    triangle_misses_pixel_centres(*projected, nodes[m], nodes[m + 1], nodes[0]))
+                    continue;
                 batch.add_index(corners[m]);
                 batch.add_index(corners[m + 1]);
                 batch.add_index(corners[0]);

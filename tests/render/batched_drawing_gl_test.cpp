@@ -4,11 +4,13 @@
 // points that name no node, two-point outlines, planes in front of others)
 // and line tables of strips, single segments, skipped and zero entries; and
 // on a grid large enough that every kind of batch goes to GL in several
-// chunks.
+// chunks; and on a turned grid of planes smaller than a pixel, most of whose
+// triangles the batches leave out as lighting no pixel.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 
 #include "gl_picture.h"
 #include "render/bitmap_text.h"
@@ -24,6 +26,10 @@ class BatchedDrawing : public GlPictureTest {
   protected:
     // Nodes per grid row.
     virtual int grid_side() const { return 12; }
+    // How far the frame's nodes stray from their rest positions.
+    virtual float frame_scatter() const { return 1.0f; }
+    // The grid's waves per node.
+    virtual float wave_per_node() const { return 1.0f; }
 
     void SetUp() override {
         GlPictureTest::SetUp();
@@ -34,13 +40,14 @@ class BatchedDrawing : public GlPictureTest {
             for (int c = 0; c < side; ++c)
                 positions.push_back({-90.0f + 180.0f * c / (side - 1),
                                      -90.0f + 180.0f * r / (side - 1),
-                                     20.0f * std::sin(0.7f * c) * std::cos(0.5f * r)});
+                                     20.0f * std::sin(0.7f * wave_per_node() * c) *
+                                         std::cos(0.5f * wave_per_node() * r)});
         set_nodes(model_, positions);
         const int n = model_.node_count;
         for (int i = 0; i < n; ++i) {
             // The frame is displaced from the rest positions the static copy uses.
-            model_.frame_x[i] += 4.0f * std::sin(0.3f * i);
-            model_.frame_y[i] += 3.0f * std::cos(0.2f * i);
+            model_.frame_x[i] += frame_scatter() * 4.0f * std::sin(0.3f * i);
+            model_.frame_y[i] += frame_scatter() * 3.0f * std::cos(0.2f * i);
             model_.extreme_x[i] = model_.frame_x[i] + 6.0f;
             model_.extreme_y[i] = model_.frame_y[i] - 5.0f;
             model_.extreme_z[i] = model_.frame_z[i];
@@ -94,9 +101,17 @@ class BatchedDrawing : public GlPictureTest {
     // The node numbers' font; none keeps a large grid's scenes quick.
     virtual const GlyphFont* scene_font() const { return glyph_font(); }
 
+    // Whether the scene marks every node (points that would cover a grid
+    // finer than the pixels).
+    virtual bool node_markers() const { return true; }
+    // The model's turn in the view; none by default.
+    virtual void turn_model() const {}
+
     // One paint's structure passes in the model's style.
     void draw_scene() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glPushMatrix();
+        turn_model();
         glBlendFunc(GL_ONE, GL_ZERO);
         if (model_.display_style == 0)
             glEnable(GL_LINE_SMOOTH);
@@ -107,9 +122,11 @@ class BatchedDrawing : public GlPictureTest {
         draw_line_table(model_, model_.frame_x.get(), model_.frame_y.get(), model_.frame_z.get());
         glColor3f(0.0f, 1.0f, 1.0f);
         draw_trace_pairs(model_);
-        draw_node_markers(model_, model_.frame_x.get(), model_.frame_y.get(), model_.frame_z.get(),
-                          scene_font());
+        if (node_markers())
+            draw_node_markers(model_, model_.frame_x.get(), model_.frame_y.get(),
+                              model_.frame_z.get(), scene_font());
         glDisable(GL_LINE_SMOOTH);
+        glPopMatrix();
     }
     // Pixels where the two pictures differ.
     int differences(const Picture& a, const Picture& b) {
@@ -118,8 +135,9 @@ class BatchedDrawing : public GlPictureTest {
             for (int x = 0; x < size; ++x) count += near(a.at(x, y), b.at(x, y), 0) ? 0 : 1;
         return count;
     }
-    void expect_batched_equal_to_one_by_one_in_every_style() {
-        for (int style = 0; style <= 9; ++style)
+    void expect_batched_equal_to_one_by_one_in_every_style(std::initializer_list<int> styles = {
+                                                               0, 1, 2, 3, 4, 5, 6, 7, 8, 9}) {
+        for (int style : styles)
             for (int static_copy = 0; static_copy <= 1; ++static_copy) {
                 model_.display_style = style;
                 model_.show_static_graph = static_copy;
@@ -171,6 +189,31 @@ class BatchedDrawingInChunks : public BatchedDrawing {
     }
 };
 
+// Planes of about a third of a pixel on a side, turned in all three axes as
+// the view turns a model: two thirds of their triangles hold no pixel centre.
+class BatchedDrawingOfSubPixelPlanes : public BatchedDrawingInChunks {
+  protected:
+    int grid_side() const override { return 201; }
+    float frame_scatter() const override { return 0.02f; }
+    float wave_per_node() const override { return 0.04f; }
+    bool node_markers() const override { return false; }
+    float turn_about_z = 10.0f;
+    void add_lines() override {
+        std::vector<int> table;
+        for (int c = 0; c < grid_side(); c += 37)
+            for (int r = 0; r < grid_side(); ++r)
+                table.push_back((r == 0 ? -1 : 1) * (r * grid_side() + c + 1));
+        model_.line_table = table;
+        model_.line_entry_count = static_cast<int>(table.size());
+    }
+    void turn_model() const override {
+        glRotatef(25.0f, 1.0f, 0.0f, 0.0f);
+        glRotatef(-35.0f, 0.0f, 1.0f, 0.0f);
+        glRotatef(turn_about_z, 0.0f, 0.0f, 1.0f);
+        glScalef(0.6f, 0.6f, 0.6f);
+    }
+};
+
 TEST_F(BatchedDrawing, EqualsPerPrimitiveDrawingInEveryStyle) {
     expect_batched_equal_to_one_by_one_in_every_style();
 }
@@ -179,6 +222,39 @@ TEST_F(BatchedDrawingInChunks, EqualsPerPrimitiveDrawingInEveryStyle) {
     ASSERT_GT((grid_side() - 1) * (grid_side() - 1) * 4, 2 * chunk_vertices);
     ASSERT_GT(grid_side() * grid_side(), chunk_vertices);
     expect_batched_equal_to_one_by_one_in_every_style();
+}
+
+TEST_F(BatchedDrawingOfSubPixelPlanes, EqualsPerPrimitiveDrawingInEveryStyle) {
+    // Turned so that each corner of a plane is in turn its leftmost,
+    // rightmost, lowest and highest.
+    // Only filled planes leave triangles out.
+    for (float degrees : {10.0f, 100.0f, 190.0f, 280.0f}) {
+        turn_about_z = degrees;
+        expect_batched_equal_to_one_by_one_in_every_style({3, 4, 5, 6, 7, 8});
+    }
+}
+
+TEST_F(BatchedDrawingOfSubPixelPlanes, LeavesOutTrianglesThatLightNoPixel) {
+    const int triangles = 2 * (grid_side() - 1) * (grid_side() - 1);
+    for (int style : {3, 4, 7}) {  // own colours, map colours, map colours with lines
+        model_.display_style = style;
+        draw_scene();
+        const std::size_t drawn = vertex_batch(BatchSlot::planes).indices.size() / 3;
+        EXPECT_GT(drawn, 0u) << style;
+        EXPECT_LT(drawn, static_cast<std::size_t>(triangles) / 2) << style;
+    }
+    // A perspective view is left whole.
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glFrustum(-1.0, 1.0, -1.0, 1.0, 1.0, 10.0);
+    glMatrixMode(GL_MODELVIEW);
+    draw_planes(model_, 0, 0.7, 0, nullptr);
+    EXPECT_EQ(vertex_batch(BatchSlot::planes).indices.size() / 3,
+              static_cast<std::size_t>(triangles));
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
 }
 
 TEST_F(BatchedDrawing, LeavesTheCurrentColourAsPerPrimitiveDrawingDoes) {

@@ -1,0 +1,163 @@
+#include "render/window_projection.h"
+
+#include <GL/gl.h>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+namespace kinor {
+
+namespace {
+
+// GL's column-major element (row r, column c).
+float element(const std::array<float, 16>& m, int r, int c) {
+    return m[static_cast<std::size_t>(c) * 4 + static_cast<std::size_t>(r)];
+}
+
+bool affine(const std::array<float, 16>& m) {
+    return element(m, 3, 0) == 0.0f && element(m, 3, 1) == 0.0f && element(m, 3, 2) == 0.0f &&
+           element(m, 3, 3) == 1.0f;
+}
+
+// Rounding error of one single-precision operation, relative.
+constexpr double float_epsilon = 1.0 / 16777216.0;
+// GL rounds each position through the combined matrix (a product of two
+// matrices, then four products summed) and the viewport scale; sixteen
+// roundings of the largest term bound that generously.
+constexpr double roundings = 16.0;
+// Beyond this far from the window's origin, in pixels, a node is left to GL.
+constexpr double farthest = 16384.0;
+// Sub-pixel snapping of the rasteriser and the test's own arithmetic.
+constexpr double fixed_slack = 1.0 / 64.0;
+// A node whose position is less certain than this is left to GL.
+constexpr double largest_slack = 0.125;
+
+// Nodes projected per task.
+constexpr int projection_grain = 16384;
+
+// floor(v) for |v| well below 32768.
+int floor_small(float v) { return static_cast<int>(v + 32768.0f) - 32768; }
+
+// Whether [lo, hi] holds no k + 0.5 for any integer k.
+bool misses_centres(float lo, float hi) {
+    return floor_small(hi - 0.5f) + floor_small(0.5f - lo) < 0;
+}
+
+}  // namespace
+
+std::optional<WindowProjection> WindowProjection::from_matrices(
+    const std::array<float, 16>& modelview, const std::array<float, 16>& projection,
+    const std::array<int, 4>& viewport) {
+    if (!affine(modelview) || !affine(projection)) return std::nullopt;
+    const double half_width = viewport[2] / 2.0, half_height = viewport[3] / 2.0;
+    WindowProjection p;
+    for (int c = 0; c < 4; ++c) {
+        double sum_x = 0.0, sum_y = 0.0;
+        for (int k = 0; k < 4; ++k) {
+            sum_x += static_cast<double>(element(projection, 0, k)) * element(modelview, k, c);
+            sum_y += static_cast<double>(element(projection, 1, k)) * element(modelview, k, c);
+        }
+        p.row_x[static_cast<std::size_t>(c)] = half_width * sum_x;
+        p.row_y[static_cast<std::size_t>(c)] = half_height * sum_y;
+    }
+    p.row_x[3] += viewport[0] + half_width;
+    p.row_y[3] += viewport[1] + half_height;
+    for (double v : p.row_x)
+        if (!std::isfinite(v)) return std::nullopt;
+    for (double v : p.row_y)
+        if (!std::isfinite(v)) return std::nullopt;
+
+    // The error bound: the same product over magnitudes, so that
+    // cancellation in GL's single-precision product is covered.
+    for (int c = 0; c < 4; ++c) {
+        double mx = 0.0, my = 0.0;
+        for (int k = 0; k < 4; ++k) {
+            mx += std::fabs(element(projection, 0, k)) * std::fabs(element(modelview, k, c));
+            my += std::fabs(element(projection, 1, k)) * std::fabs(element(modelview, k, c));
+        }
+        p.magnitude_x[static_cast<std::size_t>(c)] = half_width * mx;
+        p.magnitude_y[static_cast<std::size_t>(c)] = half_height * my;
+    }
+    p.magnitude_x[3] += std::fabs(viewport[0] + half_width);
+    p.magnitude_y[3] += std::fabs(viewport[1] + half_height);
+    return p;
+}
+
+std::optional<WindowProjection> WindowProjection::from_gl_state() {
+    std::array<float, 16> modelview{}, projection{};
+    std::array<int, 4> viewport{};
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview.data());
+    glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
+    glGetIntegerv(GL_VIEWPORT, viewport.data());
+    return from_matrices(modelview, projection, viewport);
+}
+
+double WindowProjection::sampled_box_area(const float* xs, const float* ys, const float* zs,
+                                          int count, int stride) const {
+    double lower_x = farthest, upper_x = -farthest, lower_y = farthest, upper_y = -farthest;
+    for (int i = 0; i < count; i += std::max(stride, 1)) {
+        const double wx = row_x[0] * xs[i] + row_x[1] * ys[i] + row_x[2] * zs[i] + row_x[3];
+        const double wy = row_y[0] * xs[i] + row_y[1] * ys[i] + row_y[2] * zs[i] + row_y[3];
+        if (!(std::fabs(wx) < farthest && std::fabs(wy) < farthest)) continue;
+        lower_x = std::min(lower_x, wx);
+        upper_x = std::max(upper_x, wx);
+        lower_y = std::min(lower_y, wy);
+        upper_y = std::max(upper_y, wy);
+    }
+    if (upper_x < lower_x || upper_y < lower_y) return 0.0;
+    return (upper_x - lower_x) * (upper_y - lower_y);
+}
+
+void ProjectedNodes::project(const WindowProjection& projection, const float* xs, const float* ys,
+                             const float* zs, int count) {
+    const auto n = static_cast<std::size_t>(std::max(count, 0));
+    x.resize(n);
+    y.resize(n);
+    slack.resize(n);
+    const auto& rx = projection.row_x;
+    const auto& ry = projection.row_y;
+    const auto& ax = projection.magnitude_x;
+    const auto& ay = projection.magnitude_y;
+    auto work = [&](int begin, int end) {
+        for (int i = begin; i < end; ++i) {
+            const double px = xs[i], py = ys[i], pz = zs[i];
+            const double wx = rx[0] * px + rx[1] * py + rx[2] * pz + rx[3];
+            const double wy = ry[0] * px + ry[1] * py + ry[2] * pz + ry[3];
+            const double qx = std::fabs(px), qy = std::fabs(py), qz = std::fabs(pz);
+            const double error = roundings * float_epsilon *
+                                 std::max(ax[0] * qx + ax[1] * qy + ax[2] * qz + ax[3],
+                                          ay[0] * qx + ay[1] * qy + ay[2] * qz + ay[3]);
+            const double s = error + fixed_slack;
+            const auto k = static_cast<std::size_t>(i);
+            const bool usable = std::fabs(wx) < farthest && std::fabs(wy) < farthest &&
+                                s < largest_slack;  // false for NaN too
+            x[k] = usable ? static_cast<float>(wx) : 0.0f;
+            y[k] = usable ? static_cast<float>(wy) : 0.0f;
+            slack[k] = usable ? static_cast<float>(s) : -1.0f;
+        }
+    };
+    if (count < 2 * projection_grain) {
+        work(0, count);
+        return;
+    }
+    tbb::parallel_for(
+        tbb::blocked_range<int>(0, count, projection_grain),
+        [&](const tbb::blocked_range<int>& piece) { work(piece.begin(), piece.end()); });
+}
+
+bool triangle_misses_pixel_centres(const ProjectedNodes& nodes, int a, int b, int c) {
+    const auto ia = static_cast<std::size_t>(a), ib = static_cast<std::size_t>(b),
+               ic = static_cast<std::size_t>(c);
+    const float sa = nodes.slack[ia], sb = nodes.slack[ib], sc = nodes.slack[ic];
+    if (sa < 0.0f || sb < 0.0f || sc < 0.0f) return false;
+    const float s = std::max({sa, sb, sc});
+    const float xa = nodes.x[ia], xb = nodes.x[ib], xc = nodes.x[ic];
+    if (misses_centres(std::min({xa, xb, xc}) - s, std::max({xa, xb, xc}) + s)) return true;
+    const float ya = nodes.y[ia], yb = nodes.y[ib], yc = nodes.y[ic];
+    return misses_centres(std::min({ya, yb, yc}) - s, std::max({ya, yb, yc}) + s);
+}
+
+}  // namespace kinor

@@ -1,0 +1,55 @@
+// Where model points land in the window, worked out on the CPU, so that a
+// pass can leave out filled triangles that cannot produce a fragment: GL
+// samples a triangle at pixel centres only, and a triangle whose bounding
+// box (widened by the error of GL's own arithmetic) holds no pixel centre
+// lights no pixel and writes no depth. On a model of far more planes than
+// the view has pixels most triangles are such, and GL's per-triangle set-up
+// is most of a paint's time. Leaving them out changes no pixel.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace kinor {
+
+// The model-to-window mapping of x and y when it is affine (w = 1, as an
+// orthographic projection makes it): window = row . (x, y, z, 1). The
+// magnitude rows are the same product over the factors' magnitudes; GL's
+// error at a point is a small multiple of magnitude . |(x, y, z, 1)|.
+struct WindowProjection {
+    std::array<double, 4> row_x{}, row_y{};
+    std::array<double, 4> magnitude_x{}, magnitude_y{};
+
+    // From GL's column-major modelview and projection matrices and the
+    // viewport (x, y, width, height); none when either matrix leaves w
+    // depending on the point (a perspective projection).
+    static std::optional<WindowProjection> from_matrices(const std::array<float, 16>& modelview,
+                                                         const std::array<float, 16>& projection,
+                                                         const std::array<int, 4>& viewport);
+    // From the GL context's current matrices and viewport.
+    static std::optional<WindowProjection> from_gl_state();
+
+    // The area in pixels of the window box of every `stride`-th of `count`
+    // points (points that land far outside the window left out): an
+    // estimate, for little work, of how much of the window a model takes.
+    double sampled_box_area(const float* xs, const float* ys, const float* zs, int count,
+                            int stride) const;
+};
+
+// Window positions of a pass's nodes with the uncertainty of each: GL works
+// in single precision, so its position of a node may differ from this one by
+// up to `slack` pixels. A node too far out for that bound to stay small is
+// marked unusable, and triangles touching it are kept.
+struct ProjectedNodes {
+    std::vector<float> x, y, slack;  // per node; slack < 0: unusable
+
+    void project(const WindowProjection& projection, const float* xs, const float* ys,
+                 const float* zs, int count);
+};
+
+// Whether the triangle of nodes a, b, c provably holds no pixel centre
+// (x + 0.5, y + 0.5) and so draws nothing; false when in doubt.
+bool triangle_misses_pixel_centres(const ProjectedNodes& nodes, int a, int b, int c);
+
+}  // namespace kinor
