@@ -1,5 +1,11 @@
 #include "model/whole_file.h"
 
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
 namespace kinor {
 
 bool WholeFile::open(const std::string& path) {
@@ -14,7 +20,26 @@ bool WholeFile::open(const std::string& path) {
     const auto size = static_cast<std::size_t>(reader.size());
     if (size == 0) return true;
     bytes_ = std::make_unique_for_overwrite<char[]>(size);
-    size_ = reader.read_at(0, bytes_.get(), size);
+    // A large file is read in pieces side by side: copying it (and the
+    // memory's first touch) then goes at the speed of several cores.
+    constexpr std::size_t piece = std::size_t{8} << 20;
+    if (size < 2 * piece) {
+        size_ = reader.read_at(0, bytes_.get(), size);
+        return true;
+    }
+    const std::size_t pieces = (size + piece - 1) / piece;
+    std::vector<std::size_t> read(pieces, 0);
+    tbb::parallel_for(std::size_t{0}, pieces, [&](std::size_t k) {
+        const std::size_t from = k * piece;
+        read[k] = reader.read_at(from, bytes_.get() + from, std::min(piece, size - from));
+    });
+    // A file cut while it was read holds what came before the first piece
+    // that came back short.
+    size_ = 0;
+    for (std::size_t k = 0; k < pieces; ++k) {
+        size_ += read[k];
+        if (read[k] < std::min(piece, size - k * piece)) break;
+    }
     return true;
 }
 

@@ -1,7 +1,11 @@
 #include "model/uff/uff_lines.h"
 
+#include <bit>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "model/number_scanner.h"
 
@@ -64,6 +68,46 @@ bool LineCursor::next(Line& line) {
     line.number = number_++;
     position_ = newline ? newline + 1 : end_;
     return true;
+}
+
+void LineCursor::skip_past_delimiter() {
+    // Each line's end is found sixteen bytes at a time, and only a line whose
+    // last character (before blanks) is the "1" of "-1" is looked at whole.
+    const char* line_start = position_;
+    long lines = 0;
+    const auto closes = [&](const char* newline) {
+        const char* last = newline;
+        while (last != line_start && (is_space(last[-1]) || last[-1] == '\r')) --last;
+        if (last - line_start < 2 || last[-1] != '1' || last[-2] != '-') return false;
+        Line line;  // as next() gives it
+        line.begin = line_start;
+        line.end = newline != line_start && newline[-1] == '\r' ? newline - 1 : newline;
+        return is_delimiter(line);
+    };
+#if defined(__SSE2__)
+    const __m128i newline_bytes = _mm_set1_epi8('\n');
+    const char* p = position_;
+    for (; end_ - p >= 16; p += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, newline_bytes)));
+        for (; found != 0; found &= found - 1) {
+            const char* newline = p + std::countr_zero(found);
+            ++lines;
+            if (closes(newline)) {
+                position_ = newline + 1;
+                number_ += lines;
+                return;
+            }
+            line_start = newline + 1;
+        }
+    }
+    position_ = line_start;
+    number_ += lines;
+#endif
+    // The rest (or all, without SSE2) a line at a time.
+    Line line;
+    while (next(line))
+        if (is_delimiter(line)) return;
 }
 
 bool LineCursor::peek(Line& line) const {

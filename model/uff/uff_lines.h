@@ -28,6 +28,9 @@ class LineCursor {
     long line_number() const { return number_; }  // of the next line
     // Bytes from the next line to the end of the block.
     std::size_t remaining() const { return static_cast<std::size_t>(end_ - position_); }
+    // Moves past the next line that is a delimiter (is_delimiter), or to the
+    // end when none follows: the lines a dataset passed over whole takes.
+    void skip_past_delimiter();
     // Moves to position, which must start a line, numbered line.
     void seek(const char* position, long line) {
         position_ = position;

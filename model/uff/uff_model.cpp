@@ -1,8 +1,10 @@
 #include "model/uff/uff_model.h"
 
+#include <tbb/enumerable_thread_specific.h>
 #include <tbb/parallel_for.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <set>
@@ -304,48 +306,72 @@ std::vector<int> choose_modes(const std::vector<const NodeData*>& all_modes, boo
 bool count_coverage(const WholeFile& contents, UffSource& source_ref, std::size_t n, bool en,
                     std::vector<std::string>& notices, Error& error) {
     UffSource* source = &source_ref;
-    long long unknown = 0;
-    std::vector<int> covered(n, 0);
-    std::vector<float> parts;  // a complex mode's global shape: re x, y, z, im x, y, z
-    for (std::size_t q = 0; q < source->modes.size(); ++q) {
+    const std::size_t modes = source->modes.size();
+    // The modes are walked side by side: each counts a node once however
+    // often its records name it (the mode a thread last saw it in), and a
+    // complex mode's global shape is gathered in a buffer of its thread.
+    std::vector<std::atomic<int>> covering(n);
+    struct Walk {
+        bool ok = true;
+        Error error;
+        long long unknown = 0;
+    };
+    std::vector<Walk> walks(modes);
+    struct ThreadBuffers {
+        std::vector<int> last_mode;
+        std::vector<float> parts;  // re x, y, z, im x, y, z
+    };
+    tbb::enumerable_thread_specific<ThreadBuffers> buffers;
+    tbb::parallel_for(std::size_t{0}, modes, [&](std::size_t q) {
         UffSource::Mode& m = source->modes[q];
-        const int stamp = static_cast<int>(q) + 1;
-        long long hits = 0;
-        if (m.complex) parts.assign(6 * n, 0.0f);
-        const bool ok = walk_records(
+        Walk& walk = walks[q];
+        ThreadBuffers& mine = buffers.local();
+        if (mine.last_mode.size() != n) mine.last_mode.assign(n, -1);
+        if (m.complex) mine.parts.assign(6 * n, 0.0f);
+        const int stamp = static_cast<int>(q);
+        walk.ok = walk_records(
             contents.begin(), contents.end(), *source, m,
             [&](int index, const double* values) {
                 if (index < 0) {
-                    ++unknown;
+                    ++walk.unknown;
                     return;
                 }
                 const std::size_t i = static_cast<std::size_t>(index);
-                if (covered[i] == stamp - 1) {
-                    covered[i] = stamp;
-                    ++hits;
+                if (mine.last_mode[i] != stamp) {
+                    mine.last_mode[i] = stamp;
+                    covering[i].fetch_add(1, std::memory_order_relaxed);
                 }
                 if (!m.complex) return;
                 float re[3], im[3];
                 global_translation(*source, index, values, true, re, im);
                 for (std::size_t k = 0; k < 3; ++k) {
-                    parts[k * n + i] = re[k];
-                    parts[(3 + k) * n + i] = im[k];
+                    mine.parts[k * n + i] = re[k];
+                    mine.parts[(3 + k) * n + i] = im[k];
                 }
             },
-            error);
-        if (!ok) return false;
-        if (m.complex) {
-            const float* p = parts.data();
+            walk.error);
+        if (walk.ok && m.complex) {
+            const float* p = mine.parts.data();
             const PhaseQuality quality = phase_quality(p, p + n, p + 2 * n, p + 3 * n, p + 4 * n,
                                                        p + 5 * n, static_cast<int>(n));
             m.collinearity = quality.collinearity;
             m.deviation_degrees = quality.deviation_degrees;
         }
+    });
+    // The first mode (in the file's order) that does not read is the one told.
+    long long unknown = 0;
+    for (const Walk& walk : walks) {
+        if (!walk.ok) {
+            error = walk.error;
+            return false;
+        }
+        unknown += walk.unknown;
     }
     if (!source->modes.empty()) {
         const int all = static_cast<int>(source->modes.size());
-        const long long without =
-            std::count_if(covered.begin(), covered.end(), [all](int c) { return c != all; });
+        const long long without = std::count_if(
+            covering.begin(), covering.end(),
+            [all](const std::atomic<int>& c) { return c.load(std::memory_order_relaxed) != all; });
         if (without > 0) notices.push_back(nodes_without_data_text(en, without));
     }
     if (unknown > 0) notices.push_back(unknown_nodes_text(en, unknown));

@@ -2,8 +2,11 @@
 // line from the line after the dataset number up to the "-1" that closes the
 // dataset (a file may end without that last "-1"); datasets kinor does not
 // use are passed over whole.
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "model/uff/uff_file.h"
 #include "model/uff/uff_lines.h"
@@ -375,9 +378,7 @@ bool read_data_55(DatasetReader& in, const ParseOptions& options, const char* fi
 }
 
 bool skip_to_close(DatasetReader& in) {
-    Line line;
-    while (!in.at_close())
-        if (!in.cursor().next(line)) break;
+    in.cursor().skip_past_delimiter();
     return true;
 }
 
@@ -463,10 +464,21 @@ bool skip_binary(DatasetReader& in, const Line& number_line, const char* end) {
     return skip_to_close(in);
 }
 
-}  // namespace
+// A data-at-node dataset found by the pass over the file, its records read
+// afterwards beside the others' (they are most of a large file).
+struct DeferredNodeData {
+    LineCursor start;           // at the line after the dataset number
+    int number = 0;             // 55 or 2414
+    std::size_t slot = 0;       // its place in File::node_data
+    const char* end = nullptr;  // after the "-1" the pass found closing it
+};
 
-bool parse(const char* begin, const char* end, const ParseOptions& options, File& out,
-           Error& error) {
+// One pass over the datasets of [begin, end). With `deferred`, each
+// data-at-node dataset is only passed over up to the first "-1" after it
+// and noted there, a record being never a "-1": its records are read later
+// (read_deferred), and it either ends at that "-1" or its reading fails.
+bool parse_datasets(const char* begin, const char* end, const ParseOptions& options, File& out,
+                    Error& error, std::vector<DeferredNodeData>* deferred) {
     end = text_end(begin, end);
     LineCursor cursor(text_begin(begin, end), end);
     Line line;
@@ -511,10 +523,16 @@ bool parse(const char* begin, const char* end, const ParseOptions& options, File
                     ok = read_elements_2412(in, out);
                     break;
                 case 55:
-                    ok = read_data_55(in, options, begin, out);
-                    break;
                 case 2414:
-                    ok = read_data_2414(in, options, begin, out);
+                    if (deferred) {
+                        deferred->push_back({cursor, number, out.node_data.size(), nullptr});
+                        out.node_data.emplace_back();
+                        ok = skip_to_close(in);
+                        deferred->back().end = cursor.position();
+                    } else {
+                        ok = number == 55 ? read_data_55(in, options, begin, out)
+                                          : read_data_2414(in, options, begin, out);
+                    }
                     break;
                 default:
                     count_skipped(out, number);
@@ -531,6 +549,46 @@ bool parse(const char* begin, const char* end, const ParseOptions& options, File
         }
     }
     return true;
+}
+
+// Reads the records of the datasets the pass noted, on several threads,
+// into their places; false when one of them does not read as it would have
+// in the pass (it fails, or ends elsewhere).
+bool read_deferred(const std::vector<DeferredNodeData>& deferred, const char* begin,
+                   const ParseOptions& options, File& out) {
+    std::vector<File> read(deferred.size());
+    // One flag a dataset (not vector<bool>, whose elements share bytes).
+    std::vector<unsigned char> whole(deferred.size(), 0);
+    tbb::parallel_for(std::size_t{0}, deferred.size(), [&](std::size_t k) {
+        LineCursor cursor = deferred[k].start;
+        Error error;
+        DatasetReader in(cursor, deferred[k].number, error);
+        const bool ok = deferred[k].number == 55 ? read_data_55(in, options, begin, read[k])
+                                                 : read_data_2414(in, options, begin, read[k]);
+        whole[k] =
+            ok && cursor.position() == deferred[k].end && read[k].node_data.size() == 1 ? 1 : 0;
+    });
+    if (std::find(whole.begin(), whole.end(), 0) != whole.end()) return false;
+    for (std::size_t k = 0; k < deferred.size(); ++k) {
+        out.node_data[deferred[k].slot] = std::move(read[k].node_data.front());
+        out.skipped_node_data += read[k].skipped_node_data;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool parse(const char* begin, const char* end, const ParseOptions& options, File& out,
+           Error& error) {
+    std::vector<DeferredNodeData> deferred;
+    const bool whole = parse_datasets(begin, end, options, out, error, &deferred);
+    if (read_deferred(deferred, begin, options, out)) return whole;
+    // A dataset whose records do not read: the file is read again in one
+    // pass, which stops at the first error in the file's order and leaves
+    // what was read before it.
+    out = File{};
+    error = Error{};
+    return parse_datasets(begin, end, options, out, error, nullptr);
 }
 
 }  // namespace kinor::uff

@@ -340,5 +340,80 @@ TEST(UffParser, BrokenDatasetsNameTheirDatasetAndLine) {
     }
 }
 
+// Passing over a dataset is reading its lines until one is a delimiter; the
+// lines are counted, not read, so the cursor must end where that reading
+// ends, at the same line number.
+TEST(UffLines, PassingOverADatasetEndsWhereReadingItsLinesEnds) {
+    const char* texts[] = {
+        "a\nb\n    -1\nc\n",
+        "    -1\n",
+        "  -1.5\nx-1\n-1 2\n -1-1\n\t-1\t\r\nafter\n",  // "-1" in lines that are no delimiter
+        "-1.23456E-01  2.0E-1\n   -1",                  // the last line without its end
+        "no delimiter\nat all\n-12\n",
+        "no delimiter and no last line end",
+        "",
+        "\n\n\n  -1  \n",
+        "3-1\n    -1\r\nrest",
+    };
+    for (const char* raw : texts) {
+        const std::string text(raw);
+        for (std::size_t start = 0; start <= text.size(); start = text.find('\n', start) + 1) {
+            LineCursor reading(text.data() + start, text.data() + text.size(), 7);
+            Line line;
+            while (reading.next(line) && !is_delimiter(line)) {
+            }
+            LineCursor passing(text.data() + start, text.data() + text.size(), 7);
+            passing.skip_past_delimiter();
+            EXPECT_EQ(passing.position() - text.data(), reading.position() - text.data())
+                << "\"" << text << "\" from " << start;
+            EXPECT_EQ(passing.line_number(), reading.line_number())
+                << "\"" << text << "\" from " << start;
+            if (text.find('\n', start) == std::string::npos) break;
+        }
+    }
+}
+
+// The records of the data-at-node datasets are read side by side: the
+// datasets come out in the file's order, and a broken one is still the
+// error told when other datasets after it are broken too.
+TEST(UffParser, ModesReadSideBySideKeepTheirOrderAndTheFirstError) {
+    const auto mode = [](int number, const std::string& values) {
+        return "    -1\n    55\nA\nB\nC\nD\nE\n         1         2         2         8         "
+               "2         3\n         2         4         1" +
+               std::string(10 - std::to_string(number).size(), ' ') + std::to_string(number) +
+               "\n  1.00000E+01  1.00000E+00  1.00000E-02  0.00000E+00\n         1\n" + values +
+               "\n    -1\n";
+    };
+    const std::string node =
+        "    -1\n    15\n         1         0         0         1  0.00000E+00  0.00000E+00  "
+        "0.00000E+00\n    -1\n";
+    const std::string good = "  1.00000E+00  2.00000E+00  3.00000E+00";
+    std::string text = node;
+    for (int q = 1; q <= 40; ++q) text += mode(q, good);
+    const File f = parse_text(text);
+    ASSERT_EQ(f.node_data.size(), 40u);
+    for (int q = 1; q <= 40; ++q) {
+        EXPECT_EQ(f.node_data[q - 1].mode_number, q);
+        ASSERT_EQ(f.node_data[q - 1].real.size(), 3u);
+        EXPECT_EQ(f.node_data[q - 1].real[2], 3.0);
+    }
+
+    // Mode 25 lacks a value and mode 31 has text for one; a node dataset
+    // after them is broken as well.
+    std::string broken = node;
+    for (int q = 1; q <= 40; ++q)
+        broken += mode(q, q == 25   ? "  1.00000E+00  2.00000E+00"
+                          : q == 31 ? "  1.00000E+00  abc  3.00000E+00"
+                                    : good);
+    broken += "    -1\n    15\n        -3         0         0         1  0.0  0.0  0.0\n    -1\n";
+    File out;
+    Error error;
+    EXPECT_FALSE(parse(broken.data(), broken.data() + broken.size(), ParseOptions{}, out, error));
+    EXPECT_EQ(error.problem, Problem::truncated);
+    EXPECT_EQ(error.dataset, 55);
+    EXPECT_EQ(error.line, 4 + 24 * 13 + 13);  // the closing "-1" of mode 25
+    EXPECT_EQ(out.node_data.size(), 24u) << "what was read before the error";
+}
+
 }  // namespace
 }  // namespace kinor::uff
