@@ -14,6 +14,7 @@
 #include "model/mode_shape_loader.h"
 #include "render/bitmap_text.h"
 #include "render/color_map.h"
+#include "render/line_batches.h"
 #include "render/plane_batches.h"
 #include "render/vertex_batches.h"
 #include "render/window_projection.h"
@@ -238,16 +239,7 @@ void draw_line_entries(std::span<const int> entries, int begin, int end, int nod
     if (batched_drawing) {
         if (!xs || !ys || !zs) return;
         VertexBatch& batch = vertex_batch(BatchSlot::lines);
-        batch.clear();
-        batch.run_starts.push_back(0);
-        const int count = static_cast<int>(entries.size());
-        for (int k = 0; k < count; ++k) {
-            if (!line_entry_drawable(entries, k, begin, end, node_limit)) continue;
-            const int e = entries[k];
-            if (e < 0 && k > 0) batch.run_starts.push_back(batch.vertex_count());
-            const int i = static_cast<int>(magnitude(e)) - 1;
-            batch.add_vertex(xs[i], ys[i], zs[i]);
-        }
+        fill_line_runs(entries, begin, end, node_limit, xs, ys, zs, batch);
         draw_line_runs(batch);
         return;
     }
