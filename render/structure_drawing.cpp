@@ -1,6 +1,8 @@
 #include "render/structure_drawing.h"
 
 #include <GL/gl.h>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include "model/mode_shape_loader.h"
 #include "render/bitmap_text.h"
 #include "render/color_map.h"
+#include "render/plane_batches.h"
 #include "render/vertex_batches.h"
 #include "render/window_projection.h"
 
@@ -33,24 +36,6 @@ bool in_range(int e, int begin, int end, int node_limit) {
 }
 
 void set_color(const Rgb& c) { glColor3f(c.red, c.green, c.blue); }
-
-// The points of plane j that lie inside the plane_points array.
-std::span<const int> plane_points_of(const AnimationModel& model, int j) {
-    const long long first = model.plane_first[j];
-    const long long count = model.plane_point_count[j];
-    const long long capacity = model.plane_points_capacity;
-    if (first < 0 || count <= 0 || first >= capacity) return {};
-    const long long inside = std::min(count, capacity - first);
-    return {model.plane_points.get() + first, static_cast<std::size_t>(inside)};
-}
-
-int plane_count_in_arrays(const AnimationModel& model) {
-    if (!model.plane_points || !model.plane_point_count || !model.plane_first ||
-        !model.plane_color) {
-        return 0;
-    }
-    return std::clamp(model.plane_count, 0, model.plane_capacity);
-}
 
 // Colour-map input of node i; 0 when the slot lies outside the shape arrays.
 // With a motion set (a complex slot at the frame's angle) the input comes
@@ -121,46 +106,6 @@ void draw_plane_primitives_one_by_one(const AnimationModel& model, const VertexC
     }
 }
 
-// Which vertex of the current chunk each node already is. A node's entry
-// counts only when it was set in this chunk, so moving on to the next chunk
-// needs no clearing.
-struct SharedCorners {
-    std::vector<int> vertex;              // per node: its vertex in the chunk that set it
-    std::vector<std::uint32_t> chunk_of;  // per node: the chunk that set it (0: none)
-    std::uint32_t chunk = 0;
-    std::vector<int> corners;  // the vertices of the plane being added
-    std::vector<int> nodes;    // and their nodes
-
-    void prepare(int nodes) {
-        const auto n = static_cast<std::size_t>(nodes);
-        if (vertex.size() < n) {
-            vertex.resize(n);
-            chunk_of.resize(n);
-        }
-        next_chunk();
-    }
-    void next_chunk() {
-        if (++chunk == 0) {  // after 2^32 chunks the old marks could pass for new
-            std::fill(chunk_of.begin(), chunk_of.end(), 0u);
-            chunk = 1;
-        }
-    }
-    int vertex_of(int node) const {
-        const auto i = static_cast<std::size_t>(node);
-        return chunk_of[i] == chunk ? vertex[i] : -1;
-    }
-    void set_vertex(int node, int v) {
-        const auto i = static_cast<std::size_t>(node);
-        chunk_of[i] = chunk;
-        vertex[i] = v;
-    }
-};
-
-SharedCorners& shared_corners() {
-    static SharedCorners s;
-    return s;
-}
-
 // Filled planes leave out the triangles that cannot light a pixel (see
 // window_projection.h) when their triangles are small: then the nodes'
 // window positions, else none (the test would keep nearly every triangle).
@@ -184,105 +129,46 @@ const ProjectedNodes* nodes_for_leaving_out(const AnimationModel& model, int pla
     return &nodes;
 }
 
-// The planes in one vertex-array call: each polygon fanned from its first
-// point into triangles as GL_POLYGON is, each outline as the segments of its
-// loop; every node's map colour is worked out once for the pass. The current
-// colour is left as the one-by-one path leaves it.
+// Nodes whose map colours a task works out.
+constexpr int color_grain = 16384;
+
+// The planes in vertex-array batches (see plane_batches.h); every node's map
+// colour is worked out once for the pass. The current colour is left as the
+// one-by-one path leaves it.
 void draw_plane_primitives_batched(const AnimationModel& model, const VertexColors& colors,
                                    const float* xs, const float* ys, const float* zs,
                                    int node_limit, bool rest_colors) {
     const int style = model.display_style;
-    const bool outlines = display_style_traits(style).outlines;
-    const bool own_colors = display_style_traits(style).own_plane_color;
-    const bool mapped = !own_colors && !rest_colors;
-    const float* node_rgba = nullptr;
-    if (mapped) {
+    PlanePass pass;
+    pass.xs = xs;
+    pass.ys = ys;
+    pass.zs = zs;
+    pass.node_limit = node_limit;
+    pass.outlines = display_style_traits(style).outlines;
+    pass.own_colors = display_style_traits(style).own_plane_color;
+    if (!pass.own_colors && !rest_colors) {
         std::vector<float>& table = vertex_batch(BatchSlot::node_colors).colors;
         table.resize(static_cast<std::size_t>(node_limit) * 4);
-        for (int i = 0; i < node_limit; ++i) {
-            const Rgba c = colors.rgba(i);
-            float* entry = table.data() + static_cast<std::size_t>(i) * 4;
-            entry[0] = c.red;
-            entry[1] = c.green;
-            entry[2] = c.blue;
-            entry[3] = c.alpha;
-        }
-        node_rgba = table.data();
+        tbb::parallel_for(tbb::blocked_range<int>(0, node_limit, color_grain),
+                          [&](const tbb::blocked_range<int>& piece) {
+                              for (int i = piece.begin(); i < piece.end(); ++i) {
+                                  const Rgba c = colors.rgba(i);
+                                  float* entry = table.data() + static_cast<std::size_t>(i) * 4;
+                                  entry[0] = c.red;
+                                  entry[1] = c.green;
+                                  entry[2] = c.blue;
+                                  entry[3] = c.alpha;
+                              }
+                          });
+        pass.node_rgba = table.data();
     }
-
     const int planes = plane_count_in_arrays(model);
-    const ProjectedNodes* projected =
-        outlines ? nullptr : nodes_for_leaving_out(model, planes, xs, ys, zs, node_limit);
+    if (!pass.outlines)
+        pass.projected = nodes_for_leaving_out(model, planes, xs, ys, zs, node_limit);
 
-    VertexBatch& batch = vertex_batch(BatchSlot::planes);
-    batch.clear();
-    // Planes that meet share their corner nodes: within a chunk each node is
-    // one vertex, so GL copies and transforms it once, not once per plane.
-    // Planes in their own colours keep a vertex per corner.
-    SharedCorners& shared = shared_corners();
-    const bool share = !own_colors;
-    if (share) shared.prepare(node_limit);
-    std::vector<int>& corners = shared.corners;
-    std::vector<int>& nodes = shared.nodes;  // the corners' nodes, when triangles are tested
-    const float* last_color = nullptr;
-    Rgba plane_rgba{};
-    for (int j = 0; j < planes; ++j) {
-        if (own_colors) {
-            const Rgb c = rgb_from_colorref(static_cast<std::uint32_t>(model.plane_color[j]));
-            plane_rgba = {c.red, c.green, c.blue, color_map_alpha};
-            last_color = &plane_rgba.red;
-        }
-        const std::size_t chunks_before = batch.chunks.size();
-        batch.begin_index_group();
-        if (share && batch.chunks.size() != chunks_before) shared.next_chunk();
-        corners.clear();
-        nodes.clear();
-        for (int n : plane_points_of(model, j)) {
-            if (n < 1 || n > node_limit) continue;
-            const int i = n - 1;
-            if (projected) nodes.push_back(i);
-            if (share) {
-                if (mapped) last_color = node_rgba + static_cast<std::size_t>(i) * 4;
-                const int known = shared.vertex_of(i);
-                if (known >= 0) {
-                    corners.push_back(known);
-                    continue;
-                }
-                shared.set_vertex(i, batch.vertex_count());
-            }
-            corners.push_back(batch.vertex_count());
-            batch.add_vertex(xs[i], ys[i], zs[i]);
-            if (own_colors) {
-                batch.add_color(plane_rgba);
-            } else if (mapped) {
-                const float* c = node_rgba + static_cast<std::size_t>(i) * 4;
-                batch.add_color({c[0], c[1], c[2], c[3]});
-            }
-        }
-        const int points = static_cast<int>(corners.size());
-        if (outlines && points >= 2) {
-            for (int m = 0; m + 1 < points; ++m) {
-                batch.add_index(corners[m]);
-                batch.add_index(corners[m + 1]);
-            }
-            batch.add_index(corners[points - 1]);
-            batch.add_index(corners[0]);
-        } else if (!outlines) {
-            // Each triangle lists the first point last, the order GL
-            // decomposes a polygon in (that point stays the provoking one).
-            for (int m = 1; m + 1 < points; ++m) {
-                if (projected &&
-                    triangle_misses_pixel_centres(*projected, nodes[m], nodes[m + 1], nodes[0]))
-                    continue;
-                batch.add_index(corners[m]);
-                batch.add_index(corners[m + 1]);
-                batch.add_index(corners[0]);
-            }
-        }
-    }
     if (rest_colors && planes > 0) value_to_color(0.0f, style, model.color_direction);
-    draw_indexed(batch, outlines ? GL_LINES : GL_TRIANGLES);
-    if (last_color) glColor4f(last_color[0], last_color[1], last_color[2], last_color[3]);
+    if (const std::optional<Rgba> last = draw_plane_batches(model, pass))
+        glColor4f(last->red, last->green, last->blue, last->alpha);
 }
 
 // One pass over the planes: outlines or polygons at xs/ys/zs; `rest_colors`

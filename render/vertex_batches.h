@@ -71,7 +71,7 @@ struct VertexBatch {
 
 // The batch a drawing pass fills; one per kind of pass so that a pass can
 // use one while another is still described (the planes' node colours).
-enum class BatchSlot { lines, planes, node_colors, count };
+enum class BatchSlot { lines, node_colors, count };
 VertexBatch& vertex_batch(BatchSlot slot);
 
 // Draws the runs of batch.run_starts in order: runs of two vertices as

@@ -38,14 +38,6 @@ constexpr double largest_slack = 0.125;
 // Nodes projected per task.
 constexpr int projection_grain = 16384;
 
-// floor(v) for |v| well below 32768.
-int floor_small(float v) { return static_cast<int>(v + 32768.0f) - 32768; }
-
-// Whether [lo, hi] holds no k + 0.5 for any integer k.
-bool misses_centres(float lo, float hi) {
-    return floor_small(hi - 0.5f) + floor_small(0.5f - lo) < 0;
-}
-
 }  // namespace
 
 std::optional<WindowProjection> WindowProjection::from_matrices(
@@ -146,18 +138,6 @@ void ProjectedNodes::project(const WindowProjection& projection, const float* xs
     tbb::parallel_for(
         tbb::blocked_range<int>(0, count, projection_grain),
         [&](const tbb::blocked_range<int>& piece) { work(piece.begin(), piece.end()); });
-}
-
-bool triangle_misses_pixel_centres(const ProjectedNodes& nodes, int a, int b, int c) {
-    const auto ia = static_cast<std::size_t>(a), ib = static_cast<std::size_t>(b),
-               ic = static_cast<std::size_t>(c);
-    const float sa = nodes.slack[ia], sb = nodes.slack[ib], sc = nodes.slack[ic];
-    if (sa < 0.0f || sb < 0.0f || sc < 0.0f) return false;
-    const float s = std::max({sa, sb, sc});
-    const float xa = nodes.x[ia], xb = nodes.x[ib], xc = nodes.x[ic];
-    if (misses_centres(std::min({xa, xb, xc}) - s, std::max({xa, xb, xc}) + s)) return true;
-    const float ya = nodes.y[ia], yb = nodes.y[ib], yc = nodes.y[ic];
-    return misses_centres(std::min({ya, yb, yc}) - s, std::max({ya, yb, yc}) + s);
 }
 
 }  // namespace kinor

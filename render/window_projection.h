@@ -7,7 +7,9 @@
 // is most of a paint's time. Leaving them out changes no pixel.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -48,8 +50,32 @@ struct ProjectedNodes {
                  const float* zs, int count);
 };
 
+namespace window_projection_detail {
+
+// floor(v) for |v| well below 32768 (window positions are kept within 16384).
+inline int floor_small(float v) { return static_cast<int>(v + 32768.0f) - 32768; }
+
+// Whether [lo, hi] holds no k + 0.5 for any integer k.
+inline bool misses_centres(float lo, float hi) {
+    return floor_small(hi - 0.5f) + floor_small(0.5f - lo) < 0;
+}
+
+}  // namespace window_projection_detail
+
 // Whether the triangle of nodes a, b, c provably holds no pixel centre
-// (x + 0.5, y + 0.5) and so draws nothing; false when in doubt.
-bool triangle_misses_pixel_centres(const ProjectedNodes& nodes, int a, int b, int c);
+// (x + 0.5, y + 0.5) and so draws nothing; false when in doubt. Inline: a
+// pass tests every triangle.
+inline bool triangle_misses_pixel_centres(const ProjectedNodes& nodes, int a, int b, int c) {
+    using window_projection_detail::misses_centres;
+    const auto ia = static_cast<std::size_t>(a), ib = static_cast<std::size_t>(b),
+               ic = static_cast<std::size_t>(c);
+    const float sa = nodes.slack[ia], sb = nodes.slack[ib], sc = nodes.slack[ic];
+    if (sa < 0.0f || sb < 0.0f || sc < 0.0f) return false;
+    const float s = std::max({sa, sb, sc});
+    const float xa = nodes.x[ia], xb = nodes.x[ib], xc = nodes.x[ic];
+    if (misses_centres(std::min({xa, xb, xc}) - s, std::max({xa, xb, xc}) + s)) return true;
+    const float ya = nodes.y[ia], yb = nodes.y[ib], yc = nodes.y[ic];
+    return misses_centres(std::min({ya, yb, yc}) - s, std::max({ya, yb, yc}) + s);
+}
 
 }  // namespace kinor

@@ -9,11 +9,13 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
 #include "gl_picture.h"
 #include "render/bitmap_text.h"
+#include "render/plane_batches.h"
 #include "render/structure_drawing.h"
 #include "render/vertex_batches.h"
 
@@ -189,6 +191,26 @@ class BatchedDrawingInChunks : public BatchedDrawing {
     }
 };
 
+// Planes of corners picked all over a grid of many nodes, so that a chunk's
+// shared corners are no run of neighbouring node numbers.
+class BatchedDrawingOfScatteredPlanes : public BatchedDrawingInChunks {
+  protected:
+    int grid_side() const override { return 301; }
+    bool node_markers() const override { return false; }
+    void add_planes() override {
+        const int nodes = grid_side() * grid_side();
+        std::uint32_t pick = 12345;
+        auto next_node = [&] {
+            pick = pick * 1664525u + 1013904223u;
+            return static_cast<int>(pick >> 8) % nodes + 1;
+        };
+        for (int j = 0; j < 2 * chunk_vertices; ++j) {
+            const int a = next_node();
+            add_plane({a, next_node(), next_node(), a % nodes + 1}, 0x00102030u * (j % 7 + 1));
+        }
+    }
+};
+
 // Planes of about a third of a pixel on a side, turned in all three axes as
 // the view turns a model: two thirds of their triangles hold no pixel centre.
 class BatchedDrawingOfSubPixelPlanes : public BatchedDrawingInChunks {
@@ -214,6 +236,13 @@ class BatchedDrawingOfSubPixelPlanes : public BatchedDrawingInChunks {
     }
 };
 
+// Triangles the last pass of filled planes handed to GL.
+std::size_t drawn_triangles() {
+    std::size_t indices = 0;
+    for (const VertexBatch& batch : plane_batches()) indices += batch.indices.size();
+    return indices / 3;
+}
+
 TEST_F(BatchedDrawing, EqualsPerPrimitiveDrawingInEveryStyle) {
     expect_batched_equal_to_one_by_one_in_every_style();
 }
@@ -222,6 +251,14 @@ TEST_F(BatchedDrawingInChunks, EqualsPerPrimitiveDrawingInEveryStyle) {
     ASSERT_GT((grid_side() - 1) * (grid_side() - 1) * 4, 2 * chunk_vertices);
     ASSERT_GT(grid_side() * grid_side(), chunk_vertices);
     expect_batched_equal_to_one_by_one_in_every_style();
+    // The planes were filled in more than one block.
+    EXPECT_GT(std::count_if(plane_batches().begin(), plane_batches().end(),
+                            [](const VertexBatch& b) { return !b.indices.empty(); }),
+              1);
+}
+
+TEST_F(BatchedDrawingOfScatteredPlanes, EqualsPerPrimitiveDrawingInEveryStyle) {
+    expect_batched_equal_to_one_by_one_in_every_style({3, 4, 7, 9});
 }
 
 TEST_F(BatchedDrawingOfSubPixelPlanes, EqualsPerPrimitiveDrawingInEveryStyle) {
@@ -239,7 +276,7 @@ TEST_F(BatchedDrawingOfSubPixelPlanes, LeavesOutTrianglesThatLightNoPixel) {
     for (int style : {3, 4, 7}) {  // own colours, map colours, map colours with lines
         model_.display_style = style;
         draw_scene();
-        const std::size_t drawn = vertex_batch(BatchSlot::planes).indices.size() / 3;
+        const std::size_t drawn = drawn_triangles();
         EXPECT_GT(drawn, 0u) << style;
         EXPECT_LT(drawn, static_cast<std::size_t>(triangles) / 2) << style;
     }
@@ -250,8 +287,7 @@ TEST_F(BatchedDrawingOfSubPixelPlanes, LeavesOutTrianglesThatLightNoPixel) {
     glFrustum(-1.0, 1.0, -1.0, 1.0, 1.0, 10.0);
     glMatrixMode(GL_MODELVIEW);
     draw_planes(model_, 0, 0.7, 0, nullptr);
-    EXPECT_EQ(vertex_batch(BatchSlot::planes).indices.size() / 3,
-              static_cast<std::size_t>(triangles));
+    EXPECT_EQ(drawn_triangles(), static_cast<std::size_t>(triangles));
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
