@@ -1,7 +1,8 @@
-// A whole file read into memory as one block of bytes. Small files
-// (geometry, planes, coordinates, result lists) are read this way: the
-// readers scan them from end to end, and a copy made at the open cannot
-// change under them when another program rewrites the file.
+// A whole file read into memory as one block of bytes (a large one in
+// pieces side by side). Files the readers scan from end to end (geometry,
+// planes, coordinates, result lists, universal files) are read this way: a
+// copy made at the open cannot change under them when another program
+// rewrites the file.
 #pragma once
 
 #include <cstddef>

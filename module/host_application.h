@@ -74,6 +74,7 @@ enum class ViewReport : std::uintptr_t {
     info = 1,        // a summary for people: parts, nodes, lines, planes, modes, result sources
     model_json = 2,  // the animation model as JSON, keys named as the members
     version = 3,     // the module's version block and its picture libraries, one per line
+    view_mode = 4,   // the view's view_mode, in decimal (what model_json holds of it, at once)
 };
 // view_request_message: w = a ViewRequest, l = the new value. Sets one of
 // the two request flags only the host sets; the number of swings the GIF

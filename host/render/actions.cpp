@@ -173,12 +173,13 @@ std::optional<std::string> run_action(RenderHost& host, const Action& action) {
 }
 
 std::optional<int> model_view_mode(RenderHost& host) {
-    std::string json;
-    if (view_report(host, kinor::ViewReport::model_json, json)) return std::nullopt;
-    const std::string key = "\"view_mode\":";
-    const std::size_t at = json.find(key);
-    if (at == std::string::npos) return std::nullopt;
-    return std::atoi(json.c_str() + at + key.size());
+    // Asked on its own: the whole model as JSON is hundreds of megabytes for
+    // a model of a million nodes.
+    std::string text;
+    if (view_report(host, kinor::ViewReport::view_mode, text)) return std::nullopt;
+    int mode = 0;
+    if (!parse_whole_number(text, mode)) return std::nullopt;
+    return mode;
 }
 
 }  // namespace kinor_hosts::render

@@ -128,6 +128,9 @@ std::intptr_t ANIVIEW::OnHostReport(std::uintptr_t kind, std::intptr_t out) {
             case ViewReport::version:
                 *text = module_version_text() + picture_library_versions();
                 return 1;
+            case ViewReport::view_mode:
+                *text = std::to_string(model.view_mode);
+                return 1;
         }
     } catch (const std::bad_alloc&) {
         // Out of memory: no report.
