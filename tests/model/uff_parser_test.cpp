@@ -355,8 +355,19 @@ TEST(UffLines, PassingOverADatasetEndsWhereReadingItsLinesEnds) {
         "\n\n\n  -1  \n",
         "3-1\n    -1\r\nrest",
     };
-    for (const char* raw : texts) {
-        const std::string text(raw);
+    std::vector<std::string> all(std::begin(texts), std::end(texts));
+    // Long texts, read sixteen bytes at a time: the delimiter (or a line
+    // that only looks like one) at every place against those blocks.
+    const char* fillers[] = {"  1.23456E-01 -1.00000E+00\n", "       -12 -1 1\n", "x-1\r\n",
+                             "-1\n"};
+    for (int shift = 0; shift < 17; ++shift) {
+        std::string text(static_cast<std::size_t>(shift), ' ');
+        text += "\n";
+        for (int k = 0; k < 40; ++k) text += fillers[k % 3];
+        all.push_back(text + "    -1  \r\n" + fillers[3] + "tail");
+        all.push_back(text + fillers[0]);  // none at all
+    }
+    for (const std::string& text : all) {
         for (std::size_t start = 0; start <= text.size(); start = text.find('\n', start) + 1) {
             LineCursor reading(text.data() + start, text.data() + text.size(), 7);
             Line line;
