@@ -32,9 +32,14 @@ void move_slot(AnimationModel& model, int from, int to) {
     const std::size_t n = static_cast<std::size_t>(model.node_count);
     const std::size_t a = static_cast<std::size_t>(from) * n;
     const std::size_t b = static_cast<std::size_t>(to) * n;
-    for (float* s :
-         {model.shape_x.get(), model.shape_y.get(), model.shape_z.get(), model.shape_sign.get()})
-        copy_node_values(s + a, model.node_count, s + b);
+    float* const arrays[] = {model.shape_x.get(), model.shape_y.get(), model.shape_z.get(),
+                             model.shape_sign.get()};
+    // One pass over the nodes for all four arrays: a pass's start costs more
+    // than a copy of a share of one.
+    for_node_ranges(model.node_count, [&](int begin, int end) {
+        for (float* values : arrays)
+            std::copy(values + a + begin, values + a + end, values + b + begin);
+    });
 }
 
 }  // namespace

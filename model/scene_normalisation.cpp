@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
 
@@ -14,30 +15,43 @@ struct Extent {
     float largest = 0.0f;
 };
 
-// The true extent of the values: the search starts from the first node, so
-// a model anywhere in space, at any size, is measured correctly. Values no
-// larger (or smaller) than the extent so far leave it, so a NaN after the
-// first node is passed over, and a NaN first makes the extent NaN. The rest
-// is folded in runs on several threads for many nodes, with the same result.
-Extent extent_of(const float* values, int count) {
-    Extent e;
-    if (count <= 0) return e;
-    e.smallest = e.largest = values[0];
-    if (std::isnan(values[0])) return e;
-    const float* rest = values + 1;
-    const auto over = [rest](int begin, int end, Extent found) {
-        for (int i = begin; i < end; ++i) {
-            if (found.largest < rest[i]) found.largest = rest[i];
-            if (found.smallest > rest[i]) found.smallest = rest[i];
+// The true extent of each axis's values: the search starts from the first
+// node, so a model anywhere in space, at any size, is measured correctly.
+// Values no larger (or smaller) than the extent so far leave it, so a NaN
+// after the first node is passed over, and a NaN first makes that axis's
+// extent NaN. The rest is folded in runs on several threads for many nodes,
+// all three axes in one pass, with the same result.
+std::array<Extent, 3> extents_of(const std::array<const float*, 3>& axes, int count) {
+    std::array<Extent, 3> first{};
+    if (count <= 0) return first;
+    std::array<bool, 3> measured{};
+    for (int a = 0; a < 3; ++a) {
+        first[a].smallest = first[a].largest = axes[a][0];
+        measured[a] = !std::isnan(axes[a][0]);
+    }
+    using Extents = std::array<Extent, 3>;
+    const auto over = [&](int begin, int end, Extents found) {
+        for (int a = 0; a < 3; ++a) {
+            if (!measured[a]) continue;
+            const float* rest = axes[a] + 1;
+            Extent& e = found[a];
+            for (int i = begin; i < end; ++i) {
+                if (e.largest < rest[i]) e.largest = rest[i];
+                if (e.smallest > rest[i]) e.smallest = rest[i];
+            }
         }
         return found;
     };
-    const auto join = [](const Extent& left, const Extent& right) {
-        return Extent{right.smallest < left.smallest ? right.smallest : left.smallest,
-                      left.largest < right.largest ? right.largest : left.largest};
+    const auto join = [](const Extents& left, const Extents& right) {
+        Extents joined;
+        for (int a = 0; a < 3; ++a)
+            joined[a] = {
+                right[a].smallest < left[a].smallest ? right[a].smallest : left[a].smallest,
+                left[a].largest < right[a].largest ? right[a].largest : left[a].largest};
+        return joined;
     };
     const Extent none{INFINITY, -INFINITY};
-    return join(e, reduce_node_ranges(count - 1, none, over, join));
+    return join(first, reduce_node_ranges(count - 1, Extents{none, none, none}, over, join));
 }
 
 }  // namespace
@@ -54,8 +68,9 @@ void normalise_scene(AnimationModel& model) {
     float span[3];
     double wide_span[3];
     ModuleScales& scales = module_state().scales;
+    const std::array<Extent, 3> extents = extents_of({axes[0], axes[1], axes[2]}, n);
     for (int a = 0; a < 3; ++a) {
-        const Extent e = extent_of(axes[a], n);
+        const Extent& e = extents[a];
         model.scene_center[a] = static_cast<float>(e.largest * 0.5 + e.smallest * 0.5);
         span[a] = e.largest - e.smallest;
         wide_span[a] = static_cast<double>(e.largest) - static_cast<double>(e.smallest);
@@ -84,18 +99,18 @@ void normalise_scene(AnimationModel& model) {
     }
     model.scene_diagonal = diagonal;
     if (scales.scene_scale == 0.0f) scales.scene_scale = factor;
-    for (int a = 0; a < 3; ++a) {
-        const float centre = model.scene_center[a];
-        float* values = axes[a];
-        for_node_ranges(n, [&](int begin, int end) {
+    for_node_ranges(n, [&](int begin, int end) {
+        for (int a = 0; a < 3; ++a) {
+            const float centre = model.scene_center[a];
+            float* values = axes[a];
             if (wide) {
                 for (int i = begin; i < end; ++i)
                     values[i] = static_cast<float>((double{values[i]} - centre) * wide_factor);
             } else {
                 for (int i = begin; i < end; ++i) values[i] = (values[i] - centre) * factor;
             }
-        });
-    }
+        }
+    });
     model.target_size = target_shape_amplitude;
 }
 
