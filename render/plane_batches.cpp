@@ -16,18 +16,25 @@ namespace kinor {
 
 namespace {
 
-// Planes per block; a pass of fewer than two blocks is filled on the
-// calling thread.
+// Planes per block; a pass of one block is filled on the calling thread.
 constexpr int block_planes = 16384;
 
 // Which vertex of the current chunk each node already is: planes that meet
 // share their corner nodes, so within a chunk each node is one vertex and GL
-// copies and transforms it once, not once per plane. An open-addressed
-// table per thread, small enough to stay in cache; an entry counts only in
-// the chunk that set it, so a new chunk needs no clearing.
-class SharedCorners {
+// copies and transforms it once, not once per plane. An entry counts only in
+// the chunk that set it, so a new chunk needs no clearing. Two kinds:
+// CornerTable, an open-addressed table for the blocks filled side by side
+// (one per thread, its size independent of the model), and NodeMarks, an
+// entry per node for a pass filled on the calling thread alone (the nodes'
+// own order keeps it in cache).
+struct PlaneCorners {
+    std::vector<int> corners;  // the vertices of the plane being added
+    std::vector<int> nodes;    // and their nodes
+};
+
+class CornerTable : public PlaneCorners {
   public:
-    SharedCorners() : entries_(table_size) {}
+    CornerTable() : entries_(table_size) {}
 
     void next_chunk() {
         filled_ = 0;
@@ -54,9 +61,6 @@ class SharedCorners {
         ++filled_;
     }
 
-    std::vector<int> corners;  // the vertices of the plane being added
-    std::vector<int> nodes;    // and their nodes
-
   private:
     static constexpr std::size_t table_size = std::size_t{1} << 16;  // twice a chunk and more
     static constexpr std::size_t mask = table_size - 1;
@@ -73,9 +77,45 @@ class SharedCorners {
 };
 static_assert(2 * chunk_vertices <= 32768);
 
-tbb::enumerable_thread_specific<SharedCorners>& shared_corners() {
-    static tbb::enumerable_thread_specific<SharedCorners> tables;
+class NodeMarks : public PlaneCorners {
+  public:
+    void prepare(int nodes) {
+        const auto n = static_cast<std::size_t>(nodes);
+        if (vertex_.size() < n) {
+            vertex_.resize(n);
+            chunk_of_.resize(n);
+        }
+    }
+    void next_chunk() {
+        if (++chunk_ == 0) {  // after 2^32 chunks the old marks could pass for new
+            std::fill(chunk_of_.begin(), chunk_of_.end(), 0u);
+            chunk_ = 1;
+        }
+    }
+    int vertex_of(int node) const {
+        const auto i = static_cast<std::size_t>(node);
+        return chunk_of_[i] == chunk_ ? vertex_[i] : -1;
+    }
+    void set_vertex(int node, int vertex) {
+        const auto i = static_cast<std::size_t>(node);
+        chunk_of_[i] = chunk_;
+        vertex_[i] = vertex;
+    }
+
+  private:
+    std::vector<int> vertex_;              // per node: its vertex in the chunk that set it
+    std::vector<std::uint32_t> chunk_of_;  // per node: the chunk that set it (0: none)
+    std::uint32_t chunk_ = 0;
+};
+
+tbb::enumerable_thread_specific<CornerTable>& corner_tables() {
+    static tbb::enumerable_thread_specific<CornerTable> tables;
     return tables;
+}
+
+NodeMarks& node_marks() {
+    static NodeMarks marks;
+    return marks;
 }
 
 std::vector<VertexBatch>& batches() {
@@ -91,8 +131,9 @@ Rgba own_color_of(const AnimationModel& model, int j) {
 
 // Adds the vertices of plane j's points (shared where they were already
 // added in this chunk) and notes them in shared.corners and shared.nodes.
+template <typename Shared>
 void add_plane_vertices(const AnimationModel& model, const PlanePass& pass, int j,
-                        VertexBatch& batch, SharedCorners& shared) {
+                        VertexBatch& batch, Shared& shared) {
     const bool share = !pass.own_colors;
     const Rgba own = pass.own_colors ? own_color_of(model, j) : Rgba{};
     shared.corners.clear();
@@ -100,7 +141,7 @@ void add_plane_vertices(const AnimationModel& model, const PlanePass& pass, int 
     for (int n : plane_points_of(model, j)) {
         if (n < 1 || n > pass.node_limit) continue;
         const int i = n - 1;
-        shared.nodes.push_back(i);
+        if (pass.projected) shared.nodes.push_back(i);
         if (share) {
             const int known = shared.vertex_of(i);
             if (known >= 0) {
@@ -121,7 +162,7 @@ void add_plane_vertices(const AnimationModel& model, const PlanePass& pass, int 
 }
 
 // The indices of the plane whose corners shared holds.
-void add_plane_indices(const PlanePass& pass, VertexBatch& batch, const SharedCorners& shared) {
+void add_plane_indices(const PlanePass& pass, VertexBatch& batch, const PlaneCorners& shared) {
     const std::vector<int>& corners = shared.corners;
     const std::vector<int>& nodes = shared.nodes;
     const int points = static_cast<int>(corners.size());
@@ -148,10 +189,10 @@ void add_plane_indices(const PlanePass& pass, VertexBatch& batch, const SharedCo
 }
 
 // The batch of planes [first, end).
+template <typename Shared>
 void fill_block(const AnimationModel& model, const PlanePass& pass, int first, int end,
-                VertexBatch& batch) {
+                VertexBatch& batch, Shared& shared) {
     batch.clear();
-    SharedCorners& shared = shared_corners().local();
     for (int j = first; j < end; ++j) {
         const std::size_t chunks_before = batch.chunks.size();
         batch.begin_index_group();
@@ -203,17 +244,18 @@ std::optional<Rgba> draw_plane_batches(const AnimationModel& model, const PlaneP
     std::vector<VertexBatch>& filled = batches();
     if (filled.size() < static_cast<std::size_t>(blocks))
         filled.resize(static_cast<std::size_t>(blocks));
-    auto fill = [&](int b) {
-        fill_block(model, pass, b * block_planes, std::min(planes, (b + 1) * block_planes),
-                   filled[static_cast<std::size_t>(b)]);
-    };
-    if (blocks < 2) {
-        for (int b = 0; b < blocks; ++b) fill(b);
-    } else {
-        tbb::parallel_for(tbb::blocked_range<int>(0, blocks, 1),
-                          [&](const tbb::blocked_range<int>& range) {
-                              for (int b = range.begin(); b < range.end(); ++b) fill(b);
-                          });
+    if (blocks == 1) {
+        NodeMarks& marks = node_marks();
+        marks.prepare(pass.node_limit);
+        fill_block(model, pass, 0, planes, filled[0], marks);
+    } else if (blocks > 1) {
+        tbb::parallel_for(
+            tbb::blocked_range<int>(0, blocks, 1), [&](const tbb::blocked_range<int>& range) {
+                for (int b = range.begin(); b < range.end(); ++b)
+                    fill_block(model, pass, b * block_planes,
+                               std::min(planes, (b + 1) * block_planes),
+                               filled[static_cast<std::size_t>(b)], corner_tables().local());
+            });
     }
     for (std::size_t b = static_cast<std::size_t>(blocks); b < filled.size(); ++b)
         filled[b].clear();

@@ -150,17 +150,22 @@ void draw_plane_primitives_batched(const AnimationModel& model, const VertexColo
     if (!pass.own_colors && !rest_colors) {
         std::vector<float>& table = vertex_batch(BatchSlot::node_colors).colors;
         table.resize(static_cast<std::size_t>(node_limit) * 4);
-        tbb::parallel_for(tbb::blocked_range<int>(0, node_limit, color_grain),
-                          [&](const tbb::blocked_range<int>& piece) {
-                              for (int i = piece.begin(); i < piece.end(); ++i) {
-                                  const Rgba c = colors.rgba(i);
-                                  float* entry = table.data() + static_cast<std::size_t>(i) * 4;
-                                  entry[0] = c.red;
-                                  entry[1] = c.green;
-                                  entry[2] = c.blue;
-                                  entry[3] = c.alpha;
-                              }
-                          });
+        auto work = [&](int first, int end) {
+            for (int i = first; i < end; ++i) {
+                const Rgba c = colors.rgba(i);
+                float* entry = table.data() + static_cast<std::size_t>(i) * 4;
+                entry[0] = c.red;
+                entry[1] = c.green;
+                entry[2] = c.blue;
+                entry[3] = c.alpha;
+            }
+        };
+        if (node_limit < 2 * color_grain)
+            work(0, node_limit);
+        else
+            tbb::parallel_for(
+                tbb::blocked_range<int>(0, node_limit, color_grain),
+                [&](const tbb::blocked_range<int>& piece) { work(piece.begin(), piece.end()); });
         pass.node_rgba = table.data();
     }
     const int planes = plane_count_in_arrays(model);

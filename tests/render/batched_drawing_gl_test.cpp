@@ -163,10 +163,11 @@ class BatchedDrawing : public GlPictureTest {
 
 // A grid of more nodes, plane corners, single segments and trace segments
 // than one draw call takes: every plane a quad, the rows single segments,
-// the columns strips.
+// the columns strips; its 16 384 planes are one block, filled on the calling
+// thread.
 class BatchedDrawingInChunks : public BatchedDrawing {
   protected:
-    int grid_side() const override { return 131; }
+    int grid_side() const override { return 129; }
     const GlyphFont* scene_font() const override { return nullptr; }
     void add_planes() override {
         const int side = grid_side();
@@ -251,14 +252,14 @@ TEST_F(BatchedDrawingInChunks, EqualsPerPrimitiveDrawingInEveryStyle) {
     ASSERT_GT((grid_side() - 1) * (grid_side() - 1) * 4, 2 * chunk_vertices);
     ASSERT_GT(grid_side() * grid_side(), chunk_vertices);
     expect_batched_equal_to_one_by_one_in_every_style();
-    // The planes were filled in more than one block.
-    EXPECT_GT(std::count_if(plane_batches().begin(), plane_batches().end(),
-                            [](const VertexBatch& b) { return !b.indices.empty(); }),
-              1);
 }
 
 TEST_F(BatchedDrawingOfScatteredPlanes, EqualsPerPrimitiveDrawingInEveryStyle) {
     expect_batched_equal_to_one_by_one_in_every_style({3, 4, 7, 9});
+    // The planes were filled in more than one block, side by side.
+    EXPECT_GT(std::count_if(plane_batches().begin(), plane_batches().end(),
+                            [](const VertexBatch& b) { return !b.indices.empty(); }),
+              1);
 }
 
 TEST_F(BatchedDrawingOfSubPixelPlanes, EqualsPerPrimitiveDrawingInEveryStyle) {
