@@ -1,6 +1,7 @@
 #include "ui/panel_refresh.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "resources/text_panel.h"
 #include "resources/text_scene.h"
@@ -42,19 +43,41 @@ std::string mode_list_item(int mode, double frequency, double damping_ratio, boo
     return item;
 }
 
-PanelRefresh panel_refresh(const AnimationModel& model, bool english_ui) {
+const std::vector<std::string>& ModeListTexts::items(const AnimationModel& model, bool english_ui) {
+    // The count indexes the fixed mode tables; never read past them.
+    const int count = std::clamp(model.mode_count, 0, max_modes);
+    const auto n = static_cast<std::ptrdiff_t>(count);
+    // Compared bit for bit: -0 and 0 are written differently.
+    const auto bytes = static_cast<std::size_t>(count);
+    const bool same =
+        count == count_ && english_ui == english_ui_ &&
+        std::memcmp(frequency_.data(), model.mode_frequency.data(), bytes * sizeof(double)) == 0 &&
+        std::memcmp(damping_.data(), model.mode_damping.data(), bytes * sizeof(double)) == 0 &&
+        std::memcmp(complex_.data(), model.mode_complex.data(), bytes * sizeof(int)) == 0;
+    if (same) return items_;
+    items_.clear();
+    items_.reserve(static_cast<std::size_t>(count));
+    for (int mode = 1; mode <= count; ++mode) {
+        const auto index = static_cast<std::size_t>(mode - 1);
+        items_.push_back(mode_list_item(mode, model.mode_frequency[index],
+                                        model.mode_damping[index], model.mode_complex[index] != 0,
+                                        english_ui));
+    }
+    count_ = count;
+    english_ui_ = english_ui;
+    std::copy_n(model.mode_frequency.begin(), n, frequency_.begin());
+    std::copy_n(model.mode_damping.begin(), n, damping_.begin());
+    std::copy_n(model.mode_complex.begin(), n, complex_.begin());
+    return items_;
+}
+
+PanelRefresh panel_refresh(const AnimationModel& model, bool english_ui, ModeListTexts* texts) {
     PanelRefresh refresh;
     refresh.caption = panel_format(text::panel_test_name.pick(english_ui), model.base_name.c_str());
 
-    // The count indexes the fixed mode tables; never read past them.
     const int count = std::clamp(model.mode_count, 0, max_modes);
-    refresh.items.reserve(static_cast<std::size_t>(count));
-    for (int mode = 1; mode <= count; ++mode) {
-        const auto index = static_cast<std::size_t>(mode - 1);
-        refresh.items.push_back(mode_list_item(mode, model.mode_frequency[index],
-                                               model.mode_damping[index],
-                                               model.mode_complex[index] != 0, english_ui));
-    }
+    ModeListTexts fresh;
+    refresh.items = (texts != nullptr ? *texts : fresh).items(model, english_ui);
 
     refresh.current_mode = model.current_mode > count ? 1 : model.current_mode;
     if (refresh.current_mode >= 1 && count - refresh.current_mode > modes_visible_below_current)

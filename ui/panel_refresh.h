@@ -3,6 +3,7 @@
 // selection and scrolling, and the label over the list.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,9 +27,26 @@ std::string mode_list_item(int mode, double frequency, double damping_ratio);
 std::string mode_list_item(int mode, double frequency, double damping_ratio, bool complex,
                            bool english_ui);
 
+// The mode list's item texts, kept from the last call and formatted again
+// only when the modes (count, frequencies, damping ratios, complex marks) or
+// the language differ: a view refreshes its panel at every mode step.
+class ModeListTexts {
+  public:
+    const std::vector<std::string>& items(const AnimationModel& model, bool english_ui);
+
+  private:
+    int count_ = -1;
+    bool english_ui_ = false;
+    std::array<double, max_modes> frequency_{};
+    std::array<double, max_modes> damping_{};
+    std::array<int, max_modes> complex_{};
+    std::vector<std::string> items_;
+};
+
 // The panel's texts and list for the model as it stands. A current_mode
 // beyond the list comes back as 1; more than six modes after the current one
-// scroll its item to the top.
-PanelRefresh panel_refresh(const AnimationModel& model, bool english_ui);
+// scroll its item to the top. The items come from `texts` when it is given.
+PanelRefresh panel_refresh(const AnimationModel& model, bool english_ui,
+                           ModeListTexts* texts = nullptr);
 
 }  // namespace kinor

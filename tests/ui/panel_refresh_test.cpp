@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace kinor::test {
@@ -50,6 +51,36 @@ TEST(PanelRefresh, ComplexModesAreMarkedInEitherLanguage) {
     EXPECT_EQ(english.items[0], " 1    10.250   0.100%");
     EXPECT_EQ(english.items[1], " 2    20.250   0.200% complex");
     EXPECT_EQ(panel_refresh(model, false).items[1], " 2    20.250   0.200% 复模态");
+}
+
+// The texts kept between refreshes must follow every change that shows.
+TEST(ModeListTexts, AreFormattedAgainWhenWhatTheyShowChanges) {
+    struct Case {
+        const char* name;
+        std::function<void(AnimationModel&, bool&)> change;
+    };
+    const Case cases[] = {
+        {"nothing", [](AnimationModel&, bool&) {}},
+        {"a frequency", [](AnimationModel& m, bool&) { m.mode_frequency[2] = 99.5; }},
+        {"zero to minus zero", [](AnimationModel& m, bool&) { m.mode_damping[0] = -0.0; }},
+        {"a complex mark", [](AnimationModel& m, bool&) { m.mode_complex[1] = 1; }},
+        {"the count", [](AnimationModel& m, bool&) { m.mode_count = 2; }},
+        {"the language",
+         [](AnimationModel& m, bool& english) {
+             m.mode_complex[1] = 1;
+             english = false;
+         }},
+    };
+    for (const Case& c : cases) {
+        AnimationModel model = model_with_modes(3);
+        model.mode_damping[0] = 0.0;
+        ModeListTexts texts;
+        bool english = true;
+        panel_refresh(model, english, &texts);  // kept
+        c.change(model, english);
+        EXPECT_EQ(panel_refresh(model, english, &texts).items, panel_refresh(model, english).items)
+            << c.name;
+    }
 }
 
 TEST(PanelRefresh, ModeCountBeyondTheTablesReadsOnlyTheTables) {

@@ -19,6 +19,7 @@
 #include "model/message_sink.h"
 #include "platform/view.h"
 #include "render/dib.h"
+#include "ui/panel_refresh.h"
 #include "video/animation_export.h"
 
 namespace kinor {
@@ -167,6 +168,8 @@ class ANIVIEW : public platform::View {
     // The status bar's "showing" text, when what is shown changed.
     void tell_status_showing();
     std::array<int, 5> status_shown{-1, -1, -1, -1, -1};
+    // The panel's mode list texts, formatted again only when the modes change.
+    ModeListTexts mode_list_texts;
 
     // ---- printing (aniview_print.cpp) ----
     // The print image: the picture captured before printing, read back from

@@ -15,7 +15,7 @@ namespace kinor {
 
 void ANIVIEW::refresh_panel() {
     CParaView* view_panel = panel();
-    const PanelRefresh refresh = panel_refresh(model, english_ui());
+    const PanelRefresh refresh = panel_refresh(model, english_ui(), &mode_list_texts);
     model.current_mode = refresh.current_mode;
     if (view_panel == nullptr) return;
     view_panel->set_caption(refresh.caption);
