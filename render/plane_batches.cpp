@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "render/structure_drawing.h"
 #include "render/window_projection.h"
 
 namespace kinor {
@@ -124,9 +125,8 @@ std::vector<VertexBatch>& batches() {
 }
 
 Rgba own_color_of(const AnimationModel& model, int j) {
-    const auto c = static_cast<std::uint32_t>(model.plane_color[j]);
-    return {static_cast<float>(c & 0xFFu) / 255.0f, static_cast<float>((c >> 8) & 0xFFu) / 255.0f,
-            static_cast<float>((c >> 16) & 0xFFu) / 255.0f, color_map_alpha};
+    const Rgb c = rgb_from_colorref(static_cast<std::uint32_t>(model.plane_color[j]));
+    return {c.red, c.green, c.blue, color_map_alpha};
 }
 
 // Adds the vertices of plane j's points (shared where they were already

@@ -1,8 +1,6 @@
 #include "render/structure_drawing.h"
 
 #include <GL/gl.h>
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +10,7 @@
 #include "model/complex_shapes.h"
 #include "model/display_style.h"
 #include "model/mode_shape_loader.h"
+#include "model/node_ranges.h"
 #include "render/bitmap_text.h"
 #include "render/color_map.h"
 #include "render/line_batches.h"
@@ -130,9 +129,6 @@ const ProjectedNodes* nodes_for_leaving_out(const AnimationModel& model, int pla
     return &nodes;
 }
 
-// Nodes whose map colours a task works out.
-constexpr int color_grain = 16384;
-
 // The planes in vertex-array batches (see plane_batches.h); every node's map
 // colour is worked out once for the pass. The current colour is left as the
 // one-by-one path leaves it.
@@ -150,7 +146,7 @@ void draw_plane_primitives_batched(const AnimationModel& model, const VertexColo
     if (!pass.own_colors && !rest_colors) {
         std::vector<float>& table = vertex_batch(BatchSlot::node_colors).colors;
         table.resize(static_cast<std::size_t>(node_limit) * 4);
-        auto work = [&](int first, int end) {
+        for_node_ranges(node_limit, [&](int first, int end) {
             for (int i = first; i < end; ++i) {
                 const Rgba c = colors.rgba(i);
                 float* entry = table.data() + static_cast<std::size_t>(i) * 4;
@@ -159,13 +155,7 @@ void draw_plane_primitives_batched(const AnimationModel& model, const VertexColo
                 entry[2] = c.blue;
                 entry[3] = c.alpha;
             }
-        };
-        if (node_limit < 2 * color_grain)
-            work(0, node_limit);
-        else
-            tbb::parallel_for(
-                tbb::blocked_range<int>(0, node_limit, color_grain),
-                [&](const tbb::blocked_range<int>& piece) { work(piece.begin(), piece.end()); });
+        });
         pass.node_rgba = table.data();
     }
     const int planes = plane_count_in_arrays(model);

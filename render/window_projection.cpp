@@ -1,12 +1,12 @@
 #include "render/window_projection.h"
 
 #include <GL/gl.h>
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+
+#include "model/node_ranges.h"
 
 namespace kinor {
 
@@ -34,9 +34,6 @@ constexpr double farthest = 16384.0;
 constexpr double fixed_slack = 1.0 / 64.0;
 // A node whose position is less certain than this is left to GL.
 constexpr double largest_slack = 0.125;
-
-// Nodes projected per task.
-constexpr int projection_grain = 16384;
 
 }  // namespace
 
@@ -131,13 +128,7 @@ void ProjectedNodes::project(const WindowProjection& projection, const float* xs
             slack[k] = usable ? static_cast<float>(s) : -1.0f;
         }
     };
-    if (count < 2 * projection_grain) {
-        work(0, count);
-        return;
-    }
-    tbb::parallel_for(
-        tbb::blocked_range<int>(0, count, projection_grain),
-        [&](const tbb::blocked_range<int>& piece) { work(piece.begin(), piece.end()); });
+    for_node_ranges(count, work);
 }
 
 }  // namespace kinor
