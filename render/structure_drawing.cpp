@@ -14,6 +14,7 @@
 #include "render/bitmap_text.h"
 #include "render/color_map.h"
 #include "render/line_batches.h"
+#include "render/line_merging.h"
 #include "render/plane_batches.h"
 #include "render/vertex_batches.h"
 #include "render/window_projection.h"
@@ -26,6 +27,7 @@ constexpr int node_color_entry = 4;
 constexpr Rgb dark_blue{0.0f, 0.0f, 0.5f};
 
 bool batched_drawing = true;
+bool line_merging = true;
 
 // |e| without overflow; INT_MIN names no node.
 long long magnitude(int e) { return std::llabs(static_cast<long long>(e)); }
@@ -189,6 +191,8 @@ void draw_plane_primitives(const AnimationModel& model, const VertexColors& colo
 
 void use_batched_drawing(bool on) { batched_drawing = on; }
 bool batched_drawing_used() { return batched_drawing; }
+void use_line_merging(bool on) { line_merging = on; }
+bool line_merging_used() { return line_merging; }
 
 Rgb rgb_from_colorref(std::uint32_t color) {
     return {static_cast<float>(color & 0xFFu) / 255.0f,
@@ -235,7 +239,12 @@ void draw_line_entries(std::span<const int> entries, int begin, int end, int nod
         if (!xs || !ys || !zs) return;
         VertexBatch& batch = vertex_batch(BatchSlot::lines);
         fill_line_runs(entries, begin, end, node_limit, xs, ys, zs, batch);
-        draw_line_runs(batch);
+        // Smoothed lines of sub-pixel segments go to GL as fewer, longer
+        // ones (see line_merging.h).
+        VertexBatch& merged = vertex_batch(BatchSlot::merged_lines);
+        const auto projection = line_merging_used() ? line_merging_projection() : std::nullopt;
+        draw_line_runs(projection && merge_sub_pixel_runs(*projection, batch, merged) ? merged
+                                                                                      : batch);
         return;
     }
     glBegin(GL_LINE_STRIP);

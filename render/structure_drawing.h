@@ -25,6 +25,12 @@ struct Rgb {
 // both draw the same picture. Comparisons switch it (tests, benchmarks).
 void use_batched_drawing(bool on);
 bool batched_drawing_used();
+// Whether batched smoothed lines of sub-pixel segments are merged into
+// fewer, longer ones (see line_merging.h; the default). The picture differs
+// only at the lines' edges; comparisons that need it byte for byte switch
+// it off.
+void use_line_merging(bool on);
+bool line_merging_used();
 
 // A 0x00BBGGRR colour as GL components.
 Rgb rgb_from_colorref(std::uint32_t color);

@@ -70,8 +70,9 @@ struct VertexBatch {
 };
 
 // The batch a drawing pass fills; one per kind of pass so that a pass can
-// use one while another is still described (the planes' node colours).
-enum class BatchSlot { lines, node_colors, count };
+// use one while another is still described (the planes' node colours, a
+// line pass's merged runs).
+enum class BatchSlot { lines, node_colors, merged_lines, count };
 VertexBatch& vertex_batch(BatchSlot slot);
 
 // Draws the runs of batch.run_starts in order: runs of two vertices as

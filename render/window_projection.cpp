@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 
 #include "model/node_ranges.h"
 
@@ -28,8 +29,7 @@ constexpr double float_epsilon = 1.0 / 16777216.0;
 // matrices, then four products summed) and the viewport scale; sixteen
 // roundings of the largest term bound that generously.
 constexpr double roundings = 16.0;
-// Beyond this far from the window's origin, in pixels, a node is left to GL.
-constexpr double farthest = 16384.0;
+constexpr double farthest = farthest_window_position;
 // Sub-pixel snapping of the rasteriser and the test's own arithmetic.
 constexpr double fixed_slack = 1.0 / 64.0;
 // A node whose position is less certain than this is left to GL.
@@ -39,25 +39,28 @@ constexpr double largest_slack = 0.125;
 
 std::optional<WindowProjection> WindowProjection::from_matrices(
     const std::array<float, 16>& modelview, const std::array<float, 16>& projection,
-    const std::array<int, 4>& viewport) {
+    const std::array<int, 4>& viewport, const std::array<double, 2>& depth_range) {
     if (!affine(modelview) || !affine(projection)) return std::nullopt;
     const double half_width = viewport[2] / 2.0, half_height = viewport[3] / 2.0;
+    const double half_depth = (depth_range[1] - depth_range[0]) / 2.0;
     WindowProjection p;
     for (int c = 0; c < 4; ++c) {
-        double sum_x = 0.0, sum_y = 0.0;
+        double sum_x = 0.0, sum_y = 0.0, sum_depth = 0.0;
         for (int k = 0; k < 4; ++k) {
             sum_x += static_cast<double>(element(projection, 0, k)) * element(modelview, k, c);
             sum_y += static_cast<double>(element(projection, 1, k)) * element(modelview, k, c);
+            sum_depth += static_cast<double>(element(projection, 2, k)) * element(modelview, k, c);
         }
         p.row_x[static_cast<std::size_t>(c)] = half_width * sum_x;
         p.row_y[static_cast<std::size_t>(c)] = half_height * sum_y;
+        p.row_depth[static_cast<std::size_t>(c)] = half_depth * sum_depth;
     }
     p.row_x[3] += viewport[0] + half_width;
     p.row_y[3] += viewport[1] + half_height;
-    for (double v : p.row_x)
-        if (!std::isfinite(v)) return std::nullopt;
-    for (double v : p.row_y)
-        if (!std::isfinite(v)) return std::nullopt;
+    p.row_depth[3] += depth_range[0] + half_depth;
+    for (const auto* row : {&p.row_x, &p.row_y, &p.row_depth})
+        for (double v : *row)
+            if (!std::isfinite(v)) return std::nullopt;
 
     // The error bound: the same product over magnitudes, so that
     // cancellation in GL's single-precision product is covered.
@@ -78,10 +81,12 @@ std::optional<WindowProjection> WindowProjection::from_matrices(
 std::optional<WindowProjection> WindowProjection::from_gl_state() {
     std::array<float, 16> modelview{}, projection{};
     std::array<int, 4> viewport{};
+    std::array<double, 2> depth_range{0.0, 1.0};
     glGetFloatv(GL_MODELVIEW_MATRIX, modelview.data());
     glGetFloatv(GL_PROJECTION_MATRIX, projection.data());
     glGetIntegerv(GL_VIEWPORT, viewport.data());
-    return from_matrices(modelview, projection, viewport);
+    glGetDoublev(GL_DEPTH_RANGE, depth_range.data());
+    return from_matrices(modelview, projection, viewport, depth_range);
 }
 
 double WindowProjection::sampled_box_area(const float* xs, const float* ys, const float* zs,

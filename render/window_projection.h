@@ -15,21 +15,26 @@
 
 namespace kinor {
 
-// The model-to-window mapping of x and y when it is affine (w = 1, as an
-// orthographic projection makes it): window = row . (x, y, z, 1). The
-// magnitude rows are the same product over the factors' magnitudes; GL's
-// error at a point is a small multiple of magnitude . |(x, y, z, 1)|.
+// Beyond this far from the window's origin, in pixels, a node is left to GL.
+inline constexpr double farthest_window_position = 16384.0;
+
+// The model-to-window mapping of x and y (and window depth) when it is
+// affine (w = 1, as an orthographic projection makes it): window = row .
+// (x, y, z, 1). The magnitude rows are the same product over the factors'
+// magnitudes; GL's error at a point is a small multiple of magnitude .
+// |(x, y, z, 1)|.
 struct WindowProjection {
-    std::array<double, 4> row_x{}, row_y{};
+    std::array<double, 4> row_x{}, row_y{}, row_depth{};
     std::array<double, 4> magnitude_x{}, magnitude_y{};
 
-    // From GL's column-major modelview and projection matrices and the
-    // viewport (x, y, width, height); none when either matrix leaves w
-    // depending on the point (a perspective projection).
-    static std::optional<WindowProjection> from_matrices(const std::array<float, 16>& modelview,
-                                                         const std::array<float, 16>& projection,
-                                                         const std::array<int, 4>& viewport);
-    // From the GL context's current matrices and viewport.
+    // From GL's column-major modelview and projection matrices, the
+    // viewport (x, y, width, height) and the depth range (near, far); none
+    // when either matrix leaves w depending on the point (a perspective
+    // projection).
+    static std::optional<WindowProjection> from_matrices(
+        const std::array<float, 16>& modelview, const std::array<float, 16>& projection,
+        const std::array<int, 4>& viewport, const std::array<double, 2>& depth_range = {0.0, 1.0});
+    // From the GL context's current matrices, viewport and depth range.
     static std::optional<WindowProjection> from_gl_state();
 
     // The area in pixels of the window box of every `stride`-th of `count`

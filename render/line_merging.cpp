@@ -1,0 +1,313 @@
+#include "render/line_merging.h"
+
+#include <GL/gl.h>
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <vector>
+
+#include "model/node_ranges.h"
+
+namespace kinor {
+
+namespace {
+
+struct WindowPoint {
+    float x, y, depth;
+    bool usable;  // placed well inside the range GL can place it in
+};
+
+WindowPoint to_window(const WindowProjection& p, const float* v) {
+    const double x = v[0], y = v[1], z = v[2];
+    const double wx = p.row_x[0] * x + p.row_x[1] * y + p.row_x[2] * z + p.row_x[3];
+    const double wy = p.row_y[0] * x + p.row_y[1] * y + p.row_y[2] * z + p.row_y[3];
+    const double wd = p.row_depth[0] * x + p.row_depth[1] * y + p.row_depth[2] * z + p.row_depth[3];
+    const bool usable = std::fabs(wx) < farthest_window_position &&
+                        std::fabs(wy) < farthest_window_position &&
+                        std::isfinite(wd);  // false for NaN too
+    return {static_cast<float>(wx), static_cast<float>(wy), static_cast<float>(wd), usable};
+}
+
+float cross(float ax, float ay, float bx, float by) { return ax * by - ay * bx; }
+
+// The directions between two edges, `low` turned anticlockwise to `high`,
+// less than half a turn apart.
+struct Wedge {
+    float low_x, low_y, high_x, high_y;
+
+    // The directions within the angle of sine `s` (cosine `c`) of (dx, dy).
+    static Wedge around(float dx, float dy, float s, float c) {
+        return {dx * c + dy * s, dy * c - dx * s, dx * c - dy * s, dy * c + dx * s};
+    }
+    bool holds(float dx, float dy) const {
+        return cross(low_x, low_y, dx, dy) >= 0.0f && cross(dx, dy, high_x, high_y) >= 0.0f;
+    }
+    // The directions in both; false when none are.
+    bool narrow_to(const Wedge& other) {
+        Wedge both = *this;
+        if (other.holds(low_x, low_y)) {
+        } else if (holds(other.low_x, other.low_y)) {
+            both.low_x = other.low_x;
+            both.low_y = other.low_y;
+        } else {
+            return false;
+        }
+        if (other.holds(high_x, high_y)) {
+        } else if (holds(other.high_x, other.high_y)) {
+            both.high_x = other.high_x;
+            both.high_y = other.high_y;
+        } else {
+            return false;
+        }
+        *this = both;
+        return true;
+    }
+};
+
+// The chords from an anchor that still pass every vertex and segment left
+// out so far: their directions, their depth per pixel and how long they
+// must at least be.
+class Chord {
+  public:
+    Chord(const WindowPoint& anchor, const MergeTolerance& tolerance)
+        : anchor_(anchor),
+          tolerance_(tolerance),
+          turn_cosine_(std::sqrt(1.0f - tolerance.turn * tolerance.turn)) {}
+
+    // From the anchor's segment to `next`; false when no chord can go on
+    // from there (a segment of no length has no direction).
+    bool start(const WindowPoint& next) {
+        const float dx = next.x - anchor_.x, dy = next.y - anchor_.y;
+        if (dx == 0.0f && dy == 0.0f) return false;
+        directions_ = Wedge::around(dx, dy, tolerance_.turn, turn_cosine_);
+        lowest_slope_ = -std::numeric_limits<float>::infinity();
+        highest_slope_ = std::numeric_limits<float>::infinity();
+        shortest_ = 0.0f;
+        return leave_out(next);
+    }
+
+    // Whether the chord may end at `end`, reached from `previous` (both
+    // left out up to now pass it); if so the chord's directions narrow to
+    // those that also pass that segment.
+    bool may_end_at(const WindowPoint& previous, const WindowPoint& end) {
+        const float sx = end.x - previous.x, sy = end.y - previous.y;
+        Wedge narrowed = directions_;
+        if ((sx != 0.0f || sy != 0.0f) &&
+            !narrowed.narrow_to(Wedge::around(sx, sy, tolerance_.turn, turn_cosine_)))
+            return false;
+        const float dx = end.x - anchor_.x, dy = end.y - anchor_.y;
+        const float length = std::sqrt(dx * dx + dy * dy);
+        if (!(length > 0.0f && length >= shortest_ && narrowed.holds(dx, dy))) return false;
+        const float slope = (end.depth - anchor_.depth) / length;
+        if (!(slope >= lowest_slope_ && slope <= highest_slope_)) return false;
+        directions_ = narrowed;
+        return true;
+    }
+
+    // Narrows the chords to those that pass within the tolerance of `v`,
+    // which is left out if the chord goes on; false when none do.
+    bool leave_out(const WindowPoint& v) {
+        const float dx = v.x - anchor_.x, dy = v.y - anchor_.y, dd = v.depth - anchor_.depth;
+        const float distance = std::sqrt(dx * dx + dy * dy);
+        shortest_ = std::max(shortest_, distance);
+        // Within `across` of the anchor any chord passes close enough, and
+        // v lies anywhere from -distance to distance along it.
+        if (distance <= tolerance_.across)
+            return depth_passes(-distance, dd) && depth_passes(distance, dd);
+        // At most thirty degrees either way, so that the wedges stay narrow
+        // (a narrower one is stricter).
+        const float s = std::min(tolerance_.across / distance, 0.5f);
+        const float c = std::sqrt(1.0f - s * s);
+        // v lies between distance * c and distance along the chord.
+        return depth_passes(distance * c, dd) && depth_passes(distance, dd) &&
+               directions_.narrow_to(Wedge::around(dx, dy, s, c));
+    }
+
+  private:
+    // Narrows the chords' depth per pixel to those within the tolerance of
+    // depth `dd` at `along` pixels from the anchor; false when none are.
+    bool depth_passes(float along, float dd) {
+        const float low = dd - tolerance_.depth, high = dd + tolerance_.depth;
+        if (along > 0.0f) {
+            lowest_slope_ = std::max(lowest_slope_, low / along);
+            highest_slope_ = std::min(highest_slope_, high / along);
+        } else if (along < 0.0f) {
+            lowest_slope_ = std::max(lowest_slope_, high / along);
+            highest_slope_ = std::min(highest_slope_, low / along);
+        } else if (!(std::fabs(dd) <= tolerance_.depth)) {
+            return false;
+        }
+        return lowest_slope_ <= highest_slope_;
+    }
+
+    WindowPoint anchor_;
+    MergeTolerance tolerance_;
+    float turn_cosine_;
+    Wedge directions_{};
+    float lowest_slope_ = 0.0f, highest_slope_ = 0.0f;
+    float shortest_ = 0.0f;
+};
+
+// Runs of fewer vertices are handed to GL as they are.
+constexpr int shortest_mergeable_run = 3;
+
+// Below this many pixels per segment on average, merging pays.
+constexpr double short_segment = 1.0;
+
+// Every n-th segment of a long batch shows its segments' length closely
+// enough.
+constexpr int sample_stride = 64;
+constexpr int sampled_from = 65536;
+
+// The mean window length of (a sample of) the segments of the batch's
+// mergeable runs; infinite when there are none.
+double mean_segment_length(const WindowProjection& projection, const VertexBatch& batch) {
+    const int vertices = batch.vertex_count();
+    const int stride = vertices >= sampled_from ? sample_stride : 1;
+    const std::size_t runs = batch.run_starts.size();
+    double total = 0.0;
+    long long samples = 0;
+    std::size_t r = 0;
+    for (int v = 0; v + 1 < vertices; v += stride) {
+        while (r + 1 < runs && batch.run_starts[r + 1] <= v) ++r;
+        const int end = r + 1 < runs ? batch.run_starts[r + 1] : vertices;
+        if (v + 1 >= end || end - batch.run_starts[r] < shortest_mergeable_run) continue;
+        const float* p = batch.positions.data() + static_cast<std::size_t>(v) * 3;
+        const WindowPoint a = to_window(projection, p), b = to_window(projection, p + 3);
+        if (!a.usable || !b.usable) continue;
+        total += std::hypot(b.x - a.x, b.y - a.y);
+        ++samples;
+    }
+    return samples == 0 ? std::numeric_limits<double>::infinity()
+                        : total / static_cast<double>(samples);
+}
+
+struct RunCounts {
+    std::vector<int> kept;  // per run, then where each run's vertices go
+};
+
+RunCounts& run_counts() {
+    static RunCounts counts;
+    return counts;
+}
+
+template <typename Work>
+void over_runs(const VertexBatch& batch, const Work& work) {
+    const auto runs = static_cast<int>(batch.run_starts.size());
+    const int vertices = batch.vertex_count();
+    if (vertices < light_node_work.worth_threads) {
+        for (int r = 0; r < runs; ++r) work(r);
+        return;
+    }
+    // About per_task vertices a task, however long the runs are.
+    const auto per_task =
+        std::max<long long>(1, static_cast<long long>(light_node_work.per_task) * runs / vertices);
+    tbb::parallel_for(tbb::blocked_range<int>(0, runs, static_cast<std::size_t>(per_task)),
+                      [&](const tbb::blocked_range<int>& range) {
+                          for (int r = range.begin(); r < range.end(); ++r) work(r);
+                      });
+}
+
+}  // namespace
+
+std::optional<WindowProjection> line_merging_projection() {
+    if (glIsEnabled(GL_LINE_SMOOTH) != GL_TRUE || glIsEnabled(GL_LINE_STIPPLE) == GL_TRUE)
+        return std::nullopt;
+    GLfloat width = 0.0f;
+    glGetFloatv(GL_LINE_WIDTH, &width);
+    if (width != 1.0f) return std::nullopt;
+    if (glIsEnabled(GL_BLEND) == GL_TRUE) {
+        GLint source = 0, destination = 0;
+        glGetIntegerv(GL_BLEND_SRC, &source);
+        glGetIntegerv(GL_BLEND_DST, &destination);
+        if (source != GL_ONE || destination != GL_ZERO) return std::nullopt;
+    }
+    return WindowProjection::from_gl_state();
+}
+
+int merge_run(float* positions, int count, const WindowProjection& projection,
+              const MergeTolerance& tolerance) {
+    if (count < shortest_mergeable_run) return count;
+    int kept = 0;
+    // Kept vertices move forward over left-out ones: vertex i is read
+    // before anything is written at i.
+    auto keep = [&](int i) {
+        if (kept != i)
+            std::copy_n(positions + static_cast<std::ptrdiff_t>(i) * 3, 3,
+                        positions + static_cast<std::ptrdiff_t>(kept) * 3);
+        ++kept;
+    };
+    auto at = [&](int i) {
+        return to_window(projection, positions + static_cast<std::ptrdiff_t>(i) * 3);
+    };
+
+    keep(0);
+    int anchor = 0;
+    WindowPoint anchor_point = at(0), previous = anchor_point;
+    Chord chord(anchor_point, tolerance);
+    bool open = false;  // the chord from the anchor may go on past `previous`
+    for (int j = 1; j < count;) {
+        const WindowPoint v = at(j);
+        if (j == anchor + 1) {
+            // A chord to the next vertex leaves nothing out.
+            if (anchor_point.usable && v.usable) {
+                chord = Chord(anchor_point, tolerance);
+                open = chord.start(v);
+            } else {
+                open = false;
+            }
+            previous = v;
+            ++j;
+            continue;
+        }
+        if (open && v.usable && chord.may_end_at(previous, v)) {
+            open = chord.leave_out(v);
+            previous = v;
+            ++j;
+            continue;
+        }
+        // The chord ends at the vertex before; j starts from there again.
+        keep(j - 1);
+        anchor = j - 1;
+        anchor_point = previous;
+    }
+    if (anchor != count - 1) keep(count - 1);
+    return kept;
+}
+
+bool merge_sub_pixel_runs(const WindowProjection& projection, VertexBatch& batch,
+                          VertexBatch& merged, const MergeTolerance& tolerance) {
+    if (batch.run_starts.empty() || !(mean_segment_length(projection, batch) < short_segment))
+        return false;
+    const int vertices = batch.vertex_count();
+    const std::size_t runs = batch.run_starts.size();
+    auto run_end = [&](std::size_t r) { return r + 1 < runs ? batch.run_starts[r + 1] : vertices; };
+    std::vector<int>& kept = run_counts().kept;
+    kept.resize(runs + 1);
+    over_runs(batch, [&](int r) {
+        const auto k = static_cast<std::size_t>(r);
+        const int first = batch.run_starts[k];
+        kept[k + 1] = merge_run(batch.positions.data() + static_cast<std::size_t>(first) * 3,
+                                run_end(k) - first, projection, tolerance);
+    });
+    kept[0] = 0;
+    for (std::size_t r = 1; r <= runs; ++r) kept[r] += kept[r - 1];
+
+    merged.clear();
+    merged.run_starts.resize(runs);
+    merged.positions.resize(static_cast<std::size_t>(kept[runs]) * 3);
+    over_runs(batch, [&](int r) {
+        const auto k = static_cast<std::size_t>(r);
+        merged.run_starts[k] = kept[k];
+        std::copy_n(batch.positions.data() + static_cast<std::size_t>(batch.run_starts[k]) * 3,
+                    static_cast<std::size_t>(kept[k + 1] - kept[k]) * 3,
+                    merged.positions.data() + static_cast<std::size_t>(kept[k]) * 3);
+    });
+    return true;
+}
+
+}  // namespace kinor
