@@ -68,10 +68,10 @@ void make_plate(AnimationModel& m, int side) {
         for (int r = 0; r < side; ++r) m.line_table[e++] = (r == 0 ? -1 : 1) * (r * side + c + 1);
     m.line_entry_count = e;
     const int planes = (side - 1) * (side - 1);
-    m.plane_points.reset(new int[planes * 4]);
-    m.plane_point_count.reset(new int[planes]);
-    m.plane_first.reset(new int[planes]);
-    m.plane_color.reset(new int[planes]);
+    m.plane_points = kinor::zeroed_array<int>(planes * 4);
+    m.plane_point_count = kinor::zeroed_array<int>(planes);
+    m.plane_first = kinor::zeroed_array<int>(planes);
+    m.plane_color = kinor::zeroed_array<int>(planes);
     m.plane_points_capacity = planes * 4;
     m.plane_capacity = planes;
     int p = 0;

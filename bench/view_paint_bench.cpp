@@ -17,8 +17,12 @@
 //                    so the mode change itself shows), from mode M on
 //   file_save      : that picture saved again without a mode change, the
 //                    yardstick of file_step
+//   file_step_against_save/M : file_step and file_save in turn, step, save,
+//                    step, save, from mode M on; the time is the step's,
+//                    the counters give both and their ratio
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -184,6 +188,44 @@ BENCHMARK_CAPTURE(batch_step, mode_file, true)
     ->Iterations(40)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(batch_save, mode_file, true)->Name("file_save")->Unit(benchmark::kMillisecond);
+
+// The save's fsync varies by milliseconds from one minute to the next, so a
+// step and a save timed in turn meet the same disk, and their ratio is
+// steadier than that of two separate runs.
+void file_step_against_save(benchmark::State& state) {
+    kinor::ANIVIEW* view = batch_view(true);
+    if (view == nullptr) return state.SkipWithError("the mode-load bench file did not open");
+    while (view->model.current_mode != static_cast<int>(state.range(0)) - 1)
+        host().command(kinor::cmd::next_mode);
+    using clock = std::chrono::steady_clock;
+    double step_seconds = 0.0;
+    double save_seconds = 0.0;
+    for (auto _ : state) {
+        const clock::time_point start = clock::now();
+        host().main().execute_command(kinor::cmd::next_mode);
+        const bool stepped = save_picture(*view);
+        const clock::time_point stepped_at = clock::now();
+        const bool saved = save_picture(*view);
+        const clock::time_point saved_at = clock::now();
+        if (!stepped || !saved) return state.SkipWithError("Save Bitmap showed no dialog");
+        const double step = std::chrono::duration<double>(stepped_at - start).count();
+        step_seconds += step;
+        save_seconds += std::chrono::duration<double>(saved_at - stepped_at).count();
+        state.SetIterationTime(step);
+    }
+    host().finish();
+    const double pairs = static_cast<double>(state.iterations());
+    state.counters["step_ms"] = 1000.0 * step_seconds / pairs;
+    state.counters["save_ms"] = 1000.0 * save_seconds / pairs;
+    state.counters["ratio"] = save_seconds > 0.0 ? step_seconds / save_seconds : 0.0;
+    state.counters["last_mode"] = view->model.current_mode;
+}
+BENCHMARK(file_step_against_save)
+    ->Arg(2)
+    ->Arg(190)
+    ->Iterations(40)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

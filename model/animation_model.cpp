@@ -5,16 +5,6 @@
 
 namespace kinor {
 
-namespace {
-
-// Zero-filled array of n elements, or null when memory runs out.
-template <typename T>
-std::unique_ptr<T[]> zeroed(std::size_t n) {
-    return std::unique_ptr<T[]>(new (std::nothrow) T[n]());
-}
-
-}  // namespace
-
 void invalidate_rest_cache(AnimationModel& model) { model.rest_cache.reset(); }
 
 int allocate_node_arrays(AnimationModel& model) {
@@ -39,7 +29,7 @@ int allocate_node_arrays(AnimationModel& model) {
     model.finished_slots.reset();
     model.mode_file_notice.clear();
     for (const Request& request : requests) {
-        *request.array = zeroed<float>(request.size);
+        *request.array = zeroed_array<float>(request.size);
         if (!*request.array) return 0;
     }
     model.allocated_node_count = static_cast<int>(n);
@@ -81,7 +71,7 @@ int allocate_imaginary_arrays(AnimationModel& model) {
         {&model.motion_sign, static_cast<std::size_t>(n)},
     };
     for (const Request& request : requests) {
-        *request.array = zeroed<float>(request.size);
+        *request.array = zeroed_array<float>(request.size);
         if (!*request.array) {
             release_imaginary_arrays(model);
             return 0;
@@ -129,10 +119,10 @@ int allocate_plane_arrays(AnimationModel& model, long long points, long long pla
         return 0;
     const auto p = static_cast<std::size_t>(points);
     const auto q = static_cast<std::size_t>(planes);
-    model.plane_points = zeroed<int>(p);
-    if (model.plane_points) model.plane_point_count = zeroed<int>(q);
-    if (model.plane_point_count) model.plane_color = zeroed<int>(q);
-    if (model.plane_color) model.plane_first = zeroed<int>(q);
+    model.plane_points = zeroed_array<int>(p);
+    if (model.plane_points) model.plane_point_count = zeroed_array<int>(q);
+    if (model.plane_point_count) model.plane_color = zeroed_array<int>(q);
+    if (model.plane_color) model.plane_first = zeroed_array<int>(q);
     if (!model.plane_first) {
         release_plane_arrays(model);
         return 0;
@@ -154,7 +144,7 @@ long long grown_size(long long have, long long need) {
 
 // A zero-filled copy of size elements holding the first keep of old.
 IntArray grown_copy(const IntArray& old, long long keep, long long size) {
-    IntArray grown = zeroed<int>(static_cast<std::size_t>(size));
+    IntArray grown = zeroed_array<int>(static_cast<std::size_t>(size));
     if (grown && old && keep > 0) std::copy_n(old.get(), keep, grown.get());
     return grown;
 }

@@ -6,8 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "model/module_state.h"
@@ -54,8 +56,24 @@ constexpr std::array<double, N> filled_table(double value) {
     return table;
 }
 
-using FloatArray = std::unique_ptr<float[]>;
-using IntArray = std::unique_ptr<int[]>;
+// The model's per-node and per-plane arrays come from std::calloc, which
+// hands a large array out as fresh pages that are zero already: a
+// million-node model's arrays (over 100 MB) are then not written through at
+// open, and the pages of capacity never used are never touched.
+struct FreeArray {
+    void operator()(void* p) const noexcept { std::free(p); }
+};
+template <typename T>
+using ZeroedArray = std::unique_ptr<T[], FreeArray>;
+using FloatArray = ZeroedArray<float>;
+using IntArray = ZeroedArray<int>;
+
+// n zeroes, or null when memory runs out.
+template <typename T>
+ZeroedArray<T> zeroed_array(std::size_t n) {
+    static_assert(std::is_arithmetic_v<T>, "all bits zero must be the value 0");
+    return ZeroedArray<T>(static_cast<T*>(std::calloc(n == 0 ? 1 : n, sizeof(T))));
+}
 
 struct AnimationModel {
     // Result sources: one entry per item of the panel's method combo box.

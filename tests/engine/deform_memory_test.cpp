@@ -1,8 +1,9 @@
 // Memory that runs out for the deformation's rest cache: this binary
 // replaces operator new so that a test can make every allocation above a
-// size throw bad_alloc. (The node arrays' own nothrow allocations are not
-// affected.) The deformation then works the round parts' angles out frame
-// by frame and must give the same positions as with its cache.
+// size throw bad_alloc. (The node arrays come from calloc and nothrow
+// allocations are not affected.) The deformation then works the round
+// parts' angles out frame by frame and must give the same positions as with
+// its cache.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -34,7 +35,7 @@ struct AllocationLimit {
 
 void* operator new(std::size_t size) { return allocate(size); }
 void* operator new[](std::size_t size) { return allocate(size); }
-// The guarded (nothrow) allocations of the node arrays are left alone.
+// The guarded (nothrow) allocations are left alone.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     return std::malloc(size == 0 ? 1 : size);
 }

@@ -1,8 +1,8 @@
 // Memory that runs out on the load path: this binary replaces operator new
 // so that a test can make every allocation above a size throw bad_alloc.
-// (The node arrays' own nothrow allocations are not affected.) Nothing may
-// leave the load, the user is told "Out of memory" and the model stays
-// consistent.
+// (The node arrays come from calloc and nothrow allocations are not
+// affected.) Nothing may leave the load, the user is told "Out of memory"
+// and the model stays consistent.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -43,7 +43,7 @@ struct AllocationLimit {
 }  // namespace
 
 void* operator new(std::size_t size) { return allocate(size); }
-// The guarded (nothrow) allocations of the node arrays are left alone.
+// The guarded (nothrow) allocations are left alone.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     return std::malloc(size == 0 ? 1 : size);
 }

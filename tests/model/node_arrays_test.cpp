@@ -31,8 +31,8 @@ TEST(NodeArrays, ReleaseIsSafeAtEveryStage) {
     AnimationModel model;
     model.node_count = 3;
     ASSERT_EQ(allocate_node_arrays(model), 1);
-    model.plane_points.reset(new int[4]());
-    model.plane_point_count.reset(new int[2]());
+    model.plane_points = zeroed_array<int>(4);
+    model.plane_point_count = zeroed_array<int>(2);
     model.planes_loaded = 1;
     release_node_arrays(model);
     EXPECT_FALSE(model.node_x);
@@ -47,7 +47,7 @@ TEST(NodeArrays, PlaneArraysKeptWhenNotMarkedLoaded) {
     // The plane command may own arrays of its own sizes before a plane set
     // is marked loaded; only a loaded set goes with the node arrays.
     AnimationModel model;
-    model.plane_points.reset(new int[4]());
+    model.plane_points = zeroed_array<int>(4);
     release_node_arrays(model);
     EXPECT_TRUE(model.plane_points);
 }

@@ -81,10 +81,10 @@ TEST(PlaneArrays, LoadedSetIsKeptAndMadeConsistent) {
     model.node_count = 20;
     model.plane_points_capacity = 40;
     model.plane_capacity = 10;
-    model.plane_points = std::make_unique<int[]>(40);
-    model.plane_point_count = std::make_unique<int[]>(10);
-    model.plane_color = std::make_unique<int[]>(10);
-    model.plane_first = std::make_unique<int[]>(10);
+    model.plane_points = zeroed_array<int>(40);
+    model.plane_point_count = zeroed_array<int>(10);
+    model.plane_color = zeroed_array<int>(10);
+    model.plane_first = zeroed_array<int>(10);
     model.planes_loaded = 1;
     model.plane_count = 3;
     model.plane_point_total = 99;

@@ -108,10 +108,10 @@ void set_nodes(AnimationModel& model, const std::vector<std::array<float, 3>>& p
     }
     model.plane_points_capacity = plane_points_capacity_for(model.node_count);
     model.plane_capacity = plane_capacity_for(model.node_count);
-    model.plane_points.reset(new int[static_cast<std::size_t>(model.plane_points_capacity)]());
-    model.plane_point_count.reset(new int[static_cast<std::size_t>(model.plane_capacity)]());
-    model.plane_color.reset(new int[static_cast<std::size_t>(model.plane_capacity)]());
-    model.plane_first.reset(new int[static_cast<std::size_t>(model.plane_capacity)]());
+    model.plane_points = zeroed_array<int>(static_cast<std::size_t>(model.plane_points_capacity));
+    model.plane_point_count = zeroed_array<int>(static_cast<std::size_t>(model.plane_capacity));
+    model.plane_color = zeroed_array<int>(static_cast<std::size_t>(model.plane_capacity));
+    model.plane_first = zeroed_array<int>(static_cast<std::size_t>(model.plane_capacity));
     model.planes_loaded = 1;
     model.part_node_begin = 0;
     model.part_node_end = model.node_count;
