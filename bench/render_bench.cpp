@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -11,7 +12,10 @@
 #include "model/animation_model.h"
 #include "platform/gl_surface.h"
 #include "render/capture.h"
+#include "render/line_merging.h"
 #include "render/structure_drawing.h"
+#include "render/vertex_batches.h"
+#include "render/window_projection.h"
 #include "views/aniview/surface_setup.h"
 
 namespace {
@@ -100,6 +104,44 @@ void BM_bare_lines(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_bare_lines)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// Merging alone (no GL): the rows and columns of a plate of N x N nodes
+// over 600 x 600 pixels, a wave across them, as batches of runs; each
+// iteration gathers the batch again, since merging works in it.
+void BM_merge_sub_pixel_runs(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const std::array<float, 16> identity{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::array<float, 16> ortho = identity;  // x, y in [0, 1] onto the window
+    ortho[0] = ortho[5] = 2.0f;
+    ortho[12] = ortho[13] = -1.0f;
+    ortho[10] = -0.01f;
+    const auto projection = WindowProjection::from_matrices(identity, ortho, {100, 0, 600, 600});
+    VertexBatch plate;
+    for (int along_rows = 0; along_rows <= 1; ++along_rows)
+        for (int line = 0; line < side; ++line) {
+            plate.run_starts.push_back(plate.vertex_count());
+            for (int k = 0; k < side; ++k) {
+                const float u = static_cast<float>(k) / static_cast<float>(side - 1);
+                const float v = static_cast<float>(line) / static_cast<float>(side - 1);
+                const float x = along_rows ? u : v, y = along_rows ? v : u;
+                plate.add_vertex(x + 0.01f * std::sin(6.0f * y), y,
+                                 20.0f * std::sin(3.0f * x + 2.0f * y));
+            }
+        }
+    VertexBatch work, merged;
+    for (auto _ : state) {
+        state.PauseTiming();
+        work.positions = plate.positions;
+        work.run_starts = plate.run_starts;
+        state.ResumeTiming();
+        if (!projection || !merge_sub_pixel_runs(*projection, work, merged))
+            return state.SkipWithError("the plate was not merged");
+    }
+    state.counters["segments"] = static_cast<double>(plate.vertex_count() - 2 * side);
+    state.counters["merged_segments"] =
+        static_cast<double>(merged.vertex_count()) - static_cast<double>(merged.run_starts.size());
+}
+BENCHMARK(BM_merge_sub_pixel_runs)->Arg(1001)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_capture_view(benchmark::State& state) {
     scene_of_size(800, 600);

@@ -5,7 +5,8 @@
 //                    plate of C x C nodes, about 10 000, 100 000 and
 //                    1 000 000 planes and twice as many segments, in display
 //                    style S (0 lines, 4 colour planes, 7 colour planes and
-//                    lines)
+//                    lines); gl_segments counts the segments of the last
+//                    line pass that went to GL (style 0's after merging)
 //   batch_step/M   : a batch picture, Next Mode then Save Bitmap (a BMP
 //                    file), from mode M on, of a 400 x 250-node plate with
 //                    200 modes, held still in the positive shape
@@ -29,6 +30,7 @@
 #include "bench/mode_bench_files.h"
 #include "bench/plate_model_files.h"
 #include "bench/view_bench_host.h"
+#include "render/vertex_batches.h"
 
 namespace {
 
@@ -61,6 +63,17 @@ OpenedPlate& opened(int columns, int rows, int modes, int width, int height) {
     return shown_model(view_bench::plate_model_files(columns, rows, modes), width, height);
 }
 
+// Segments of a batch of line runs, as draw_line_runs hands them to GL.
+double run_segments(const kinor::VertexBatch& batch) {
+    const std::size_t runs = batch.run_starts.size();
+    double segments = 0;
+    for (std::size_t r = 0; r < runs; ++r) {
+        const int end = r + 1 < runs ? batch.run_starts[r + 1] : batch.vertex_count();
+        if (end - batch.run_starts[r] >= 2) segments += end - batch.run_starts[r] - 1;
+    }
+    return segments;
+}
+
 void view_paint(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     OpenedPlate& plate = opened(side, side, 2, 800, 600);
@@ -68,7 +81,12 @@ void view_paint(benchmark::State& state) {
     host().command(kinor::cmd::display_style_first + static_cast<unsigned>(state.range(1)));
     // The animation's paint: a model of its own opens showing its structure.
     host().command(kinor::cmd::single_view);
+    kinor::VertexBatch& lines = kinor::vertex_batch(kinor::BatchSlot::lines);
+    kinor::VertexBatch& merged = kinor::vertex_batch(kinor::BatchSlot::merged_lines);
+    lines.clear();
+    merged.clear();
     for (auto _ : state) host().paint();
+    state.counters["gl_segments"] = run_segments(merged.run_starts.empty() ? lines : merged);
     state.counters["planes"] = plate.files.planes;
     state.counters["segments"] = plate.files.segments;
 }

@@ -8,7 +8,11 @@ with VTK at 800 x 600 in the three display styles kinor's bench measures
 (0 lines, 4 coloured planes, 7 coloured planes and lines; colours from the
 first mode's displacement, as kinor colours its planes), and times a frame:
 once with the geometry unchanged and once with every point moved (an
-animation frame, which kinor's paint always is). Both draw without
+animation frame, which kinor's paint always is). With --pictures DIR the
+last moved frame of each case is saved there as vtk-C-S.png, and the
+number of colours in it is told (a smoothed line blended by its coverage
+shows many; one drawn aliased, or smoothed with every fragment in the
+line's colour, shows the line's colour and the background's). Both draw without
 multisampling and smooth the lines of style 0 (--multisamples 4 gives VTK's
 own default, under which GL ignores the smoothing). With --kinor FILE (the
 JSON of `view_paint_bench --benchmark_format=json`) kinor's figures stand
@@ -175,7 +179,26 @@ def window_for(smooth):
     return _windows[smooth]
 
 
-def frame_ms(mesh, style, frames, moving):
+def save_picture(window, path):
+    """The window's picture as a PNG; the number of distinct colours in it."""
+    grab = vtk.vtkWindowToImageFilter()
+    grab.SetInput(window)
+    grab.ReadFrontBufferOff()
+    grab.Update()
+    writer = vtk.vtkPNGWriter()
+    writer.SetFileName(path)
+    writer.SetInputConnection(grab.GetOutputPort())
+    writer.Write()
+    image = grab.GetOutput()
+    scalars = image.GetPointData().GetScalars()
+    components = scalars.GetNumberOfComponents()
+    colours = set()
+    for i in range(scalars.GetNumberOfTuples()):
+        colours.add(tuple(int(scalars.GetComponent(i, c)) for c in range(min(components, 3))))
+    return len(colours)
+
+
+def frame_ms(mesh, style, frames, moving, picture=None):
     window, renderer = window_for(style == 0)  # kinor smooths the lines of style 0
     renderer.RemoveAllViewProps()
     for a in actors(mesh, style):
@@ -198,8 +221,9 @@ def frame_ms(mesh, style, frames, moving):
         if finish:
             finish()
         total += time.perf_counter() - start
+    colours = save_picture(window, picture) if picture else None
     renderer.RemoveAllViewProps()
-    return 1000.0 * total / frames
+    return 1000.0 * total / frames, colours
 
 
 def kinor_figures(path):
@@ -229,6 +253,7 @@ def main():
     parser.add_argument("--sides", default="101,317,1001", help="plate sides (C of C x C nodes)")
     parser.add_argument("--frames", type=int, default=10, help="timed frames per case")
     parser.add_argument("--kinor", help="view_paint_bench JSON to show beside VTK")
+    parser.add_argument("--pictures", help="folder for each case's last moved frame (PNG)")
     parser.add_argument("--multisamples", type=int, default=0,
                         help="VTK's multisampling (0, as kinor draws; VTK's own default is 4)")
     args = parser.parse_args()
@@ -238,17 +263,23 @@ def main():
     print("VTK %s, %s, %d samples per pixel, load average %.2f %.2f %.2f" % (
         vtk.vtkVersion.GetVTKVersion(), "%dx%d" % (WIDTH, HEIGHT), max(1, MULTISAMPLES),
         *os.getloadavg()))
-    print("%-8s %-9s %-22s %12s %12s %12s" % (
-        "planes", "segments", "style", "VTK ms", "VTK moved ms", "kinor ms"))
+    print("%-8s %-9s %-22s %12s %12s %12s%s" % (
+        "planes", "segments", "style", "VTK ms", "VTK moved ms", "kinor ms",
+        " %8s" % "colours" if args.pictures else ""))
+    if args.pictures:
+        os.makedirs(args.pictures, exist_ok=True)
     for side in (int(s) for s in args.sides.split(",")):
         mesh = Mesh(plate_files(side))
         for style, name in STYLES.items():
-            still = frame_ms(mesh, style, args.frames, False)
-            moved = frame_ms(mesh, style, max(3, args.frames // 2), True)
+            still, _ = frame_ms(mesh, style, args.frames, False)
+            picture = (os.path.join(args.pictures, "vtk-%d-%d.png" % (side, style))
+                       if args.pictures else None)
+            moved, colours = frame_ms(mesh, style, max(3, args.frames // 2), True, picture)
             k = kinor.get((side, style))
-            print("%-8d %-9d %-22s %12.2f %12.2f %12s" % (
+            print("%-8d %-9d %-22s %12.2f %12.2f %12s%s" % (
                 mesh.planes, mesh.segments, name, still, moved,
-                "%.2f" % k if k is not None else "-"))
+                "%.2f" % k if k is not None else "-",
+                " %8d" % colours if colours is not None else ""))
             sys.stdout.flush()
 
 

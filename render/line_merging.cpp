@@ -102,8 +102,8 @@ class Chord {
         const float dx = end.x - anchor_.x, dy = end.y - anchor_.y;
         const float length = std::sqrt(dx * dx + dy * dy);
         if (!(length > 0.0f && length >= shortest_ && narrowed.holds(dx, dy))) return false;
-        const float slope = (end.depth - anchor_.depth) / length;
-        if (!(slope >= lowest_slope_ && slope <= highest_slope_)) return false;
+        const float rise = end.depth - anchor_.depth;
+        if (!(rise >= lowest_slope_ * length && rise <= highest_slope_ * length)) return false;
         directions_ = narrowed;
         return true;
     }
@@ -114,33 +114,30 @@ class Chord {
         const float dx = v.x - anchor_.x, dy = v.y - anchor_.y, dd = v.depth - anchor_.depth;
         const float distance = std::sqrt(dx * dx + dy * dy);
         shortest_ = std::max(shortest_, distance);
+        const float low = dd - tolerance_.depth, high = dd + tolerance_.depth;
+        if (distance == 0.0f) return low <= 0.0f && high >= 0.0f;
+        const float inverse = 1.0f / distance;
         // Within `across` of the anchor any chord passes close enough, and
         // v lies anywhere from -distance to distance along it.
         if (distance <= tolerance_.across)
-            return depth_passes(-distance, dd) && depth_passes(distance, dd);
+            return narrow_slopes(std::max(low, -high) * inverse, std::min(high, -low) * inverse);
         // At most thirty degrees either way, so that the wedges stay narrow
-        // (a narrower one is stricter).
-        const float s = std::min(tolerance_.across / distance, 0.5f);
+        // (a narrower one is stricter); v then lies between distance * c
+        // and distance along the chord.
+        const float s = std::min(tolerance_.across * inverse, 0.5f);
         const float c = std::sqrt(1.0f - s * s);
-        // v lies between distance * c and distance along the chord.
-        return depth_passes(distance * c, dd) && depth_passes(distance, dd) &&
+        const float inverse_nearest = inverse / c;
+        return narrow_slopes(std::max(low * inverse, low * inverse_nearest),
+                             std::min(high * inverse, high * inverse_nearest)) &&
                directions_.narrow_to(Wedge::around(dx, dy, s, c));
     }
 
   private:
-    // Narrows the chords' depth per pixel to those within the tolerance of
-    // depth `dd` at `along` pixels from the anchor; false when none are.
-    bool depth_passes(float along, float dd) {
-        const float low = dd - tolerance_.depth, high = dd + tolerance_.depth;
-        if (along > 0.0f) {
-            lowest_slope_ = std::max(lowest_slope_, low / along);
-            highest_slope_ = std::min(highest_slope_, high / along);
-        } else if (along < 0.0f) {
-            lowest_slope_ = std::max(lowest_slope_, high / along);
-            highest_slope_ = std::min(highest_slope_, low / along);
-        } else if (!(std::fabs(dd) <= tolerance_.depth)) {
-            return false;
-        }
+    // Narrows the chords' depth per pixel to [low, high] as well; false
+    // when no depth per pixel is left.
+    bool narrow_slopes(float low, float high) {
+        lowest_slope_ = std::max(lowest_slope_, low);
+        highest_slope_ = std::min(highest_slope_, high);
         return lowest_slope_ <= highest_slope_;
     }
 
@@ -250,30 +247,27 @@ int merge_run(float* positions, int count, const WindowProjection& projection,
     WindowPoint anchor_point = at(0), previous = anchor_point;
     Chord chord(anchor_point, tolerance);
     bool open = false;  // the chord from the anchor may go on past `previous`
-    for (int j = 1; j < count;) {
+    for (int j = 1; j < count; ++j) {
         const WindowPoint v = at(j);
-        if (j == anchor + 1) {
-            // A chord to the next vertex leaves nothing out.
-            if (anchor_point.usable && v.usable) {
-                chord = Chord(anchor_point, tolerance);
-                open = chord.start(v);
-            } else {
-                open = false;
+        if (j > anchor + 1) {
+            if (open && v.usable && chord.may_end_at(previous, v)) {
+                open = chord.leave_out(v);
+                previous = v;
+                continue;
             }
-            previous = v;
-            ++j;
-            continue;
+            // The chord ends at the vertex before; j starts from there.
+            keep(j - 1);
+            anchor = j - 1;
+            anchor_point = previous;
         }
-        if (open && v.usable && chord.may_end_at(previous, v)) {
-            open = chord.leave_out(v);
-            previous = v;
-            ++j;
-            continue;
+        // A chord to the next vertex leaves nothing out.
+        if (anchor_point.usable && v.usable) {
+            chord = Chord(anchor_point, tolerance);
+            open = chord.start(v);
+        } else {
+            open = false;
         }
-        // The chord ends at the vertex before; j starts from there again.
-        keep(j - 1);
-        anchor = j - 1;
-        anchor_point = previous;
+        previous = v;
     }
     if (anchor != count - 1) keep(count - 1);
     return kept;

@@ -52,7 +52,8 @@ bool line_table_entry_drawable(const AnimationModel& model, int k);
 // The polylines of `entries` at the coordinates xs/ys/zs (node_limit floats
 // each) in the current colour: one GL_LINE_STRIP, restarted at every
 // negative entry after the first (batched: each run of two vertices a
-// GL_LINES segment, longer runs GL_LINE_STRIPs).
+// GL_LINES segment, longer runs GL_LINE_STRIPs; smoothed runs of sub-pixel
+// segments merged along chords first, see line_merging.h).
 void draw_line_entries(std::span<const int> entries, int begin, int end, int node_limit,
                        const float* xs, const float* ys, const float* zs);
 
