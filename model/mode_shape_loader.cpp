@@ -98,37 +98,39 @@ RecordsRead read_mode_records(AnimationModel& model, NumberScanner& in, int slot
 }
 
 // Reads a complete mode of `nodes` nodes in pieces on several threads, from
-// the marks of its index; false when a piece stops early. The caller then
-// reads the mode again in one run, which stops where the sequential read
-// does: at a value that is no number, where every slot is cleared anyway (a
-// count the scanner can pass over but not convert does not occur in a
-// complete mode).
-// `bytes` holds the file's bytes from offset `base` on (marks and start are
-// offsets in the file).
-bool read_marked_mode(std::span<const char> bytes, std::size_t base,
-                      const std::vector<std::size_t>& marks, std::size_t start,
-                      const ShapeTarget& target, int nodes, bool six_numbers) {
+// the marks of its index; false when a piece stops early. text_of(at, to)
+// gives the text a piece's scanner reads, from file offset `at` (where its
+// first number starts) up to at least `to` (where the next piece's starts;
+// the mode's end for the last), or an empty span when it cannot be had.
+template <class TextOf>
+bool read_mode_pieces(const std::vector<std::size_t>& marks, std::size_t start,
+                      std::uint64_t mode_end, const ShapeTarget& target, int nodes,
+                      bool six_numbers, const TextOf& text_of) {
     const int per_mark =
         static_cast<int>(ModeFileIndex::numbers_between_marks / (six_numbers ? 6 : 3));
     const int pieces = static_cast<int>(marks.size()) + 1;
     // Pieces of several marks each, so a thread's share is worth its start.
     constexpr int marks_per_task = 8;
+    const int tasks = (pieces + marks_per_task - 1) / marks_per_task;
     std::atomic<bool> stopped{false};
     const auto read_task = [&](int task) {
         const int first_piece = task * marks_per_task;
-        const std::size_t at =
+        const int next_piece = first_piece + marks_per_task;
+        const std::uint64_t at =
             first_piece == 0 ? start : marks[static_cast<std::size_t>(first_piece - 1)];
-        if (at < base || at - base > bytes.size()) {
+        const std::uint64_t to =
+            task + 1 == tasks ? mode_end : marks[static_cast<std::size_t>(next_piece - 1)];
+        const std::span<const char> text = at <= to ? text_of(at, to) : std::span<const char>();
+        if (text.empty()) {
             stopped.store(true, std::memory_order_relaxed);
             return;
         }
-        NumberScanner in(bytes.data() + (at - base), bytes.data() + bytes.size());
+        NumberScanner in(text.data(), text.data() + text.size());
         const int first = first_piece * per_mark;
-        const int end = std::min(nodes, (first_piece + marks_per_task) * per_mark);
+        const int end = std::min(nodes, next_piece * per_mark);
         if (read_mode_records(in, &target, first, end, six_numbers) != RecordsRead::complete)
             stopped.store(true, std::memory_order_relaxed);
     };
-    const int tasks = (pieces + marks_per_task - 1) / marks_per_task;
     // One task is read here: a small mode is not worth waking threads for.
     if (tasks == 1)
         read_task(0);
@@ -137,40 +139,47 @@ bool read_marked_mode(std::span<const char> bytes, std::size_t base,
     return !stopped.load();
 }
 
-// The bytes [from, to) of the file at `path`, read (not mapped: the file may
-// be rewritten meanwhile, and a mapping of a file cut short faults); null
-// when they cannot all be read. The buffer is not cleared first: every byte
-// of it is read.
-std::unique_ptr<char[]> read_file_range(const std::string& path, std::uint64_t from,
-                                        std::uint64_t to) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return nullptr;
-    const auto size = static_cast<std::size_t>(to - from);
-    std::unique_ptr<char[]> bytes;
-    try {
-        bytes = std::make_unique_for_overwrite<char[]>(size);
-    } catch (const std::bad_alloc&) {
-        ::close(fd);
-        return nullptr;
-    }
+// read_mode_pieces over `bytes`, which holds the file's bytes from offset
+// `base` on (marks and start are offsets in the file). The caller reads the
+// mode again in one run when a piece stops early, which stops where the
+// sequential read does: at a value that is no number, where every slot is
+// cleared anyway (a count the scanner can pass over but not convert does
+// not occur in a complete mode).
+bool read_marked_mode(std::span<const char> bytes, std::size_t base,
+                      const std::vector<std::size_t>& marks, std::size_t start,
+                      const ShapeTarget& target, int nodes, bool six_numbers) {
+    const std::uint64_t bytes_end = base + bytes.size();
+    return read_mode_pieces(marks, start, bytes_end, target, nodes, six_numbers,
+                            [&](std::uint64_t at, std::uint64_t) {
+                                if (at < base || at > bytes_end) return std::span<const char>();
+                                return bytes.subspan(static_cast<std::size_t>(at - base));
+                            });
+}
+
+// The bytes [at, to) of the open file `fd` into `into` (the text of file
+// offset `from` on); an empty span when they cannot all be read.
+std::span<const char> read_file_piece(int fd, std::uint64_t from, std::uint64_t at,
+                                      std::uint64_t to, char* into) {
+    char* const piece = into + (at - from);
+    const auto size = static_cast<std::size_t>(to - at);
     std::size_t done = 0;
     while (done < size) {
-        const ssize_t n =
-            ::pread(fd, bytes.get() + done, size - done, static_cast<off_t>(from + done));
+        const ssize_t n = ::pread(fd, piece + done, size - done, static_cast<off_t>(at + done));
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n <= 0) return {};
         done += static_cast<std::size_t>(n);
     }
-    ::close(fd);
-    if (done < size) bytes.reset();
-    return bytes;
+    return {piece, size};
 }
 
 // Reads complete mode q of the file at `path` into the kept modes, on a
 // thread of its own once the view has painted (defer_reading_ahead), while
 // the view shows the picture or writes it out: the Next Mode after this load
-// then finds every mode it needs converted. A file that changed since its
-// index was built is not found under that index, whatever this reads.
+// then finds every mode it needs converted. Each piece's bytes are read by
+// the task that converts them, so the copy out of the file is spread over
+// the cores and the text is converted while it is still in the cache. A
+// file that changed since its index was built is not found under that
+// index, whatever this reads.
 void read_ahead(const std::string& path, const std::shared_ptr<const ModeFileIndex>& index, int q,
                 int nodes, bool six_numbers) {
     if (q > index->complete_modes || is_kept_mode(index, q, nodes)) return;
@@ -184,21 +193,27 @@ void read_ahead(const std::string& path, const std::shared_ptr<const ModeFileInd
             index->size,
             (k + 1 < index->mode_offset.size() ? index->mode_offset[k + 1] : index->size) +
                 after_mode);
+        if (from > to) return;
         std::vector<float> xyz;
+        std::unique_ptr<char[]> bytes;
         try {
             xyz.resize(3 * static_cast<std::size_t>(nodes));
+            // Not cleared first: every byte a piece reads is read from the file.
+            bytes = std::make_unique_for_overwrite<char[]>(static_cast<std::size_t>(to - from));
         } catch (const std::bad_alloc&) {
             return;  // reading ahead is an optimisation only
         }
-        if (from > to) return;
-        const std::unique_ptr<char[]> read = read_file_range(path, from, to);
-        if (!read) return;
-        const std::span<const char> bytes(read.get(), static_cast<std::size_t>(to - from));
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return;
         const auto n = static_cast<std::size_t>(nodes);
         const ShapeTarget target{xyz.data(), xyz.data() + n, xyz.data() + 2 * n};
-        if (read_marked_mode(bytes, static_cast<std::size_t>(from), index->mode_marks[k],
-                             static_cast<std::size_t>(from), target, nodes, six_numbers))
-            keep_mode(index, q, nodes, std::move(xyz));
+        const bool read =
+            read_mode_pieces(index->mode_marks[k], static_cast<std::size_t>(from), to, target,
+                             nodes, six_numbers, [&](std::uint64_t at, std::uint64_t piece_end) {
+                                 return read_file_piece(fd, from, at, piece_end, bytes.get());
+                             });
+        ::close(fd);
+        if (read) keep_mode(index, q, nodes, std::move(xyz));
     });
 }
 
