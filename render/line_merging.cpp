@@ -87,52 +87,63 @@ class Chord {
         lowest_slope_ = -std::numeric_limits<float>::infinity();
         highest_slope_ = std::numeric_limits<float>::infinity();
         shortest_ = 0.0f;
-        return leave_out(next);
+        return leave_out(next, std::sqrt(dx * dx + dy * dy));
     }
 
-    // Whether the chord may end at `end`, reached from `previous` (both
-    // left out up to now pass it); if so the chord's directions narrow to
-    // those that also pass that segment.
-    bool may_end_at(const WindowPoint& previous, const WindowPoint& end) {
+    enum class Extension { refused, ends_there, goes_on };
+    // Whether the chord may end at `end`, reached from `previous` (every
+    // vertex left out so far passes it), and if so whether it may go on
+    // past `end`, which it then leaves out.
+    Extension extend_to(const WindowPoint& previous, const WindowPoint& end) {
         const float sx = end.x - previous.x, sy = end.y - previous.y;
         Wedge narrowed = directions_;
         if ((sx != 0.0f || sy != 0.0f) &&
             !narrowed.narrow_to(Wedge::around(sx, sy, tolerance_.turn, turn_cosine_)))
-            return false;
+            return Extension::refused;
         const float dx = end.x - anchor_.x, dy = end.y - anchor_.y;
         const float length = std::sqrt(dx * dx + dy * dy);
-        if (!(length > 0.0f && length >= shortest_ && narrowed.holds(dx, dy))) return false;
+        if (!(length > 0.0f && length >= shortest_ && narrowed.holds(dx, dy)))
+            return Extension::refused;
         const float rise = end.depth - anchor_.depth;
-        if (!(rise >= lowest_slope_ * length && rise <= highest_slope_ * length)) return false;
+        if (!(rise >= lowest_slope_ * length && rise <= highest_slope_ * length))
+            return Extension::refused;
         directions_ = narrowed;
-        return true;
-    }
-
-    // Narrows the chords to those that pass within the tolerance of `v`,
-    // which is left out if the chord goes on; false when none do.
-    bool leave_out(const WindowPoint& v) {
-        const float dx = v.x - anchor_.x, dy = v.y - anchor_.y, dd = v.depth - anchor_.depth;
-        const float distance = std::sqrt(dx * dx + dy * dy);
-        shortest_ = std::max(shortest_, distance);
-        const float low = dd - tolerance_.depth, high = dd + tolerance_.depth;
-        if (distance == 0.0f) return low <= 0.0f && high >= 0.0f;
-        const float inverse = 1.0f / distance;
-        // Within `across` of the anchor any chord passes close enough, and
-        // v lies anywhere from -distance to distance along it.
-        if (distance <= tolerance_.across)
-            return narrow_slopes(std::max(low, -high) * inverse, std::min(high, -low) * inverse);
-        // At most thirty degrees either way, so that the wedges stay narrow
-        // (a narrower one is stricter); v then lies between distance * c
-        // and distance along the chord.
-        const float s = std::min(tolerance_.across * inverse, 0.5f);
-        const float c = std::sqrt(1.0f - s * s);
-        const float inverse_nearest = inverse / c;
-        return narrow_slopes(std::max(low * inverse, low * inverse_nearest),
-                             std::min(high * inverse, high * inverse_nearest)) &&
-               directions_.narrow_to(Wedge::around(dx, dy, s, c));
+        return leave_out(end, length) ? Extension::goes_on : Extension::ends_there;
     }
 
   private:
+    // Narrows the chords to those that pass within the tolerance of `v`,
+    // `distance` from the anchor, so that v can be left out; false when
+    // none do.
+    bool leave_out(const WindowPoint& v, float distance) {
+        const float dx = v.x - anchor_.x, dy = v.y - anchor_.y, dd = v.depth - anchor_.depth;
+        shortest_ = std::max(shortest_, distance);
+        const float low = dd - tolerance_.depth, high = dd + tolerance_.depth;
+        if (distance == 0.0f) return low <= 0.0f && high >= 0.0f;
+        const float across = tolerance_.across;
+        // Within `across` of the anchor any chord passes close enough, and
+        // v lies anywhere from -distance to distance along it.
+        if (distance <= across) {
+            const float inverse = 1.0f / distance;
+            return narrow_slopes(std::max(low, -high) * inverse, std::min(high, -low) * inverse);
+        }
+        // The chords within `across` of v turn from the direction of v by
+        // the angle of sine across / distance, at most thirty degrees
+        // either way so that the wedges stay narrow (a narrower one is
+        // stricter); v then lies between `nearest` and `distance` along the
+        // chord. The wedge's edges are scaled by distance.
+        constexpr float half = 0.5f, cosine_of_thirty = 0.8660254f;
+        const bool wide = distance < 2.0f * across;
+        const float nearest =
+            wide ? distance * cosine_of_thirty : std::sqrt(distance * distance - across * across);
+        const float scaled = 1.0f / (distance * nearest);
+        const float inverse = nearest * scaled, inverse_nearest = distance * scaled;
+        return narrow_slopes(std::max(low * inverse, low * inverse_nearest),
+                             std::min(high * inverse, high * inverse_nearest)) &&
+               directions_.narrow_to(wide ? Wedge::around(dx, dy, half, cosine_of_thirty)
+                                          : Wedge::around(dx, dy, across, nearest));
+    }
+
     // Narrows the chords' depth per pixel to [low, high] as well; false
     // when no depth per pixel is left.
     bool narrow_slopes(float low, float high) {
@@ -250,8 +261,10 @@ int merge_run(float* positions, int count, const WindowProjection& projection,
     for (int j = 1; j < count; ++j) {
         const WindowPoint v = at(j);
         if (j > anchor + 1) {
-            if (open && v.usable && chord.may_end_at(previous, v)) {
-                open = chord.leave_out(v);
+            const auto extension =
+                open && v.usable ? chord.extend_to(previous, v) : Chord::Extension::refused;
+            if (extension != Chord::Extension::refused) {
+                open = extension == Chord::Extension::goes_on;
                 previous = v;
                 continue;
             }
