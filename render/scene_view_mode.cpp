@@ -165,7 +165,9 @@ void draw_view_mode(AnimationModel& model, int slot_offset, const float text_col
         default:
             if (const auto color = structure_line_color(model)) {
                 set_color(*color);
-                draw_frame_lines(model);
+                // The sub-view's last pass: nothing is depth-tested against it.
+                draw_line_table(model, model.frame_x.get(), model.frame_y.get(),
+                                model.frame_z.get(), LaterPasses::none);
             }
             return;
     }

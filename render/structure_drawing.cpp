@@ -233,7 +233,7 @@ bool line_table_entry_drawable(const AnimationModel& model, int k) {
 }
 
 void draw_line_entries(std::span<const int> entries, int begin, int end, int node_limit,
-                       const float* xs, const float* ys, const float* zs) {
+                       const float* xs, const float* ys, const float* zs, LaterPasses later) {
     glLineWidth(1.0f);
     if (batched_drawing) {
         if (!xs || !ys || !zs) return;
@@ -242,7 +242,9 @@ void draw_line_entries(std::span<const int> entries, int begin, int end, int nod
         // Smoothed lines of sub-pixel segments go to GL as fewer, longer
         // ones (see line_merging.h).
         VertexBatch& merged = vertex_batch(BatchSlot::merged_lines);
-        const auto projection = line_merging_used() ? line_merging_projection() : std::nullopt;
+        const auto projection = line_merging_used() && later == LaterPasses::none
+                                    ? line_merging_projection()
+                                    : std::nullopt;
         draw_line_runs(projection && merge_sub_pixel_runs(*projection, batch, merged) ? merged
                                                                                       : batch);
         return;
@@ -264,11 +266,11 @@ void draw_line_entries(std::span<const int> entries, int begin, int end, int nod
     glEnd();
 }
 
-void draw_line_table(const AnimationModel& model, const float* xs, const float* ys,
-                     const float* zs) {
+void draw_line_table(const AnimationModel& model, const float* xs, const float* ys, const float* zs,
+                     LaterPasses later) {
     const int count = line_entries_in_table(model);
     draw_line_entries(std::span<const int>(model.line_table.data(), count), model.part_node_begin,
-                      model.part_node_end, drawable_node_count(model), xs, ys, zs);
+                      model.part_node_end, drawable_node_count(model), xs, ys, zs, later);
 }
 
 void draw_trace_pairs(const AnimationModel& model) {

@@ -49,17 +49,26 @@ int line_entries_in_table(const AnimationModel& model);
 
 bool line_table_entry_drawable(const AnimationModel& model, int k);
 
+// Whether passes drawn after a line pass are depth-tested against its
+// lines. When none are, a smoothed pass of sub-pixel segments may go to GL
+// merged along chords (see line_merging.h): its picture differs only at the
+// lines' edges, but the depth it leaves is not the same as the unmerged
+// segments', so lines of a later pass nearly level with it would show
+// through in other places.
+enum class LaterPasses { depth_tested, none };
+
 // The polylines of `entries` at the coordinates xs/ys/zs (node_limit floats
 // each) in the current colour: one GL_LINE_STRIP, restarted at every
 // negative entry after the first (batched: each run of two vertices a
-// GL_LINES segment, longer runs GL_LINE_STRIPs; smoothed runs of sub-pixel
-// segments merged along chords first, see line_merging.h).
+// GL_LINES segment, longer runs GL_LINE_STRIPs; with `later` none, smoothed
+// runs of sub-pixel segments merged first).
 void draw_line_entries(std::span<const int> entries, int begin, int end, int node_limit,
-                       const float* xs, const float* ys, const float* zs);
+                       const float* xs, const float* ys, const float* zs,
+                       LaterPasses later = LaterPasses::depth_tested);
 
 // The model's line table at the coordinate set xs/ys/zs (node_count floats each).
-void draw_line_table(const AnimationModel& model, const float* xs, const float* ys,
-                     const float* zs);
+void draw_line_table(const AnimationModel& model, const float* xs, const float* ys, const float* zs,
+                     LaterPasses later = LaterPasses::depth_tested);
 
 // One GL_LINES primitive: for every drawable entry, the segment from the
 // node's frame position to its extreme position.

@@ -1,10 +1,12 @@
 // Smoothed lines of sub-pixel segments drawn merged against drawn as they
-// are: a few hundred wavy polylines, a second pass depth-tested against the
-// first, the model turned several ways. The merged picture may differ only
-// at the lines' edges and where lines of nearly the same depth cross: at
-// most 4 % of the lit pixels, each next to a pixel lit in both pictures. Where merging must not
-// apply (segments over a pixel, a perspective view, stippled or blended lines, plane outlines in
-// their colours) the pictures are the same byte for byte.
+// are: wavy polylines in two passes, the second (merged, the last) depth-
+// tested against the first, the model turned several ways. The merged
+// picture may differ only at the lines' edges and where lines of nearly the
+// same depth cross: at most 2 % of the lit pixels, each next to a pixel lit
+// in both pictures. Where merging must not apply (segments over a pixel, a
+// pass that later ones are depth-tested against, a perspective view,
+// stippled or blended lines, plane outlines in their colours) the pictures
+// are the same byte for byte.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -35,9 +37,9 @@ struct LineSet {
             entries.push_back(k == 0 ? -node : node);
         }
     }
-    void draw() const {
+    void draw(LaterPasses later) const {
         const int nodes = static_cast<int>(xs.size());
-        draw_line_entries(entries, 0, nodes, nodes, xs.data(), ys.data(), zs.data());
+        draw_line_entries(entries, 0, nodes, nodes, xs.data(), ys.data(), zs.data(), later);
     }
 };
 
@@ -76,16 +78,16 @@ class LineMergingPicture : public GlPictureTest {
         return set;
     }
 
-    // Both passes, the second depth-tested against the first, with the
-    // current drawing state.
+    // Both passes with the current drawing state, the second depth-tested
+    // against the first and (unless `last_tested`) the last.
     const Picture& draw(const std::function<void()>& turn_model) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glPushMatrix();
         turn_model();
         glColor3f(1.0f, 1.0f, 0.0f);
-        across_.draw();
+        across_.draw(LaterPasses::depth_tested);
         glColor3f(0.0f, 1.0f, 1.0f);
-        down_.draw();
+        down_.draw(last_tested_ ? LaterPasses::depth_tested : LaterPasses::none);
         glPopMatrix();
         return read_picture();
     }
@@ -134,6 +136,7 @@ class LineMergingPicture : public GlPictureTest {
     }
 
     int steps_ = 600;
+    bool last_tested_ = false;
     LineSet across_, down_;
     Picture plain_, merged_;
 };
@@ -155,10 +158,10 @@ TEST_F(LineMergingPicture, DiffersOnlyAtTheEdgesOfSubPixelLines) {
         const VertexBatch& sent = vertex_batch(BatchSlot::merged_lines);
         const float about_z = turn[2];
         EXPECT_GT(c.lit, size * size / 4) << about_z;
-        EXPECT_LE(c.differing * 100, 4 * c.lit) << about_z;
+        EXPECT_LE(c.differing * 100, 2 * c.lit) << about_z;
         EXPECT_EQ(c.lonely, 0) << about_z;
-        // The second pass went to GL merged, each polyline on its own, in
-        // far fewer vertices.
+        // The last pass went to GL merged, each polyline on its own, in far
+        // fewer vertices.
         EXPECT_EQ(sent.run_starts.size(), 32u) << about_z;
         EXPECT_LT(sent.vertex_count() * 2, vertices) << about_z;
     }
@@ -168,11 +171,13 @@ struct UnchangedCase {
     const char* what;
     int steps;  // segments per polyline
     std::function<void()> state;
+    bool last_tested = false;  // a later pass is depth-tested against the last
 };
 
 TEST_F(LineMergingPicture, LeavesOtherLinesAsTheyAre) {
     const UnchangedCase cases[] = {
         {"segments over a pixel", 80, [] { glEnable(GL_LINE_SMOOTH); }},
+        {"a pass later ones are depth-tested against", 600, [] { glEnable(GL_LINE_SMOOTH); }, true},
         {"lines not smoothed", 600, [] { glDisable(GL_LINE_SMOOTH); }},
         {"stippled lines", 600,
          [] {
@@ -200,6 +205,7 @@ TEST_F(LineMergingPicture, LeavesOtherLinesAsTheyAre) {
         across_ = wavy_lines(0.0f, c.steps);
         down_ = wavy_lines(90.0f, c.steps);
         c.state();
+        last_tested_ = c.last_tested;
         draw_both([] { turn_by(25, -35, 10); });
         EXPECT_EQ(differing_pixels(), 0) << c.what;
         EXPECT_GT(lit_pixels(merged_), 1000) << c.what;
