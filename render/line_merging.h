@@ -9,7 +9,10 @@
 // that chord, the chord's one quad covers the same pixels but for those
 // whose centres lie within a fraction of a pixel of its edge; the vertices
 // in between are left out, so GL smooths a few long segments instead of
-// many tiny ones.
+// many tiny ones. The depth merged lines leave differs a little from the
+// unmerged segments' (a pixel of those keeps the nearest of the quads
+// overlapping it), so only a pass that nothing later is depth-tested
+// against is merged (see LaterPasses in structure_drawing.h).
 #pragma once
 
 #include <optional>
@@ -23,12 +26,13 @@ namespace kinor {
 struct MergeTolerance {
     // A left-out vertex's distance from the chord, in pixels.
     float across = 1.0f / 32.0f;
-    // The sine of the angle between a left-out segment and the chord: a
-    // segment's quad turned by that much reaches half its end cap's length
-    // times the sine beyond the chord's quad.
+    // The sine of the angle between a left-out segment and the chord: the
+    // corner of a segment's quad turned by that much reaches up to half a
+    // pixel (its end cap) times the sine beyond the chord's quad.
     float turn = 0.125f;
     // A left-out vertex's window depth against the chord's there (depth
-    // range 0 to 1): other passes are depth-tested against the lines.
+    // range 0 to 1): the lines keep their depth against what was drawn
+    // before them (node markers, plane outlines).
     float depth = 1.0f / 65536.0f;
 };
 
