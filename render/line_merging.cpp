@@ -34,35 +34,42 @@ WindowPoint to_window(const WindowProjection& p, const float* v) {
 
 float cross(float ax, float ay, float bx, float by) { return ax * by - ay * bx; }
 
+// A direction in the window plane (not normalised).
+struct Direction {
+    float x, y;
+};
+
 // The directions between two edges, `low` turned anticlockwise to `high`,
 // less than half a turn apart.
 struct Wedge {
-    float low_x, low_y, high_x, high_y;
+    Direction low, high;
 
     // The directions within the angle of sine `s` (cosine `c`) of (dx, dy).
     static Wedge around(float dx, float dy, float s, float c) {
-        return {dx * c + dy * s, dy * c - dx * s, dx * c - dy * s, dy * c + dx * s};
+        return {{dx * c + dy * s, dy * c - dx * s}, {dx * c - dy * s, dy * c + dx * s}};
     }
     bool holds(float dx, float dy) const {
-        return cross(low_x, low_y, dx, dy) >= 0.0f && cross(dx, dy, high_x, high_y) >= 0.0f;
+        return cross(low.x, low.y, dx, dy) >= 0.0f && cross(dx, dy, high.x, high.y) >= 0.0f;
     }
-    // The directions in both; false when none are.
+    bool holds(const Direction& d) const { return holds(d.x, d.y); }
+    // The directions in both; false when none are. Each edge of the wedge
+    // both share is this one's edge where the other holds it, else the
+    // other's where this one holds that.
     bool narrow_to(const Wedge& other) {
+        const auto shared_edge = [&](const Direction& mine, const Direction& theirs,
+                                     Direction& edge) {
+            if (other.holds(mine)) {
+                edge = mine;
+            } else if (holds(theirs)) {
+                edge = theirs;
+            } else {
+                return false;
+            }
+            return true;
+        };
         Wedge both = *this;
-        if (other.holds(low_x, low_y)) {
-        } else if (holds(other.low_x, other.low_y)) {
-            both.low_x = other.low_x;
-            both.low_y = other.low_y;
-        } else {
+        if (!shared_edge(low, other.low, both.low) || !shared_edge(high, other.high, both.high))
             return false;
-        }
-        if (other.holds(high_x, high_y)) {
-        } else if (holds(other.high_x, other.high_y)) {
-            both.high_x = other.high_x;
-            both.high_y = other.high_y;
-        } else {
-            return false;
-        }
         *this = both;
         return true;
     }
