@@ -34,12 +34,9 @@ void move_slot(AnimationModel& model, int from, int to) {
     const std::size_t b = static_cast<std::size_t>(to) * n;
     float* const arrays[] = {model.shape_x.get(), model.shape_y.get(), model.shape_z.get(),
                              model.shape_sign.get()};
-    // One pass over the nodes for all four arrays: a pass's start costs more
-    // than a copy of a share of one.
-    for_node_ranges(model.node_count, [&](int begin, int end) {
-        for (float* values : arrays)
-            std::copy(values + a + begin, values + a + end, values + b + begin);
-    });
+    copy_node_arrays<float, 4>(model.node_count,
+                               {arrays[0] + a, arrays[1] + a, arrays[2] + a, arrays[3] + a},
+                               {arrays[0] + b, arrays[1] + b, arrays[2] + b, arrays[3] + b});
 }
 
 }  // namespace

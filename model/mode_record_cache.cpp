@@ -48,9 +48,8 @@ bool copy_kept_mode(const std::shared_ptr<const ModeFileIndex>& index, int q, in
     for (const KeptMode& k : kept) {
         if (k.index != index || k.mode != q || k.nodes != n) continue;
         const float* from = k.xyz.data();
-        copy_node_values(from, n, x);
-        copy_node_values(from + n, n, y);
-        copy_node_values(from + 2 * static_cast<std::size_t>(n), n, z);
+        copy_node_arrays<float, 3>(n, {from, from + n, from + 2 * static_cast<std::size_t>(n)},
+                                   {x, y, z});
         return true;
     }
     return false;
@@ -66,9 +65,8 @@ void keep_mode(const std::shared_ptr<const ModeFileIndex>& index, int q, int n, 
     } catch (const std::bad_alloc&) {
         return;  // keeping is an optimisation only
     }
-    copy_node_values(x, n, xyz.data());
-    copy_node_values(y, n, xyz.data() + n);
-    copy_node_values(z, n, xyz.data() + 2 * static_cast<std::ptrdiff_t>(n));
+    float* to = xyz.data();
+    copy_node_arrays<float, 3>(n, {x, y, z}, {to, to + n, to + 2 * static_cast<std::size_t>(n)});
     keep_mode(index, q, n, std::move(xyz));
 }
 

@@ -8,6 +8,7 @@
 #include <tbb/parallel_reduce.h>
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 
 namespace kinor {
@@ -47,11 +48,15 @@ T reduce_node_ranges(int count, const T& none, const Over& over, const Join& joi
         join);
 }
 
-// Copies count values, several threads for many; the ranges do not overlap.
-template <class T>
-void copy_node_values(const T* from, int count, T* to) {
-    for_node_ranges(count,
-                    [&](int begin, int end) { std::copy(from + begin, from + end, to + begin); });
+// Copies count values of each array from[k] to to[k], all N in one pass over
+// the nodes (a pass's start costs more than a copy of a share of one array),
+// several threads for many; the ranges do not overlap.
+template <class T, std::size_t N>
+void copy_node_arrays(int count, const std::array<const T*, N>& from, const std::array<T*, N>& to) {
+    for_node_ranges(count, [&](int begin, int end) {
+        for (std::size_t k = 0; k < N; ++k)
+            std::copy(from[k] + begin, from[k] + end, to[k] + begin);
+    });
 }
 
 }  // namespace kinor

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <vector>
 
 #include "render/structure_drawing.h"
@@ -18,8 +17,6 @@ namespace {
 // Entries per block; a table of fewer than two blocks is gathered on the
 // calling thread.
 constexpr int line_block = 16384;
-
-int node_index(int e) { return static_cast<int>(std::llabs(static_cast<long long>(e))) - 1; }
 
 // Per block: its drawable entries and the runs they start, then (after the
 // sums) where its vertices and run starts go.
@@ -42,7 +39,7 @@ void fill_in_order(std::span<const int> entries, int begin, int end, int node_li
         if (!line_entry_drawable(entries, k, begin, end, node_limit)) continue;
         const int e = entries[k];
         if (e < 0 && k > 0) batch.run_starts.push_back(batch.vertex_count());
-        const int i = node_index(e);
+        const int i = line_entry_node(e);
         batch.add_vertex(xs[i], ys[i], zs[i]);
     }
 }
@@ -104,7 +101,7 @@ void fill_line_runs(std::span<const int> entries, int begin, int end, int node_l
             if (b.drawable[static_cast<std::size_t>(k)] == 0) continue;
             const int e = entries[k];
             if (e < 0 && k > 0) batch.run_starts[r++] = v;
-            const int i = node_index(e);
+            const int i = line_entry_node(e);
             float* p = batch.positions.data() + static_cast<std::size_t>(v) * 3;
             p[0] = xs[i];
             p[1] = ys[i];

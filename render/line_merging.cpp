@@ -23,9 +23,9 @@ struct WindowPoint {
 
 WindowPoint to_window(const WindowProjection& p, const float* v) {
     const double x = v[0], y = v[1], z = v[2];
-    const double wx = p.row_x[0] * x + p.row_x[1] * y + p.row_x[2] * z + p.row_x[3];
-    const double wy = p.row_y[0] * x + p.row_y[1] * y + p.row_y[2] * z + p.row_y[3];
-    const double wd = p.row_depth[0] * x + p.row_depth[1] * y + p.row_depth[2] * z + p.row_depth[3];
+    const double wx = WindowProjection::apply(p.row_x, x, y, z);
+    const double wy = WindowProjection::apply(p.row_y, x, y, z);
+    const double wd = WindowProjection::apply(p.row_depth, x, y, z);
     const bool usable = std::fabs(wx) < farthest_window_position &&
                         std::fabs(wy) < farthest_window_position &&
                         std::isfinite(wd);  // false for NaN too

@@ -31,8 +31,8 @@ bool black_background(const AnimationModel& model) { return model.colors[backgro
 
 bool draws_extreme_lines(int style) { return display_style_traits(style).extreme_lines; }
 
-void draw_frame_lines(const AnimationModel& model) {
-    draw_line_table(model, model.frame_x.get(), model.frame_y.get(), model.frame_z.get());
+void draw_frame_lines(const AnimationModel& model, LaterPasses later = LaterPasses::depth_tested) {
+    draw_line_table(model, model.frame_x.get(), model.frame_y.get(), model.frame_z.get(), later);
 }
 void draw_extreme_lines(const AnimationModel& model) {
     draw_line_table(model, model.extreme_x.get(), model.extreme_y.get(), model.extreme_z.get());
@@ -166,8 +166,7 @@ void draw_view_mode(AnimationModel& model, int slot_offset, const float text_col
             if (const auto color = structure_line_color(model)) {
                 set_color(*color);
                 // The sub-view's last pass: nothing is depth-tested against it.
-                draw_line_table(model, model.frame_x.get(), model.frame_y.get(),
-                                model.frame_z.get(), LaterPasses::none);
+                draw_frame_lines(model, LaterPasses::none);
             }
             return;
     }

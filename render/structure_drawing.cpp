@@ -259,7 +259,7 @@ void draw_line_entries(std::span<const int> entries, int begin, int end, int nod
                 glEnd();
                 glBegin(GL_LINE_STRIP);
             }
-            const int i = static_cast<int>(magnitude(e)) - 1;
+            const int i = line_entry_node(e);
             glVertex3f(xs[i], ys[i], zs[i]);
         }
     }
@@ -291,7 +291,7 @@ void draw_trace_segments(const AnimationModel& model, const float* fx, const flo
             if (!line_entry_drawable(entries, k, model.part_node_begin, model.part_node_end,
                                      node_limit))
                 continue;
-            const int i = static_cast<int>(magnitude(entries[k])) - 1;
+            const int i = line_entry_node(entries[k]);
             batch.add_vertex(fx[i], fy[i], fz[i]);
             batch.add_vertex(ex[i], ey[i], ez[i]);
         }
@@ -305,7 +305,7 @@ void draw_trace_segments(const AnimationModel& model, const float* fx, const flo
                                      node_limit)) {
                 continue;
             }
-            const int i = static_cast<int>(magnitude(entries[k])) - 1;
+            const int i = line_entry_node(entries[k]);
             glVertex3f(fx[i], fy[i], fz[i]);
             glVertex3f(ex[i], ey[i], ez[i]);
         }

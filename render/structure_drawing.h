@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <span>
 
@@ -42,6 +43,11 @@ int drawable_node_count(const AnimationModel& model);
 // Whether entry k of `entries` is drawn for the displayed node range
 // begin < |n| <= end, with nodes above node_limit counting as outside it.
 bool line_entry_drawable(std::span<const int> entries, int k, int begin, int end, int node_limit);
+
+// The index (from 0) of the node a drawable line entry names: |e| - 1.
+inline int line_entry_node(int e) {
+    return static_cast<int>(std::llabs(static_cast<long long>(e))) - 1;
+}
 
 // line_entry_drawable for entry k of the model's line table.
 // The counted line entries that the table holds.

@@ -93,8 +93,8 @@ double WindowProjection::sampled_box_area(const float* xs, const float* ys, cons
                                           int count, int stride) const {
     double lower_x = farthest, upper_x = -farthest, lower_y = farthest, upper_y = -farthest;
     for (int i = 0; i < count; i += std::max(stride, 1)) {
-        const double wx = row_x[0] * xs[i] + row_x[1] * ys[i] + row_x[2] * zs[i] + row_x[3];
-        const double wy = row_y[0] * xs[i] + row_y[1] * ys[i] + row_y[2] * zs[i] + row_y[3];
+        const double wx = apply(row_x, xs[i], ys[i], zs[i]);
+        const double wy = apply(row_y, xs[i], ys[i], zs[i]);
         if (!(std::fabs(wx) < farthest && std::fabs(wy) < farthest)) continue;
         lower_x = std::min(lower_x, wx);
         upper_x = std::max(upper_x, wx);
@@ -118,12 +118,12 @@ void ProjectedNodes::project(const WindowProjection& projection, const float* xs
     auto work = [&](int begin, int end) {
         for (int i = begin; i < end; ++i) {
             const double px = xs[i], py = ys[i], pz = zs[i];
-            const double wx = rx[0] * px + rx[1] * py + rx[2] * pz + rx[3];
-            const double wy = ry[0] * px + ry[1] * py + ry[2] * pz + ry[3];
+            const double wx = WindowProjection::apply(rx, px, py, pz);
+            const double wy = WindowProjection::apply(ry, px, py, pz);
             const double qx = std::fabs(px), qy = std::fabs(py), qz = std::fabs(pz);
             const double error = roundings * float_epsilon *
-                                 std::max(ax[0] * qx + ax[1] * qy + ax[2] * qz + ax[3],
-                                          ay[0] * qx + ay[1] * qy + ay[2] * qz + ay[3]);
+                                 std::max(WindowProjection::apply(ax, qx, qy, qz),
+                                          WindowProjection::apply(ay, qx, qy, qz));
             const double s = error + fixed_slack;
             const auto k = static_cast<std::size_t>(i);
             const bool usable = std::fabs(wx) < farthest && std::fabs(wy) < farthest &&

@@ -27,6 +27,12 @@ struct WindowProjection {
     std::array<double, 4> row_x{}, row_y{}, row_depth{};
     std::array<double, 4> magnitude_x{}, magnitude_y{};
 
+    // row . (x, y, z, 1): a window coordinate of the point, or with a
+    // magnitude row and |x|, |y|, |z| the scale of GL's error there.
+    static double apply(const std::array<double, 4>& row, double x, double y, double z) {
+        return row[0] * x + row[1] * y + row[2] * z + row[3];
+    }
+
     // From GL's column-major modelview and projection matrices, the
     // viewport (x, y, width, height) and the depth range (near, far); none
     // when either matrix leaves w depending on the point (a perspective
