@@ -12,7 +12,7 @@ namespace kinor::compare {
 namespace {
 
 constexpr int margin = 10;
-constexpr int natural_cell = 26;
+constexpr int natural_cell = 32;
 constexpr int bar_width = 16;
 constexpr std::uint32_t white = 0xFFFFFF, black = 0x000000, frame_blue = 0x0050FF;
 constexpr std::uint32_t grid_grey = 0xD0D0D0, no_value_grey = 0xB4B4B4;

@@ -63,7 +63,7 @@ std::uint32_t mac_cell_color(double value);
 
 // Draws the picture. fit_width and fit_height (both > 0) make the cells as
 // large as fits into that size (the picture is then exactly that size);
-// without them each cell is 26 pixels (smaller for more than 60 modes).
+// without them each cell is 32 pixels (smaller for more than 60 modes).
 MacPicture draw_mac_picture(const MacPictureInput& input, PictureGlyphs& glyphs, int fit_width = 0,
                             int fit_height = 0);
 

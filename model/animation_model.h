@@ -44,7 +44,17 @@ enum ViewMode : int {
     view_video = 12,
 };
 
-enum Layout : int { layout_single = 1, layout_multi_mode = 2, layout_projections = 3 };
+// The last two show two paired modes of a comparison (views/aniview/
+// aniview_compare.cpp): shape slot 0 a mode of the view's own set, slot 1
+// one of the second set on the same nodes; side by side (A left, B right,
+// turning together) or overlaid in one view (B as lines of their own colour).
+enum Layout : int {
+    layout_single = 1,
+    layout_multi_mode = 2,
+    layout_projections = 3,
+    layout_side_by_side = 4,
+    layout_overlaid = 5,
+};
 
 enum CoordType : int { coord_cartesian = 1, coord_cylindrical = 2, coord_spherical = 3 };
 

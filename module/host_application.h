@@ -128,6 +128,34 @@ struct ModelExport {
     std::string message;
 };
 
+// view_compare_message: l = address of a CompareRequest. The view compares
+// its modes with a second set of modes: opens it, writes the numbers or the
+// MAC picture, or shows two paired modes. Returns 1 when done, 0 with
+// `message` telling why not (the model and the view are then as before).
+inline constexpr unsigned view_compare_message = platform::msg::user + 0x330;
+enum class CompareAction {
+    open = 1,          // `path`: the second set (B), any file the view opens
+    tolerance = 2,     // `value`: the distance within which nodes match by position (0: default)
+    mac_file = 3,      // `path`: the MAC of A against B, .png picture, .csv or .json numbers
+    pairs_file = 4,    // `path`: the pairing table as CSV
+    automac_file = 5,  // `path`: the AutoMAC of A (of B with `second`), .png or .csv
+    comac_file = 6,    // `path`: each matched node's CoMAC as CSV
+    show_modes = 7,    // mode_a of A and mode_b of B (1-based), side by side or `overlaid`
+    show_mac = 8,      // the MAC picture in the view (a click on a cell shows the pair)
+    show_comac = 9,    // the structure with its nodes coloured by CoMAC
+    leave = 10,        // back to the animation of the view's own modes
+};
+struct CompareRequest {
+    CompareAction action = CompareAction::open;
+    std::string path;
+    double value = 0.0;
+    int mode_a = 0;
+    int mode_b = 0;
+    bool overlaid = false;
+    bool second = false;
+    std::string message;
+};
+
 // The running host's values, or null when no application runs or it
 // offers none.
 inline HostValues* host_values() {

@@ -146,10 +146,14 @@ void set_up_projection(const AnimationModel& model, int t, const SceneText& text
 }  // namespace
 
 int sub_view_count(int layout) {
+    if (layout == layout_side_by_side || layout == layout_overlaid) return 2;
     return layout == layout_multi_mode || layout == layout_projections ? 4 : 1;
 }
 
-int sub_view_slot(int layout, int t) { return layout == layout_multi_mode ? 3 - t : 0; }
+int sub_view_slot(int layout, int t) {
+    if (layout == layout_side_by_side || layout == layout_overlaid) return t;
+    return layout == layout_multi_mode ? 3 - t : 0;
+}
 
 FrameLines frame_lines(float half_width, float half_height, int width, int height) {
     // One pixel in units; a side without pixels counts as one pixel.
@@ -253,6 +257,39 @@ void apply_rotations(const AnimationModel& model) {
     glRotated(model.rotation_z, 0.0, 0.0, 1.0);
 }
 
+namespace {
+
+// Two paired modes: A in the left half, B in the right, both turned by the
+// panel's rotations, the halves parted by the middle line; or both in one
+// view, their labels one under the other.
+void set_up_pair(const AnimationModel& model, int t, const SceneText& text) {
+    const float hw = model.ortho_half_width;
+    set_text_color(text);
+    if (model.layout == layout_overlaid) {
+        if (t == 0) draw_area_label(model, text, text.pair_labels[0], LabelArea::top_left);
+        if (t == 0) draw_area_label(model, text, text.pair_labels[1], LabelArea::bottom_left);
+        translate(model.pan_x, model.pan_y);
+        apply_rotations(model);
+        return;
+    }
+    if (t == 0) {
+        draw_area_label(model, text, text.pair_labels[0], LabelArea::top_left);
+        draw_area_label(model, text, text.pair_labels[1], LabelArea::top_right);
+        const FrameLines lines = viewport_frame_lines(model);
+        const UnsmoothedLines unsmoothed;
+        set_color(rgb_from_colorref(model.colors[border_entry]));
+        glBegin(GL_LINES);
+        glVertex2f(lines.middle_x, -model.ortho_half_height);
+        glVertex2f(lines.middle_x, model.ortho_half_height);
+        glEnd();
+    }
+    const double centre = (t == 0 ? -hw / 2.0 : hw / 2.0) + model.pan_x / 2.0;
+    translate(centre, model.pan_y);
+    apply_rotations(model);
+}
+
+}  // namespace
+
 void set_up_sub_view(const AnimationModel& model, int t, const SceneText& text) {
     switch (model.layout) {
         case layout_multi_mode:
@@ -260,6 +297,10 @@ void set_up_sub_view(const AnimationModel& model, int t, const SceneText& text) 
             return;
         case layout_projections:
             set_up_projection(model, t, text);
+            return;
+        case layout_side_by_side:
+        case layout_overlaid:
+            set_up_pair(model, t, text);
             return;
         default:
             set_up_single(model, text);

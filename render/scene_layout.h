@@ -2,6 +2,8 @@
 // lines, and for each sub-view of a layout its label and its transform.
 #pragma once
 
+#include <string_view>
+
 #include "model/animation_model.h"
 
 namespace kinor {
@@ -13,9 +15,17 @@ struct SceneText {
     const GlyphFont* font = nullptr;
     const float* text_color = nullptr;  // 3 components
     bool show_mode_parameters = false;
+    // The labels of the two sub-views of the side-by-side and overlaid
+    // layouts (the overlaid one shows both in its corner).
+    std::string_view pair_labels[2] = {};
 };
 
-// Sub-views a layout draws: 4 in the multi-mode and projection layouts, else 1.
+// Colour of the second mode's lines in the overlaid layout: cyan, away from
+// the colour map's reds, greens and blues and from black and white.
+inline constexpr float overlay_line_color[3] = {0.0f, 0.85f, 1.0f};
+
+// Sub-views a layout draws: 4 in the multi-mode and projection layouts, 2
+// in the side-by-side and overlaid layouts, else 1.
 int sub_view_count(int layout);
 // The shape slot sub-view t colours and deforms with.
 int sub_view_slot(int layout, int t);

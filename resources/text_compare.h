@@ -34,6 +34,13 @@ inline constexpr BilingualText compare_bad_pair{
     "There is no mode {} in A or no mode {} in B (A has {}, B has {}).",
     "A 中没有第 {} 阶或 B 中没有第 {} 阶模态（A 有 {} 阶，B 有 {} 阶）。"};
 
+inline constexpr BilingualText compare_cannot_write{"{}: the file cannot be written: {}",
+                                                    "{}：无法写入文件：{}"};
+inline constexpr BilingualText compare_file_kind{"{}: the name must end in {}.",
+                                                 "{}：文件名须以 {} 结尾。"};
+inline constexpr BilingualText compare_opened{"Compared with {}: {} modes against {}; {} pairs.",
+                                              "已与 {} 比较：{} 阶对 {} 阶；{} 对。"};
+
 // The match methods as the messages name them.
 inline constexpr BilingualText compare_by_labels{"labels", "节点号"};
 inline constexpr BilingualText compare_by_order{"order", "顺序"};

@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "host/render/actions_compare.h"
 #include "host/render/actions_dialogs.h"
 #include "host/render/actions_export.h"
 #include "host/render/actions_files.h"
@@ -157,6 +158,18 @@ const std::map<std::string, Handler>& action_handlers() {
         {"mp4", do_clip},
         {"export-modes", do_export_modes},
         {"cancel-progress", do_cancel_progress},
+        {"compare", do_compare},
+        {"compare-tolerance", do_compare},
+        {"mac", do_compare},
+        {"pairs", do_compare},
+        {"automac", do_compare},
+        {"automac-b", do_compare},
+        {"comac", do_compare},
+        {"compare-modes", do_compare},
+        {"compare-overlay", do_compare},
+        {"mac-view", do_compare},
+        {"comac-view", do_compare},
+        {"compare-leave", do_compare},
     };
     return handlers;
 }

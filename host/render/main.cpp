@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/render/actions.h"
+#include "host/render/actions_compare.h"
 #include "host/render/actions_dialogs.h"
 #include "host/render/options.h"
 #include "host/render/render_host.h"
@@ -143,6 +144,16 @@ int run(const std::vector<std::string>& args) {
         std::fflush(stdout);
         std::fprintf(stderr, "kinor-render: %s\n", failure->c_str());
         return exit_action_failed;
+    }
+
+    if (!options->compare_path.empty()) {
+        if (const auto failure =
+                kinor_hosts::render::open_comparison(host, options->compare_path)) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "kinor-render: --compare %s: %s\n", options->compare_path.c_str(),
+                         failure->c_str());
+            return exit_action_failed;
+        }
     }
 
     // A modal dialog opened by one action is driven by the actions after it.

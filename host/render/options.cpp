@@ -51,6 +51,7 @@ const char* usage_text() {
            "After the model opens:\n"
            "  --layout single|multi|projections  --view-mode structure|nodes|trace|\n"
            "  two-direction|positive|negative|animation  --style 0..9  --mode N\n"
+           "  --compare FILE (a second set of modes to compare with)\n"
            "  --help  --version\n"
            "Actions (see the README):\n"
            "  command ID | wait MS | paint | paint-cost MS | resize W H\n"
@@ -63,7 +64,11 @@ const char* usage_text() {
            "  dump-frame-angle DEGREES SLOT FILE | export-uff FILE.uff | convert DIR\n"
            "  save FILE.bmp|FILE.png | copy FILE.bmp | frames DIR | print DIR | preview DIR\n"
            "  video FILE.avi | save-png FILE.png | gif [--swings N] FILE.gif\n"
-           "  mp4 [--swings N] FILE.mp4 | export-modes [--swings N] DIR [png|gif|mp4]\n";
+           "  mp4 [--swings N] FILE.mp4 | export-modes [--swings N] DIR [png|gif|mp4]\n"
+           "  compare FILE | compare-tolerance D | mac FILE.png|FILE.csv|FILE.json\n"
+           "  pairs FILE.csv | automac FILE.png|FILE.csv | automac-b FILE.png|FILE.csv\n"
+           "  comac FILE.csv | compare-modes I J | compare-overlay I J | mac-view\n"
+           "  comac-view | compare-leave\n";
 }
 
 namespace {
@@ -134,6 +139,12 @@ std::optional<bool> parse_start_option(const std::string& arg,
         if (!next(value)) return false;
         if (!parse_whole_number(value, start.style) || start.style < 0 || start.style > 9) {
             error = "--style takes a display style from 0 to 9, not '" + value + "'";
+            return false;
+        }
+    } else if (arg == "--compare") {
+        if (!next(o.compare_path)) return false;
+        if (o.compare_path.empty()) {
+            error = "--compare takes the file of the second set of modes";
             return false;
         }
     } else if (arg == "--mode") {

@@ -25,6 +25,9 @@ struct Options {
     // --mode (0: not given).
     std::vector<unsigned> start_commands;
     int start_mode = 0;
+    // --compare FILE: the second set of modes, opened after the start
+    // options (empty: none).
+    std::string compare_path;
 };
 
 // Parses argv[1..]; on unusable arguments returns nullopt with the reason.

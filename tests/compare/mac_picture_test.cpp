@@ -53,7 +53,7 @@ TEST(MacPicture, CellsValuesAndPairs) {
     BoxGlyphs glyphs;
     const MacPicture picture = draw_mac_picture(f.input(), glyphs);
     const MacPictureLayout& l = picture.layout;
-    ASSERT_EQ(l.cell, 26);
+    ASSERT_EQ(l.cell, 32);
     ASSERT_TRUE(l.values_shown);
     ASSERT_EQ(picture.pixels.size(), static_cast<std::size_t>(l.width) * l.height * 3);
     const std::vector<std::pair<int, int>> paired = {{0, 0}, {1, 1}, {2, 2}};
@@ -65,7 +65,7 @@ TEST(MacPicture, CellsValuesAndPairs) {
             // Above the text line: the cell's own colour.
             EXPECT_EQ(picture.rgb_at(x + 12, y + 4), mac_cell_color(v));
             // Across the middle: the value's text where it is above 0.1.
-            const std::uint32_t middle = picture.rgb_at(x + 12, y + 11);
+            const std::uint32_t middle = picture.rgb_at(x + 12, y + 14);
             if (std::isfinite(v) && v > 0.1)
                 EXPECT_NE(middle, mac_cell_color(v));
             else
@@ -107,7 +107,7 @@ TEST(MacPicture, FitsIntoAView) {
     const MacPicture picture = draw_mac_picture(f.input(), glyphs, 640, 480);
     EXPECT_EQ(picture.layout.width, 640);
     EXPECT_EQ(picture.layout.height, 480);
-    EXPECT_GT(picture.layout.cell, 26);
+    EXPECT_GT(picture.layout.cell, 32);
     EXPECT_LE(picture.layout.cells_top + 3 * picture.layout.cell, 480);
     // Without pairs (AutoMAC) nothing is framed and there is no table.
     MacPictureInput input = f.input();

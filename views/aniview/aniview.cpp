@@ -59,6 +59,7 @@ constexpr platform::MessageEntry<ANIVIEW> view_messages[] = {
     {view_frame_message, &ANIVIEW::OnHostFrameReport},
     {view_value_message, &ANIVIEW::OnHostValue},
     {view_export_message, &ANIVIEW::OnHostExport},
+    {view_compare_message, &ANIVIEW::OnHostCompare},
     {ANIVIEW::close_plane_dialog_message, &ANIVIEW::OnClosePlaneDialog},
     {platform::msg::erase_background, &ANIVIEW::OnEraseBkgnd},
 };
@@ -108,7 +109,7 @@ std::intptr_t ANIVIEW::OnHostReport(std::uintptr_t kind, std::intptr_t out) {
     try {
         switch (static_cast<ViewReport>(kind)) {
             case ViewReport::info:
-                *text = model_info_text(model);
+                *text = model_info_text(model) + comparison_info();
                 return 1;
             case ViewReport::model_json: {
                 JsonWriter json;
@@ -119,6 +120,7 @@ std::intptr_t ANIVIEW::OnHostReport(std::uintptr_t kind, std::intptr_t out) {
                 write_panel_fields(json);
                 write_plane_dialog_fields(json);
                 write_open_dialogs(json);
+                write_comparison_fields(json);
                 if (const platform::FrameWindow* frame = parent_frame())
                     write_window_icon(json, "frame_icon", *frame);
                 json.end_object();

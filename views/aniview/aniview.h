@@ -27,6 +27,14 @@ namespace kinor {
 class CParaView;
 class CMyDlg;
 class ANIVIEW;
+struct SceneText;
+enum class CompareAction;
+
+// The view's comparison with a second set of modes (aniview_compare.cpp).
+struct ViewComparison;
+struct ViewComparisonDeleter {
+    void operator()(ViewComparison* c) const;
+};
 
 // The plane definition dialog object of a view (aniview_planes.cpp).
 struct PlaneDialogDeleter {
@@ -215,6 +223,36 @@ class ANIVIEW : public platform::View {
     // N of M", then "Saved PATH" or that no video was saved.
     void tell_recording(int frame, int frames);
     void tell_recording_end(bool saved, const std::string& path);
+
+    // ---- comparison with a second set of modes (aniview_compare.cpp) ----
+    std::unique_ptr<ViewComparison, ViewComparisonDeleter> comparison;
+    // The host's requests (view_compare_message).
+    std::intptr_t OnHostCompare(std::uintptr_t w, std::intptr_t l);
+    // Each false with `message` telling why, the view as it was.
+    bool open_comparison(const std::string& path, std::string& message);
+    bool set_comparison_tolerance(double tolerance, std::string& message);
+    bool write_comparison_file(CompareAction action, const std::string& path, bool second,
+                               std::string& message);
+    bool show_compared_pair(int mode_a, int mode_b, bool overlaid, std::string& message);
+    bool comparison_ready(std::string& message);
+    bool read_own_mode_set(std::string& message);
+    // Back to the view's own animation (layout and view mode as before).
+    void leave_comparison_view();
+    // The mode load while a pair is shown: slot 0 A's mode, slot 1 B's on
+    // the matched nodes. False when no pair is shown.
+    bool load_compared_pair();
+    // The paint's parts: the pair's labels, B's lines over A, the MAC
+    // picture instead of the scene (true when drawn, the frame done), the
+    // nodes coloured by CoMAC.
+    void label_compared_pair(SceneText& text) const;
+    void draw_overlaid_mode();
+    bool paint_comparison_picture(platform::GlSurface& surface);
+    void draw_comac_nodes();
+    // A left press while the MAC picture shows: true when the picture took it.
+    bool compare_click(int x, int y);
+    // The comparison's lines of the info report, and its part of the JSON one.
+    std::string comparison_info() const;
+    void write_comparison_fields(JsonWriter& json) const;
 
     static const platform::CommandTable<ANIVIEW> commands;
     PLATFORM_COMMAND_OVERRIDES(ANIVIEW, platform::View, commands)

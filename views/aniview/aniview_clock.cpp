@@ -42,6 +42,7 @@ void ANIVIEW::OnTimer(unsigned id) {
 }
 
 void ANIVIEW::load_mode_shapes() {
+    if (load_compared_pair()) return;
     ViewMessageSink sink(*this);
     // The result source chosen in the panel; the first one without a panel.
     const CParaView* source_panel = panel();

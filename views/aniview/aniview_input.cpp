@@ -20,6 +20,7 @@ constexpr int drag_cursor_resource = 167;
 }  // namespace
 
 void ANIVIEW::OnMouse(unsigned id, int x, int y, unsigned modifiers) {
+    if (id == platform::msg::left_button_down && compare_click(x, y)) return;
     // The view never captures the pointer: a release outside it is not seen
     // and the drag goes on from the last recorded position.
     switch (id) {

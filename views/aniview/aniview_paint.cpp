@@ -79,6 +79,7 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
     platform::GlSurface* surface = gl_surface();
     if (surface == nullptr || !surface->has_context()) return;
     if (!surface->make_current()) return;
+    if (paint_comparison_picture(*surface)) return;
     // Without node arrays there is nothing to deform; the frame still shows.
     const bool has_nodes = has_node_arrays(model);
 
@@ -96,7 +97,9 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
         deform_into(model, 0.0, 0, model.node_x.get(), model.node_y.get(), model.node_z.get());
     }
 
-    const SceneText text{glyph_font(), text_color, module_state().show_mode_parameters != 0};
+    SceneText text{glyph_font(), text_color, module_state().show_mode_parameters != 0};
+    label_compared_pair(text);
+    const bool pair = model.layout == layout_side_by_side || model.layout == layout_overlaid;
     draw_border(model);
     draw_watermark(model, text);
     set_up_sub_view(model, 0, text);
@@ -107,7 +110,7 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
 
     const int node_count = model.node_count;
     for (int t = 0; t < sub_view_count(model.layout); ++t) {
-        module_state().current_view_index = model.layout == layout_multi_mode ? 0 : t;
+        module_state().current_view_index = model.layout == layout_multi_mode || pair ? 0 : t;
         if (t >= 1) {
             glPopMatrix();
             glPushMatrix();
@@ -115,8 +118,13 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
         }
         if (!has_nodes) continue;
         const int slot = sub_view_slot(model.layout, t);
-        if (model.layout == layout_multi_mode && (t == 0 || model.view_mode > view_node_numbers))
+        if ((model.layout == layout_multi_mode || pair) &&
+            (t == 0 || model.view_mode > view_node_numbers))
             deform_into_frame(model, phase, slot * node_count);
+        if (model.layout == layout_overlaid && t == 1) {
+            draw_overlaid_mode();
+            continue;
+        }
         if (display_style_traits(model.display_style).draws_planes)
             draw_planes(model, slot * node_count, phase, module_state().current_view_index,
                         text.font);
@@ -127,6 +135,7 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
         draw_view_mode(model, slot * node_count, text_color);
     }
 
+    draw_comac_nodes();
     if (capture_pending == 1) serve_bitmap_capture();
     if (print_capture_pending == 1) capture_for_printing();
     const bool avi_frame = model.view_mode == view_video && export_capture_pending != 1;

@@ -1,0 +1,545 @@
+// The view's comparison with a second set of modes: opening it, the files
+// of the numbers and the MAC picture, the MAC picture shown in the view
+// (a click on a cell shows that pair), two paired modes side by side or
+// overlaid, and the structure's nodes coloured by CoMAC.
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <unordered_map>
+
+#include "compare/comparison.h"
+#include "compare/mac_picture.h"
+#include "compare/mode_set_reader.h"
+#include "model/atomic_file.h"
+#include "model/complex_shapes.h"
+#include "model/mode_shape_loader.h"
+#include "module/host_application.h"
+#include "platform/gl_surface.h"
+#include "platform/glyph_font.h"
+#include "render/png_file.h"
+#include "render/scene_layout.h"
+#include "render/structure_drawing.h"
+#include "resources/text_compare.h"
+#include "resources/text_model.h"
+#include "views/aniview/aniview.h"
+#include "views/panel/para_view.h"
+
+namespace kinor {
+
+// What the view keeps of its comparison.
+struct ViewComparison {
+    compare::ModeSet a;  // the view's own modes, read whole
+    compare::ModeSet b;  // the second set
+    bool has_a = false, has_b = false;
+    compare::CompareOptions options;
+    compare::Comparison result;
+    enum class Showing { animation, mac_picture, pair, comac };
+    Showing showing = Showing::animation;
+    int mode_a = 0, mode_b = 0;  // the pair shown, 0-based
+    std::string labels[2];
+    compare::MacPictureLayout picture_layout;  // of the picture last shown in the view
+    int layout_before = layout_single;
+    int view_mode_before = view_animation;
+};
+
+void ViewComparisonDeleter::operator()(ViewComparison* c) const { delete c; }
+
+namespace {
+
+constexpr const char* compare_caption = "kinor";
+
+// The user-interface font's glyphs (Chinese from the CJK face) for the
+// MAC picture.
+class FontGlyphs final : public compare::PictureGlyphs {
+  public:
+    FontGlyphs() : glyphs_(platform::ui_font_pixel_size) {}
+    const GlyphImage* glyph(char32_t code) override {
+        const auto found = images_.find(code);
+        if (found != images_.end()) return &found->second;
+        const platform::GlyphBitmap* g = glyphs_.glyph(code);
+        if (g == nullptr) return nullptr;
+        GlyphImage image;
+        image.width = g->width;
+        image.height = g->height;
+        image.origin_x = g->origin_x;
+        image.origin_y = g->origin_y;
+        image.advance = g->advance;
+        image.rows = g->rows;
+        return &images_.emplace(code, image).first->second;
+    }
+    int line_height() const override { return platform::ui_font_pixel_size + 5; }
+
+  private:
+    platform::TextGlyphs glyphs_;
+    std::unordered_map<char32_t, GlyphImage> images_;
+};
+
+// The readers' messages kept for the one message the request gives back.
+struct KeptMessages final : MessageSink {
+    std::string text;
+    void show(std::string_view, std::string_view message, MessageIcon) override {
+        if (!text.empty()) text += "\n";
+        text += message;
+    }
+};
+
+bool ends_with(const std::string& path, const char* ending) {
+    const std::size_t n = std::strlen(ending);
+    if (path.size() < n) return false;
+    for (std::size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(path[path.size() - n + i])) != ending[i])
+            return false;
+    return true;
+}
+
+std::string hz_text(double hz) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.4g", hz);
+    return buffer;
+}
+
+}  // namespace
+
+bool ANIVIEW::comparison_ready(std::string& message) {
+    if (!comparison || !comparison->has_b || !comparison->result.usable) {
+        message = text::compare_nothing_open.pick(english_ui());
+        return false;
+    }
+    return true;
+}
+
+bool ANIVIEW::read_own_mode_set(std::string& message) {
+    if (!comparison) comparison.reset(new ViewComparison);
+    if (comparison->has_a && comparison->a.nodes == model.node_count) return true;
+    if (!has_node_arrays(model)) {
+        message = text::compare_no_view_modes.pick(english_ui());
+        return false;
+    }
+    KeptMessages sink;
+    const CParaView* source_panel = panel();
+    const int selection = source_panel != nullptr ? source_panel->selected_method() : 0;
+    compare::ModeSet a;
+    if (!compare::read_mode_set(compare::model_file_path(model), selection, {&sink, english_ui()},
+                                a)) {
+        message = sink.text.empty() ? text::compare_no_view_modes.pick(english_ui()) : sink.text;
+        return false;
+    }
+    // The nodes must be the view's own, one for one.
+    if (a.nodes != model.node_count) {
+        message = text::compare_no_view_modes.pick(english_ui());
+        return false;
+    }
+    comparison->a = std::move(a);
+    comparison->has_a = true;
+    return true;
+}
+
+bool ANIVIEW::open_comparison(const std::string& path, std::string& message) {
+    if (!read_own_mode_set(message)) return false;
+    KeptMessages sink;
+    compare::ModeSet b;
+    if (!compare::read_mode_set(path, 0, {&sink, english_ui()}, b)) {
+        message =
+            sink.text.empty() ? fill_text(text::compare_no_modes, english_ui(), {path}) : sink.text;
+        return false;
+    }
+    compare::Comparison result =
+        compare::compare_sets(comparison->a, b, comparison->options, english_ui());
+    if (!result.usable) {
+        message = result.refusal;
+        return false;
+    }
+    leave_comparison_view();
+    comparison->b = std::move(b);
+    comparison->has_b = true;
+    comparison->result = std::move(result);
+    std::string told =
+        fill_text(text::compare_opened, english_ui(),
+                  {compare::set_name(comparison->b), std::to_string(comparison->a.modes),
+                   std::to_string(comparison->b.modes),
+                   std::to_string(comparison->result.pairing.pairs.size())});
+    for (const std::string& note : comparison->result.notes) told += "\n" + note;
+    show_model_message(text::compare_caption.pick(english_ui()), told, MessageIcon::information);
+    return true;
+}
+
+bool ANIVIEW::set_comparison_tolerance(double tolerance, std::string& message) {
+    if (!comparison) comparison.reset(new ViewComparison);
+    comparison->options.match.tolerance = tolerance;
+    if (!comparison->has_b) return true;
+    compare::Comparison result =
+        compare::compare_sets(comparison->a, comparison->b, comparison->options, english_ui());
+    if (!result.usable) {
+        message = result.refusal;
+        return false;
+    }
+    leave_comparison_view();
+    comparison->result = std::move(result);
+    return true;
+}
+
+bool ANIVIEW::write_comparison_file(CompareAction action, const std::string& path, bool second,
+                                    std::string& message) {
+    const bool en = english_ui();
+    std::string contents;
+    bool picture = false;
+    const compare::MacMatrix* mac = nullptr;
+    compare::MacMatrix own;
+    const compare::ModeSet* rows = nullptr;
+    const compare::ModeSet* cols = nullptr;
+    const compare::Pairing* pairing = nullptr;
+    std::string title;
+    if (action == CompareAction::automac_file) {
+        if (!ends_with(path, ".png") && !ends_with(path, ".csv")) {
+            message = fill_text(text::compare_file_kind, en, {path, ".png | .csv"});
+            return false;
+        }
+        if (second) {
+            if (!comparison_ready(message)) return false;
+        } else if (!read_own_mode_set(message)) {
+            return false;
+        }
+        const compare::ModeSet& set = second ? comparison->b : comparison->a;
+        own = compare::automac(set);
+        mac = &own;
+        rows = cols = &set;
+        title = fill_text(text::automac_title, en, {compare::set_name(set)});
+        picture = ends_with(path, ".png");
+        if (!picture) contents = compare::mac_csv(own, set, set);
+    } else {
+        if (!comparison_ready(message)) return false;
+        const ViewComparison& c = *comparison;
+        rows = &c.a;
+        cols = &c.b;
+        mac = &c.result.mac;
+        pairing = &c.result.pairing;
+        title = fill_text(text::mac_title, en, {compare::set_name(c.a), compare::set_name(c.b)});
+        switch (action) {
+            case CompareAction::mac_file:
+                if (ends_with(path, ".png")) {
+                    picture = true;
+                } else if (ends_with(path, ".csv")) {
+                    contents = compare::mac_csv(c.result.mac, c.a, c.b);
+                } else if (ends_with(path, ".json")) {
+                    contents = compare::comparison_json(c.result, c.a, c.b);
+                } else {
+                    message = fill_text(text::compare_file_kind, en, {path, ".png | .csv | .json"});
+                    return false;
+                }
+                break;
+            case CompareAction::pairs_file:
+                contents = compare::pairs_csv(c.result.pairing, c.a, c.b);
+                break;
+            case CompareAction::comac_file:
+                contents = compare::comac_csv(c.result, c.a, c.b);
+                break;
+            default:
+                return false;
+        }
+    }
+    if (picture) {
+        FontGlyphs glyphs;
+        const compare::MacPicture drawn =
+            compare::draw_mac_picture({mac, rows, cols, pairing, title, en}, glyphs);
+        std::string reason;
+        const std::optional<std::vector<std::uint8_t>> png = encode_png(drawn.picture(), reason);
+        if (!png) {
+            message = fill_text(text::compare_cannot_write, en, {path, reason});
+            return false;
+        }
+        if (const int error = write_file_atomically(path, png->data(), png->size()); error != 0) {
+            message = fill_text(text::compare_cannot_write, en, {path, std::strerror(error)});
+            return false;
+        }
+        return true;
+    }
+    if (const int error = write_file_atomically(path, contents.data(), contents.size());
+        error != 0) {
+        message = fill_text(text::compare_cannot_write, en, {path, std::strerror(error)});
+        return false;
+    }
+    return true;
+}
+
+bool ANIVIEW::show_compared_pair(int mode_a, int mode_b, bool overlaid, std::string& message) {
+    if (!comparison_ready(message)) return false;
+    ViewComparison& c = *comparison;
+    if (mode_a < 1 || mode_a > c.a.modes || mode_b < 1 || mode_b > c.b.modes) {
+        message = fill_text(text::compare_bad_pair, english_ui(),
+                            {std::to_string(mode_a), std::to_string(mode_b),
+                             std::to_string(c.a.modes), std::to_string(c.b.modes)});
+        return false;
+    }
+    if (c.showing == ViewComparison::Showing::animation) {
+        c.layout_before = model.layout;
+        c.view_mode_before = model.view_mode;
+    }
+    c.showing = ViewComparison::Showing::pair;
+    c.mode_a = mode_a - 1;
+    c.mode_b = mode_b - 1;
+    const double mac = c.result.mac.at(c.mode_a, c.mode_b);
+    c.labels[0] = "A " + std::to_string(mode_a) + "  " +
+                  hz_text(c.a.frequency[static_cast<std::size_t>(c.mode_a)]) + " Hz";
+    c.labels[1] = "B " + std::to_string(mode_b) + "  " +
+                  hz_text(c.b.frequency[static_cast<std::size_t>(c.mode_b)]) + " Hz  MAC " +
+                  (std::isfinite(mac) ? hz_text(mac) : std::string("-"));
+    model.layout = overlaid ? layout_overlaid : layout_side_by_side;
+    model.view_mode = view_animation;
+    request_restart();
+    invalidate();
+    return true;
+}
+
+void ANIVIEW::leave_comparison_view() {
+    if (!comparison || comparison->showing == ViewComparison::Showing::animation) return;
+    if (comparison->showing == ViewComparison::Showing::pair) {
+        model.layout = comparison->layout_before;
+        model.view_mode = comparison->view_mode_before;
+    }
+    comparison->showing = ViewComparison::Showing::animation;
+    request_restart();
+    invalidate();
+}
+
+bool ANIVIEW::load_compared_pair() {
+    if (!comparison || comparison->showing != ViewComparison::Showing::pair) return false;
+    ViewComparison& c = *comparison;
+    // A layout chosen since (a menu command, a key) ends the pair's view.
+    if (model.layout != layout_side_by_side && model.layout != layout_overlaid) {
+        c.showing = ViewComparison::Showing::animation;
+        return false;
+    }
+    const int n = model.node_count;
+    if (!has_node_arrays(model) || n != c.a.nodes || n > model.allocated_node_count) {
+        c.showing = ViewComparison::Showing::animation;
+        model.layout = c.layout_before;
+        return false;
+    }
+    normalise_scene(model);
+    clear_complex_shapes(model);
+    const auto fill = [&](int slot, const compare::ModeSet& set, int mode, bool by_match) {
+        const bool complex = set.is_complex() && begin_complex_slot(model, slot) != 0;
+        const std::size_t base = static_cast<std::size_t>(slot) * static_cast<std::size_t>(n);
+        float* xs[3] = {model.shape_x.get(), model.shape_y.get(), model.shape_z.get()};
+        float* is[3] = {model.shape_imag_x.get(), model.shape_imag_y.get(),
+                        model.shape_imag_z.get()};
+        for (float* x : xs) std::fill(x + base, x + base + static_cast<std::size_t>(n), 0.0f);
+        const auto put = [&](int node, int from) {
+            const std::size_t at = set.offset(mode, from);
+            for (int d = 0; d < 3; ++d) {
+                xs[d][base + static_cast<std::size_t>(node)] =
+                    set.real[at + static_cast<std::size_t>(d)];
+                if (complex)
+                    is[d][base + static_cast<std::size_t>(node)] =
+                        set.imag[at + static_cast<std::size_t>(d)];
+            }
+        };
+        if (by_match) {
+            for (const compare::NodePair& p : c.result.match.pairs) put(p.a, p.b);
+        } else {
+            for (int i = 0; i < n; ++i) put(i, i);
+        }
+        if (complex) model.slot_complex[static_cast<std::size_t>(slot)] = 1;
+    };
+    fill(0, c.a, c.mode_a, false);
+    fill(1, c.b, c.mode_b, true);
+    copy_shape_slot(model, 0, 2);
+    copy_shape_slot(model, 1, 3);
+    finish_shape_slots(model);
+    return true;
+}
+
+void ANIVIEW::label_compared_pair(SceneText& text) const {
+    if (!comparison || comparison->showing != ViewComparison::Showing::pair) return;
+    text.pair_labels[0] = comparison->labels[0];
+    text.pair_labels[1] = comparison->labels[1];
+}
+
+void ANIVIEW::draw_overlaid_mode() {
+    glColor3f(overlay_line_color[0], overlay_line_color[1], overlay_line_color[2]);
+    draw_line_table(model, model.frame_x.get(), model.frame_y.get(), model.frame_z.get());
+}
+
+bool ANIVIEW::paint_comparison_picture(platform::GlSurface& surface) {
+    if (!comparison || comparison->showing != ViewComparison::Showing::mac_picture) return false;
+    const ViewComparison& c = *comparison;
+    const platform::Rect client = client_rect();
+    const int w = client.width(), h = client.height();
+    glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (w > 0 && h > 0) {
+        FontGlyphs glyphs;
+        const std::string title = fill_text(text::mac_title, english_ui(),
+                                            {compare::set_name(c.a), compare::set_name(c.b)});
+        const compare::MacPicture picture = compare::draw_mac_picture(
+            {&c.result.mac, &c.a, &c.b, &c.result.pairing, title, english_ui()}, glyphs, w, h);
+        comparison->picture_layout = picture.layout;
+        // Blue, green, red rows as GL's red, green, blue rows, bottom row first.
+        std::vector<std::uint8_t> rgb(picture.pixels.size());
+        for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+            rgb[i] = picture.pixels[i + 2];
+            rgb[i + 1] = picture.pixels[i + 1];
+            rgb[i + 2] = picture.pixels[i];
+        }
+        glMatrixMode(GL_PROJECTION);
+        glPushMatrix();
+        glLoadIdentity();
+        glOrtho(0.0, w, 0.0, h, -1.0, 1.0);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        glLoadIdentity();
+        glDisable(GL_DEPTH_TEST);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glRasterPos2i(0, 0);
+        glDrawPixels(w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+        glEnable(GL_DEPTH_TEST);
+        glPopMatrix();
+        glMatrixMode(GL_PROJECTION);
+        glPopMatrix();
+        glMatrixMode(GL_MODELVIEW);
+    }
+    const auto background = rgb_from_colorref(model.colors[1]);
+    glClearColor(background.red, background.green, background.blue, 1.0f);
+    if (capture_pending == 1) serve_bitmap_capture();
+    if (print_capture_pending == 1) capture_for_printing();
+    if (export_capture_pending == 1) capture_video_frame();
+    surface.swap_buffers();
+    surface.release_current();
+    return true;
+}
+
+bool ANIVIEW::compare_click(int x, int y) {
+    if (!comparison || comparison->showing != ViewComparison::Showing::mac_picture) return false;
+    const auto cell = compare::mac_cell_at(comparison->picture_layout, x, y);
+    if (!cell) return true;  // the picture takes the click, a cell or not
+    std::string message;
+    show_compared_pair(cell->first + 1, cell->second + 1, false, message);
+    return true;
+}
+
+void ANIVIEW::draw_comac_nodes() {
+    if (!comparison || comparison->showing != ViewComparison::Showing::comac) return;
+    const ViewComparison& c = *comparison;
+    if (c.a.nodes != model.node_count || !has_node_arrays(model)) return;
+    glPushAttrib(GL_POINT_BIT | GL_ENABLE_BIT);
+    glPointSize(7.0f);
+    glDisable(GL_DEPTH_TEST);
+    glBegin(GL_POINTS);
+    for (std::size_t k = 0; k < c.result.match.pairs.size(); ++k) {
+        const double v = k < c.result.comac.size() ? c.result.comac[k] : NAN;
+        const std::uint32_t rgb = compare::mac_cell_color(std::isfinite(v) ? 1.0 - v : NAN);
+        glColor3ub(static_cast<GLubyte>(rgb >> 16), static_cast<GLubyte>((rgb >> 8) & 0xFF),
+                   static_cast<GLubyte>(rgb & 0xFF));
+        const auto i = static_cast<std::size_t>(c.result.match.pairs[k].a);
+        glVertex3f(model.frame_x[i], model.frame_y[i], model.frame_z[i]);
+    }
+    glEnd();
+    glPopAttrib();
+}
+
+std::string ANIVIEW::comparison_info() const {
+    if (!comparison || !comparison->has_b) return {};
+    const ViewComparison& c = *comparison;
+    std::string out = "compare: " + c.b.path + " (" + std::to_string(c.b.modes) + " modes, " +
+                      std::to_string(c.result.match.pairs.size()) + " nodes matched by " +
+                      compare::match_method_name(c.result.match.method) + ", " +
+                      std::to_string(c.result.pairing.pairs.size()) + " pairs)\n";
+    switch (c.showing) {
+        case ViewComparison::Showing::pair:
+            out += "compare showing: A mode " + std::to_string(c.mode_a + 1) + " and B mode " +
+                   std::to_string(c.mode_b + 1) +
+                   (model.layout == layout_overlaid ? " overlaid" : " side by side") + "\n";
+            break;
+        case ViewComparison::Showing::mac_picture:
+            out += "compare showing: MAC matrix\n";
+            break;
+        case ViewComparison::Showing::comac:
+            out += "compare showing: CoMAC\n";
+            break;
+        case ViewComparison::Showing::animation:
+            break;
+    }
+    return out;
+}
+
+void ANIVIEW::write_comparison_fields(JsonWriter& json) const {
+    json.key("compare");
+    if (!comparison || !comparison->has_b) {
+        json.null();
+        return;
+    }
+    const ViewComparison& c = *comparison;
+    json.begin_object();
+    json.field("file_b", c.b.path);
+    json.field("modes_a", c.a.modes);
+    json.field("modes_b", c.b.modes);
+    json.field("match", compare::match_method_name(c.result.match.method));
+    json.field("matched_nodes", static_cast<int>(c.result.match.pairs.size()));
+    const char* showing = c.showing == ViewComparison::Showing::pair
+                              ? (model.layout == layout_overlaid ? "overlaid" : "side_by_side")
+                          : c.showing == ViewComparison::Showing::mac_picture ? "mac"
+                          : c.showing == ViewComparison::Showing::comac       ? "comac"
+                                                                              : "animation";
+    json.field("showing", showing);
+    json.field("mode_a", c.showing == ViewComparison::Showing::pair ? c.mode_a + 1 : 0);
+    json.field("mode_b", c.showing == ViewComparison::Showing::pair ? c.mode_b + 1 : 0);
+    // Where the cells of the MAC picture the view showed last lie (window
+    // pixels from the top-left corner), for a click on one of them.
+    json.key("picture_cells");
+    json.begin_object();
+    json.field("left", c.picture_layout.cells_left);
+    json.field("top", c.picture_layout.cells_top);
+    json.field("cell", c.picture_layout.cell);
+    json.end_object();
+    json.end_object();
+}
+
+std::intptr_t ANIVIEW::OnHostCompare(std::uintptr_t /*w*/, std::intptr_t l) {
+    auto* request = reinterpret_cast<CompareRequest*>(l);  // NOLINT(performance-no-int-to-ptr)
+    if (request == nullptr) return 0;
+    try {
+        std::string& message = request->message;
+        switch (request->action) {
+            case CompareAction::open:
+                return open_comparison(request->path, message) ? 1 : 0;
+            case CompareAction::tolerance:
+                return set_comparison_tolerance(request->value, message) ? 1 : 0;
+            case CompareAction::mac_file:
+            case CompareAction::pairs_file:
+            case CompareAction::automac_file:
+            case CompareAction::comac_file:
+                return write_comparison_file(request->action, request->path, request->second,
+                                             message)
+                           ? 1
+                           : 0;
+            case CompareAction::show_modes:
+                return show_compared_pair(request->mode_a, request->mode_b, request->overlaid,
+                                          message)
+                           ? 1
+                           : 0;
+            case CompareAction::show_mac:
+            case CompareAction::show_comac: {
+                if (!comparison_ready(message)) return 0;
+                leave_comparison_view();
+                comparison->showing = request->action == CompareAction::show_mac
+                                          ? ViewComparison::Showing::mac_picture
+                                          : ViewComparison::Showing::comac;
+                invalidate();
+                return 1;
+            }
+            case CompareAction::leave:
+                leave_comparison_view();
+                return 1;
+        }
+    } catch (const std::bad_alloc&) {
+        request->message = text::out_of_memory.pick(english_ui());
+    }
+    return 0;
+}
+
+}  // namespace kinor
