@@ -21,6 +21,12 @@ inline constexpr unsigned export_animation_mp4 = 34103;
 inline constexpr unsigned export_all_modes_png = 34104;
 inline constexpr unsigned export_all_modes_gif = 34105;
 inline constexpr unsigned export_all_modes_mp4 = 34106;
+// Comparing the view's modes with a second set (Verify menu).
+inline constexpr unsigned compare_with = 34120;
+inline constexpr unsigned compare_mac_matrix = 34121;
+inline constexpr unsigned compare_pairing_table = 34122;
+inline constexpr unsigned compare_comac_nodes = 34123;
+inline constexpr unsigned compare_leave = 34124;
 
 // Structure display.
 inline constexpr unsigned display_node = 32772;

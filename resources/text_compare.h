@@ -62,11 +62,12 @@ inline constexpr BilingualText pair_unpaired{"Unpaired A: {}   B: {}", "未配�
 inline constexpr BilingualText compare_side_by_side{"A mode {} {} Hz  |  B mode {} {} Hz  MAC {}",
                                                     "A 第{}阶 {} Hz  |  B 第{}阶 {} Hz  MAC {}"};
 
-// The menu items (Compare menu).
-inline constexpr BilingualText menu_compare{"Compare(&M)", "比较(&M)"};
+// The menu items (Verify menu).
 inline constexpr BilingualText menu_compare_with{"Compare With...", "比较对象..."};
 inline constexpr BilingualText menu_mac_matrix{"MAC Matrix", "MAC矩阵"};
 inline constexpr BilingualText menu_pairing_table{"Pairing Table", "配对表"};
+inline constexpr BilingualText menu_comac_nodes{"CoMAC on Nodes", "节点CoMAC"};
+inline constexpr BilingualText menu_compare_leave{"Back to Own Modes", "返回本组模态"};
 inline constexpr BilingualText compare_open_filter{
     "Mode sets (*.mdp;*.uff;*.unv)|*.mdp;*.uff;*.unv|",
     "模态文件 (*.mdp;*.uff;*.unv)|*.mdp;*.uff;*.unv|"};

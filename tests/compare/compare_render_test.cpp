@@ -168,6 +168,30 @@ TEST_F(CompareRender, BadInputIsRefusedWithAMessage) {
         << info.out;
 }
 
+TEST_F(CompareRender, MenuCommandsCompareAsTheActionsDo) {
+    const std::string uff = beam_uff();
+    // Without a second set only Compare With... is enabled.
+    RunResult r = run("'" + beam + "' 'command 34121'");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("command 34121 is disabled"), std::string::npos) << r.err;
+    r = run("'" + beam + "' 'answer-open " + uff +
+            "' 'command 34120' 'command 34121' info 'command 34122' 'command 34124' info");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("compare showing: MAC matrix"), std::string::npos) << r.out;
+    // The pairing table's message box.
+    EXPECT_NE(r.out.find("mode A\tHz A\tmode B\tHz B\tdf %\tdzeta %\tMAC\n1\t6.7151\t1\t"),
+              std::string::npos)
+        << r.out;
+    // Back to Own Modes: the last report names the comparison but shows none.
+    const std::string last = r.out.substr(r.out.rfind("parts:"));
+    EXPECT_NE(last.find("compare: " + uff), std::string::npos) << last;
+    EXPECT_EQ(last.find("compare showing"), std::string::npos) << last;
+    // A cancelled dialog compares nothing.
+    r = run("'" + beam + "' answer-cancel 'command 34120' info");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("compare:"), std::string::npos) << r.out;
+}
+
 TEST_F(CompareRender, ChineseMessages) {
     const RunResult r = run("--lang zh '" + beam + "' 'mac " + quoted("x.csv") + "'");
     EXPECT_NE(r.status, 0);

@@ -28,6 +28,7 @@ constexpr platform::CommandEntry<ANIVIEW> view_commands[] = {
     {cmd::export_picture_png, cmd::export_picture_png, &ANIVIEW::OnExportPicturePng},
     {cmd::export_animation_gif, cmd::export_animation_mp4, nullptr, &ANIVIEW::OnExportAnimation},
     {cmd::export_all_modes_png, cmd::export_all_modes_mp4, nullptr, &ANIVIEW::OnExportAllModes},
+    {cmd::compare_with, cmd::compare_leave, nullptr, &ANIVIEW::OnCompareCommand},
 
     {cmd::display_node, cmd::display_node, nullptr, &ANIVIEW::OnViewCommand},
     {cmd::display_whole, cmd::display_whole, nullptr, &ANIVIEW::OnViewCommand},
@@ -51,6 +52,7 @@ constexpr platform::CommandEntry<ANIVIEW> view_commands[] = {
 constexpr platform::UpdateEntry<ANIVIEW> view_updates[] = {
     {cmd::display_part, cmd::display_part, &ANIVIEW::OnUpdateDisplayPart},
     {cmd::realised_shape, cmd::realised_shape, &ANIVIEW::OnUpdateRealisedShape},
+    {cmd::compare_mac_matrix, cmd::compare_leave, &ANIVIEW::OnUpdateCompare},
 };
 
 constexpr platform::MessageEntry<ANIVIEW> view_messages[] = {

@@ -226,6 +226,12 @@ class ANIVIEW : public platform::View {
 
     // ---- comparison with a second set of modes (aniview_compare.cpp) ----
     std::unique_ptr<ViewComparison, ViewComparisonDeleter> comparison;
+    // Compare With... (34120, a file dialog), MAC Matrix (34121), Pairing
+    // Table (34122, a message box), CoMAC on Nodes (34123) and Back to Own
+    // Modes (34124); all but the first need a second set, the last a
+    // comparison view.
+    void OnCompareCommand(unsigned command);
+    void OnUpdateCompare(platform::CommandUpdate& update);
     // The host's requests (view_compare_message).
     std::intptr_t OnHostCompare(std::uintptr_t w, std::intptr_t l);
     // Each false with `message` telling why, the view as it was.

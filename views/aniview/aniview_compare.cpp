@@ -19,11 +19,14 @@
 #include "model/complex_shapes.h"
 #include "model/mode_shape_loader.h"
 #include "module/host_application.h"
+#include "platform/file_dialog.h"
 #include "platform/gl_surface.h"
 #include "platform/glyph_font.h"
+#include "platform/message_box.h"
 #include "render/png_file.h"
 #include "render/scene_layout.h"
 #include "render/structure_drawing.h"
+#include "resources/command_ids.h"
 #include "resources/text_compare.h"
 #include "resources/text_model.h"
 #include "views/aniview/aniview.h"
@@ -497,6 +500,69 @@ void ANIVIEW::write_comparison_fields(JsonWriter& json) const {
     json.field("cell", c.picture_layout.cell);
     json.end_object();
     json.end_object();
+}
+
+void ANIVIEW::OnCompareCommand(unsigned command) {
+    std::string message;
+    try {
+        bool done = true;
+        switch (command) {
+            case cmd::compare_with: {
+                platform::FileDialogRequest dialog;
+                dialog.kind = platform::FileDialogKind::open;
+                dialog.owner = this;
+                dialog.initial_name = model.project_folder + "/";
+                dialog.filter = text::compare_open_filter.pick(english_ui());
+                dialog.flags = platform::file_hide_read_only;
+                const std::optional<std::string> chosen = platform::run_file_dialog(dialog);
+                if (!chosen) return;
+                done = open_comparison(*chosen, message);
+                break;
+            }
+            case cmd::compare_mac_matrix:
+            case cmd::compare_comac_nodes:
+                done = comparison_ready(message);
+                if (done) {
+                    leave_comparison_view();
+                    comparison->showing = command == cmd::compare_mac_matrix
+                                              ? ViewComparison::Showing::mac_picture
+                                              : ViewComparison::Showing::comac;
+                    invalidate();
+                }
+                break;
+            case cmd::compare_pairing_table:
+                done = comparison_ready(message);
+                if (done) {
+                    // The table as the CSV gives it, its commas as tabs.
+                    std::string table = compare::pairs_csv(comparison->result.pairing,
+                                                           comparison->a, comparison->b);
+                    std::replace(table.begin(), table.end(), ',', '\t');
+                    platform::message_box(this, table, text::pair_table_title.pick(english_ui()));
+                }
+                break;
+            case cmd::compare_leave:
+                leave_comparison_view();
+                break;
+            default:
+                break;
+        }
+        if (!done) platform::message_box(this, message, compare_caption);
+    } catch (const std::bad_alloc&) {
+        platform::message_box(this, text::out_of_memory.pick(english_ui()), compare_caption);
+    }
+}
+
+void ANIVIEW::OnUpdateCompare(platform::CommandUpdate& update) {
+    const bool compared = comparison && comparison->has_b && comparison->result.usable;
+    if (update.id() == cmd::compare_leave) {
+        update.enable(comparison && comparison->showing != ViewComparison::Showing::animation);
+        return;
+    }
+    update.enable(compared);
+    if (update.id() == cmd::compare_mac_matrix)
+        update.check(compared && comparison->showing == ViewComparison::Showing::mac_picture);
+    if (update.id() == cmd::compare_comac_nodes)
+        update.check(compared && comparison->showing == ViewComparison::Showing::comac);
 }
 
 std::intptr_t ANIVIEW::OnHostCompare(std::uintptr_t /*w*/, std::intptr_t l) {

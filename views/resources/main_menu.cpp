@@ -10,6 +10,7 @@
 #include <cstddef>
 
 #include "resources/command_ids.h"
+#include "resources/text_compare.h"
 #include "resources/text_menu.h"
 #include "views/resources/menu_tables.h"
 
@@ -124,6 +125,12 @@ constexpr BilingualMenuEntry main_menu[] = {
     popup(text::menu_verify),
         item(32800, text::menu_mac_matrix_verify),
         item(32785, text::menu_compare_fit_outcome),
+        separator(),
+        item(cmd::compare_with, text::menu_compare_with),
+        item(cmd::compare_mac_matrix, text::menu_mac_matrix),
+        item(cmd::compare_pairing_table, text::menu_pairing_table),
+        item(cmd::compare_comac_nodes, text::menu_comac_nodes),
+        item(cmd::compare_leave, text::menu_compare_leave),
     end_popup(),
 
     popup(text::menu_mimo),
