@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "engine/json_writer.h"
+#include "report/json_writer.h"
 #include "resources/text_compare.h"
 
 namespace kinor::compare {

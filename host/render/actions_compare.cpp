@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "host/render/script_numbers.h"
-#include "module/host_application.h"
+#include "interface/host_application.h"
 
 namespace kinor_hosts::render {
 
