@@ -20,6 +20,8 @@
 #include "model/atomic_file.h"
 #include "model/complex_shapes.h"
 #include "model/mode_shape_loader.h"
+#include "model/scene_normalisation.h"
+#include "model/shape_slots.h"
 #include "platform/file_dialog.h"
 #include "platform/gl_surface.h"
 #include "platform/glyph_font.h"
