@@ -192,6 +192,16 @@ TEST_F(CompareRender, MenuCommandsCompareAsTheActionsDo) {
     EXPECT_EQ(r.out.find("compare:"), std::string::npos) << r.out;
 }
 
+TEST_F(CompareRender, AnotherOpenFileEndsTheComparison) {
+    const std::string uff = beam_uff();
+    const std::string plate = std::string(KINOR_SOURCE_DIR) + "/examples/plate/plate.mdp";
+    const RunResult r = run("'" + beam + "' 'compare " + uff + "' 'answer-open " + plate +
+                            "' 'command 32816' 'pairs " + quoted("p.csv") + "'");
+    EXPECT_NE(r.status, 0);
+    EXPECT_NE(r.err.find("Open a second set of modes first"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "p.csv"));
+}
+
 TEST_F(CompareRender, ChineseMessages) {
     const RunResult r = run("--lang zh '" + beam + "' 'mac " + quoted("x.csv") + "'");
     EXPECT_NE(r.status, 0);

@@ -243,6 +243,8 @@ class ANIVIEW : public platform::View {
     bool show_compared_pair(int mode_a, int mode_b, bool overlaid, std::string& message);
     bool comparison_ready(std::string& message);
     bool read_own_mode_set(std::string& message);
+    // The set A was read from is still the view's (file, result source, nodes).
+    bool own_set_still_shown() const;
     // Back to the view's own animation (layout and view mode as before).
     void leave_comparison_view();
     // The mode load while a pair is shown: slot 0 A's mode, slot 1 B's on

@@ -41,6 +41,7 @@ struct ViewComparison {
     compare::ModeSet a;  // the view's own modes, read whole
     compare::ModeSet b;  // the second set
     bool has_a = false, has_b = false;
+    int a_selection = 0;  // the result source A was read from
     compare::CompareOptions options;
     compare::Comparison result;
     enum class Showing { animation, mac_picture, pair, comac };
@@ -110,7 +111,27 @@ std::string hz_text(double hz) {
 
 }  // namespace
 
+namespace {
+
+int selected_source(const CParaView* panel) {
+    return panel != nullptr ? panel->selected_method() : 0;
+}
+
+}  // namespace
+
+bool ANIVIEW::own_set_still_shown() const {
+    return comparison && comparison->has_a && comparison->a.nodes == model.node_count &&
+           comparison->a.path == compare::model_file_path(model) &&
+           comparison->a_selection == selected_source(panel());
+}
+
 bool ANIVIEW::comparison_ready(std::string& message) {
+    // A comparison of modes the view no longer shows (another file opened,
+    // another result source chosen) is dropped.
+    if (comparison && comparison->has_a && !own_set_still_shown()) {
+        leave_comparison_view();
+        comparison.reset();
+    }
     if (!comparison || !comparison->has_b || !comparison->result.usable) {
         message = text::compare_nothing_open.pick(english_ui());
         return false;
@@ -120,14 +141,13 @@ bool ANIVIEW::comparison_ready(std::string& message) {
 
 bool ANIVIEW::read_own_mode_set(std::string& message) {
     if (!comparison) comparison.reset(new ViewComparison);
-    if (comparison->has_a && comparison->a.nodes == model.node_count) return true;
+    if (own_set_still_shown()) return true;
     if (!has_node_arrays(model)) {
         message = text::compare_no_view_modes.pick(english_ui());
         return false;
     }
     KeptMessages sink;
-    const CParaView* source_panel = panel();
-    const int selection = source_panel != nullptr ? source_panel->selected_method() : 0;
+    const int selection = selected_source(panel());
     compare::ModeSet a;
     if (!compare::read_mode_set(compare::model_file_path(model), selection, {&sink, english_ui()},
                                 a)) {
@@ -141,6 +161,10 @@ bool ANIVIEW::read_own_mode_set(std::string& message) {
     }
     comparison->a = std::move(a);
     comparison->has_a = true;
+    comparison->a_selection = selection;
+    // A second set compared with other modes is compared no more.
+    comparison->has_b = false;
+    comparison->result = {};
     return true;
 }
 
@@ -555,7 +579,8 @@ void ANIVIEW::OnCompareCommand(unsigned command) {
 }
 
 void ANIVIEW::OnUpdateCompare(platform::CommandUpdate& update) {
-    const bool compared = comparison && comparison->has_b && comparison->result.usable;
+    const bool compared =
+        comparison && comparison->has_b && comparison->result.usable && own_set_still_shown();
     if (update.id() == cmd::compare_leave) {
         update.enable(comparison && comparison->showing != ViewComparison::Showing::animation);
         return;
