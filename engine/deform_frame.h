@@ -19,7 +19,7 @@ inline constexpr double degree = pi / 180.0;
 
 // Scales shared by every node of one call.
 struct FrameScales {
-    double g;     // output scale: scene_scale, halved in the multi-view layouts
+    double g;     // output scale: scene_scale, halved in the multi-view and side-by-side layouts
     double zoom;  // geometry scale
     double k;     // displacement factor: phase * amp / scene_scale
     double f;     // puts a stored radius into the units of the scaled shapes
@@ -31,9 +31,11 @@ struct PartFrame {
     double base[3];  // zoom * origin - zoom * first_center
 };
 
-// The output scale of the model's layout.
+// The output scale of the model's layout: halved where each sub-view has a
+// quadrant or a half of the view.
 inline double output_scale(const AnimationModel& model, double scene_scale) {
-    return model.layout == layout_multi_mode || model.layout == layout_projections
+    return model.layout == layout_multi_mode || model.layout == layout_projections ||
+                   model.layout == layout_side_by_side
                ? scene_scale * 0.5
                : scene_scale;
 }
