@@ -33,8 +33,8 @@ constexpr int exit_bad_arguments = 2;
 
 // --layout, --view-mode, --style and --mode on the opened model; the reason
 // when one could not be carried out.
-std::optional<std::string> apply_start_options(kinor_hosts::render::RenderHost& host,
-                                               const kinor_hosts::render::Options& options) {
+std::optional<std::string> apply_start_commands(kinor_hosts::render::RenderHost& host,
+                                                const kinor_hosts::render::Options& options) {
     for (unsigned command : options.start_commands)
         if (!host.main_frame().execute_command(command))
             return "command " + std::to_string(command) + " of the start options is disabled";
@@ -51,6 +51,16 @@ std::optional<std::string> apply_start_options(kinor_hosts::render::RenderHost& 
     // The paint that follows reads the chosen mode into the slots, so the
     // first action already sees it.
     host.backend().pump();
+    return std::nullopt;
+}
+
+// The start commands, then the second set of --compare.
+std::optional<std::string> apply_start_options(kinor_hosts::render::RenderHost& host,
+                                               const kinor_hosts::render::Options& options) {
+    if (auto failure = apply_start_commands(host, options)) return failure;
+    if (options.compare_path.empty()) return std::nullopt;
+    if (auto failure = kinor_hosts::render::open_comparison(host, options.compare_path))
+        return "--compare " + options.compare_path + ": " + *failure;
     return std::nullopt;
 }
 
@@ -144,16 +154,6 @@ int run(const std::vector<std::string>& args) {
         std::fflush(stdout);
         std::fprintf(stderr, "kinor-render: %s\n", failure->c_str());
         return exit_action_failed;
-    }
-
-    if (!options->compare_path.empty()) {
-        if (const auto failure =
-                kinor_hosts::render::open_comparison(host, options->compare_path)) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "kinor-render: --compare %s: %s\n", options->compare_path.c_str(),
-                         failure->c_str());
-            return exit_action_failed;
-        }
     }
 
     // A modal dialog opened by one action is driven by the actions after it.
