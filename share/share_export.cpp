@@ -85,6 +85,13 @@ bool write_scene(const GlbScene& scene, ShareFormat format, const std::string* p
     return base64.finish() && file.write(page.tail);
 }
 
+// The structure views have not read the modes (nor their count) yet.
+void make_modes_current(AnimationModel& model, const ExportServices& services) {
+    if (model.view_mode > view_node_numbers) return;
+    model.view_mode = view_video;
+    services.load_mode(std::max(model.current_mode, 1));
+}
+
 int listed_modes(const AnimationModel& model) { return std::clamp(model.mode_count, 0, max_modes); }
 
 // The scene of every mode, or a failure; a cancel gives nullopt with
@@ -92,11 +99,7 @@ int listed_modes(const AnimationModel& model) { return std::clamp(model.mode_cou
 std::optional<GlbScene> collect_scene(AnimationModel& model, const ExportServices& services,
                                       bool english_ui, const std::string& path,
                                       ExportResult& result) {
-    // The structure views have not read the modes yet.
-    if (model.view_mode <= view_node_numbers) {
-        model.view_mode = view_video;
-        services.load_mode(std::max(model.current_mode, 1));
-    }
+    make_modes_current(model, services);
     const int modes = listed_modes(model);
     GlbScene scene = structure_scene(model, module_state().scales);
     if (scene.positions.empty()) {
@@ -249,6 +252,7 @@ ExportResult export_shared(AnimationModel& model, ShareFormat format, const std:
 ExportResult export_all_modes_shared(AnimationModel& model, ShareFormat format,
                                      const std::string& folder, const ExportServices& services,
                                      bool english_ui) {
+    make_modes_current(model, services);
     const int modes = listed_modes(model);
     if (modes == 0) return failure(folder, "the model has no modes");
     std::error_code error;

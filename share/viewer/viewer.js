@@ -247,6 +247,10 @@ window.kinorViewer = {
   get modes() {
     return state.modes;
   },
+  // The three.js objects that carry the morph targets.
+  get meshes() {
+    return state.meshes;
+  },
   selectMode,
   showTime,
   resetView,
