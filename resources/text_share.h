@@ -7,10 +7,10 @@
 namespace kinor::text {
 
 inline constexpr BilingualText menu_export_3d{"Export 3-D Animation", "导出三维动画"};
-inline constexpr BilingualText menu_export_3d_gltf{"As glTF (GLB)...", "glTF (GLB) 文件..."};
-inline constexpr BilingualText menu_export_3d_html{"As HTML Page...", "HTML 网页..."};
-inline constexpr BilingualText menu_as_gltf_file{"As One glTF File...", "一个 glTF 文件..."};
-inline constexpr BilingualText menu_as_html_page{"As One HTML Page...", "一个 HTML 网页..."};
+inline constexpr BilingualText menu_export_3d_gltf{"As glTF (GLB)...", "glTF(GLB)文件..."};
+inline constexpr BilingualText menu_export_3d_html{"As HTML Page...", "HTML网页..."};
+inline constexpr BilingualText menu_as_gltf_file{"As One glTF File...", "一个glTF文件..."};
+inline constexpr BilingualText menu_as_html_page{"As One HTML Page...", "一个HTML网页..."};
 
 inline constexpr BilingualText glb_save_filter{"glTF Binary Files (*.glb)|*.glb||",
                                                "glTF 二进制文件 (*.glb)|*.glb||"};
