@@ -12,7 +12,7 @@
 
 #include "bench/plate_model_files.h"
 #include "bench/view_bench_host.h"
-#include "resources/command_ids.h"
+#include "interface/command_ids.h"
 
 namespace {
 

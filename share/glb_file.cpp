@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "engine/json_writer.h"
+#include "report/json_writer.h"
 
 namespace kinor {
 

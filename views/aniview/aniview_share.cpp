@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "interface/command_ids.h"
 #include "platform/file_dialog.h"
-#include "resources/command_ids.h"
 #include "resources/text_export.h"
 #include "resources/text_share.h"
 #include "share/share_export.h"
