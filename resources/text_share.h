@@ -28,6 +28,23 @@ inline constexpr BilingualText share_viewer_missing{
     "see tools/setup-debian); glTF files can still be exported",
     "缺少 HTML 播放器 {} (请在安装 Node.js 和 share/viewer 的软件包后构建 kinor, 见 "
     "tools/setup-debian); 仍可导出 glTF 文件"};
+// The HTML page's own texts.
+inline constexpr BilingualText page_language{"en", "zh"};
+inline constexpr BilingualText page_play{"Play", "播放"};
+inline constexpr BilingualText page_pause{"Pause", "暂停"};
+inline constexpr BilingualText page_reset_view{"Reset view", "复原视图"};
+inline constexpr BilingualText page_speed{"Speed", "速度"};
+inline constexpr BilingualText page_amplitude{"Amplitude", "振幅"};
+inline constexpr BilingualText page_complex{"complex", "复模态"};
+inline constexpr BilingualText page_no_modes{"structure only (no modes)", "仅结构 (无模态)"};
+inline constexpr BilingualText page_failed{"Cannot show the model: ", "无法显示模型: "};
+inline constexpr BilingualText page_help{"Drag to turn, wheel to zoom, right-drag to pan.",
+                                         "拖动旋转, 滚轮缩放, 右键拖动平移。"};
+inline constexpr BilingualText page_made_with{
+    "Made with kinor {}. The player includes three.js (MIT licence; its notice is at the head "
+    "of the script below).",
+    "由 kinor {} 生成。播放器包含 three.js (MIT 许可证; 其声明位于下方脚本的开头)。"};
+
 inline constexpr BilingualText share_too_large{"the 3-D file would exceed 4 GB",
                                                "三维文件将超过 4 GB"};
 

@@ -70,12 +70,12 @@ std::optional<std::string> read_player(std::string& path, bool english_ui, std::
 
 // Writes `scene` as the format asks through `file`.
 bool write_scene(const GlbScene& scene, ShareFormat format, const std::string* player,
-                 AtomicFile& file) {
+                 bool english_ui, AtomicFile& file) {
     const ByteSink to_file = [&file](const void* data, std::size_t size) {
         return file.write(data, size);
     };
     if (format == ShareFormat::glb) return write_glb(scene, to_file);
-    const HtmlPage page = html_page(scene.model_name, scene.version, *player);
+    const HtmlPage page = html_page(scene.model_name, scene.version, *player, english_ui);
     if (!file.write(page.head)) return false;
     Base64Writer base64(to_file);
     if (!write_glb(scene, [&base64](const void* data, std::size_t size) {
@@ -123,7 +123,7 @@ ExportResult write_shared(const GlbScene& scene, ShareFormat format, const std::
         return failure(path, text::share_too_large.pick(english_ui));
     AtomicFile file;
     if (const int error = file.open(path); error != 0) return failure(path, std::strerror(error));
-    if (!write_scene(scene, format, player, file) || !file.commit())
+    if (!write_scene(scene, format, player, english_ui, file) || !file.commit())
         return failure(path, std::strerror(file.error() != 0 ? file.error() : EIO));
     return {ExportStatus::written, {}, {}, {}};
 }
@@ -176,21 +176,23 @@ bool Base64Writer::finish() {
     return ok;
 }
 
-HtmlPage html_page(const std::string& title, const std::string& version,
-                   const std::string& player) {
+HtmlPage html_page(const std::string& title, const std::string& version, const std::string& player,
+                   bool english_ui) {
     const std::string name = html_escaped(title.empty() ? std::string("model") : title);
+    const auto says = [english_ui](const BilingualText& text) {
+        return html_escaped(text.pick(english_ui));
+    };
     HtmlPage page;
     page.head =
-        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<!DOCTYPE html>\n<html lang=\"" + says(text::page_language) +
+        "\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        // Nothing may be fetched: the page is all there is.
         "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
         "script-src 'unsafe-inline'; style-src 'unsafe-inline'; img-src data: blob:; "
         "connect-src data: blob:\">\n"
         "<meta name=\"generator\" content=\"kinor " +
-        html_escaped(version) +
-        "\">\n"
-        "<title>" +
-        name +
+        html_escaped(version) + "\">\n<title>" + name +
         " - kinor</title>\n<style>\n"
         "html,body{margin:0;height:100%;font:13px/1.4 system-ui,sans-serif;color:#222}\n"
         "body{display:flex}\n"
@@ -209,22 +211,25 @@ HtmlPage html_page(const std::string& title, const std::string& version,
         "label{display:block;margin-top:6px}\ninput[type=range]{width:100%}\n"
         "button{margin:2px 4px 2px 0}\nfooter{margin-top:12px;color:#666;font-size:11px}\n"
         "</style>\n</head>\n<body>\n"
-        "<div id=\"kinor-panel\">\n<h1 id=\"kinor-model-name\">" +
-        name +
+        "<div id=\"kinor-panel\" data-play=\"" +
+        says(text::page_play) + "\" data-pause=\"" + says(text::page_pause) + "\" data-complex=\"" +
+        says(text::page_complex) + "\" data-none=\"" + says(text::page_no_modes) +
+        "\" data-failed=\"" + says(text::page_failed) + "\">\n<h1 id=\"kinor-model-name\">" + name +
         "</h1>\n"
-        "<div><button id=\"kinor-play\" type=\"button\">Pause</button>"
-        "<button id=\"kinor-reset\" type=\"button\">Reset view</button></div>\n"
-        "<label>Speed <span id=\"kinor-speed-value\">1.00x</span>"
+        "<div><button id=\"kinor-play\" type=\"button\">" +
+        says(text::page_pause) + "</button><button id=\"kinor-reset\" type=\"button\">" +
+        says(text::page_reset_view) + "</button></div>\n<label>" + says(text::page_speed) +
+        " <span id=\"kinor-speed-value\">1.00x</span>"
         "<input id=\"kinor-speed\" type=\"range\" min=\"-3\" max=\"3\" step=\"0.25\" value=\"0\">"
-        "</label>\n"
-        "<label>Amplitude <span id=\"kinor-amplitude-value\">1.00x</span>"
+        "</label>\n<label>" +
+        says(text::page_amplitude) +
+        " <span id=\"kinor-amplitude-value\">1.00x</span>"
         "<input id=\"kinor-amplitude\" type=\"range\" min=\"-4\" max=\"4\" step=\"0.25\" "
         "value=\"0\"></label>\n"
-        "<ul id=\"kinor-modes\"></ul>\n"
-        "<footer>Drag to turn, wheel to zoom, right-drag to pan.<br>Made with kinor " +
-        html_escaped(version) +
-        ". The player includes three.js (MIT licence; its notice is at the head of the "
-        "script below).</footer>\n</div>\n<div id=\"kinor-view\"></div>\n"
+        "<ul id=\"kinor-modes\"></ul>\n<footer>" +
+        says(text::page_help) + "<br>" +
+        html_escaped(fill_text(text::page_made_with, english_ui, {version})) +
+        "</footer>\n</div>\n<div id=\"kinor-view\"></div>\n"
         "<script id=\"kinor-model\" type=\"application/octet-stream\">";
     page.tail = "</script>\n<script>\n" + player + "\n</script>\n</body>\n</html>\n";
     return page;

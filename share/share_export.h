@@ -32,7 +32,9 @@ struct HtmlPage {
     std::string head;  // up to the GLB's base64
     std::string tail;  // after it: the player and the end of the page
 };
-HtmlPage html_page(const std::string& title, const std::string& version, const std::string& player);
+// The page's texts are in English or Chinese.
+HtmlPage html_page(const std::string& title, const std::string& version, const std::string& player,
+                   bool english_ui = true);
 
 // Base64 of bytes given piece by piece.
 class Base64Writer {

@@ -18,6 +18,10 @@ import {
 import { GLTFLoader } from 'three/examples/jsm/loaders/GLTFLoader.js';
 import { OrbitControls } from 'three/examples/jsm/controls/OrbitControls.js';
 
+// The page's texts in its language, from the panel's data attributes.
+const panel = document.getElementById('kinor-panel');
+const text = (name, fallback) => (panel && panel.dataset[name]) || fallback;
+
 const state = {
   mixer: null,
   actions: [],
@@ -145,7 +149,7 @@ function showTime(t) {
 
 function updatePlayButton() {
   const button = document.getElementById('kinor-play');
-  if (button) button.textContent = state.playing ? 'Pause' : 'Play';
+  if (button) button.textContent = state.playing ? text('pause', 'Pause') : text('play', 'Play');
 }
 
 function buildModeList(gltf) {
@@ -168,11 +172,11 @@ function buildModeList(gltf) {
     item.appendChild(
       el('span', { class: 'damping' }, formatNumber(mode.damping * 100, 3) + ' %'),
     );
-    if (mode.complex) item.appendChild(el('span', { class: 'complex' }, 'complex'));
+    if (mode.complex) item.appendChild(el('span', { class: 'complex' }, text('complex', 'complex')));
     item.addEventListener('click', () => selectMode(index));
     list.appendChild(item);
   });
-  if (state.modes.length === 0) list.appendChild(el('li', { class: 'none' }, 'structure only (no modes)'));
+  if (state.modes.length === 0) list.appendChild(el('li', { class: 'none' }, text('none', 'structure only (no modes)')));
 }
 
 function start(gltf) {
@@ -273,7 +277,7 @@ try {
     },
     (error) => {
       state.error = String(error && error.message ? error.message : error);
-      document.getElementById('kinor-model-name').textContent = 'Cannot show the model: ' + state.error;
+      document.getElementById('kinor-model-name').textContent = text('failed', 'Cannot show the model: ') + state.error;
       console.error(error);
     },
   );

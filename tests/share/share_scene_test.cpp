@@ -259,6 +259,11 @@ TEST(HtmlPage, TitleEscapedAndPlayerAfterTheModel) {
               "<script id=\"kinor-model\" type=\"application/octet-stream\">");
     EXPECT_EQ(page.tail.find("</script>"), 0u);
     EXPECT_NE(page.tail.find("PLAYER();"), std::string::npos);
+    // The page speaks the user's language.
+    const kinor::HtmlPage chinese = kinor::html_page("x", "1.2.3.4", "", false);
+    EXPECT_NE(chinese.head.find("<html lang=\"zh\">"), std::string::npos);
+    EXPECT_NE(chinese.head.find("data-pause=\"暂停\""), std::string::npos);
+    EXPECT_NE(page.head.find("data-pause=\"Pause\""), std::string::npos);
 }
 
 }  // namespace
