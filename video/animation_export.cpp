@@ -10,6 +10,7 @@
 #include "model/atomic_file.h"
 #include "render/png_file.h"
 #include "video/video_export.h"
+#include "video/writer_thread.h"
 
 namespace kinor {
 
@@ -132,7 +133,8 @@ ExportResult export_clip(AnimationModel& model, AnimationFormat format, const st
 
     AtomicFile file;
     if (const int error = file.open(path); error != 0) return failure(path, errno_text(error));
-    const std::unique_ptr<AnimationWriter> writer = make_animation_writer(format);
+    // The writer converts and encodes a picture while the next is painted.
+    const auto writer = std::make_unique<WriterThread>(make_animation_writer(format));
     if (!writer->open(file.temporary_path(), width, height, clip_frame_ms))
         return failure(path, writer->error());
     bool rising = true;
