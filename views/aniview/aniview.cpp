@@ -40,6 +40,9 @@ constexpr platform::CommandEntry<ANIVIEW> view_commands[] = {
     {cmd::display_style_first, cmd::display_style_last, nullptr, &ANIVIEW::OnViewCommand},
     {cmd::color_two_direction, cmd::color_one_direction, nullptr, &ANIVIEW::OnViewCommand},
     {cmd::realised_shape, cmd::realised_shape, nullptr, &ANIVIEW::OnViewCommand},
+    {cmd::view_front, cmd::view_isometric, nullptr, &ANIVIEW::OnViewPreset},
+    {cmd::fit_all, cmd::fit_all, &ANIVIEW::OnFitAll},
+    {cmd::color_legend, cmd::shaded_planes, nullptr, &ANIVIEW::OnToggleViewTool},
 
     // The part chooser, the plane and display-style dialogs and printing.
     {cmd::display_part, cmd::display_part, &ANIVIEW::OnDisplayPart},
@@ -51,6 +54,7 @@ constexpr platform::CommandEntry<ANIVIEW> view_commands[] = {
 constexpr platform::UpdateEntry<ANIVIEW> view_updates[] = {
     {cmd::display_part, cmd::display_part, &ANIVIEW::OnUpdateDisplayPart},
     {cmd::realised_shape, cmd::realised_shape, &ANIVIEW::OnUpdateRealisedShape},
+    {cmd::color_legend, cmd::shaded_planes, &ANIVIEW::OnUpdateViewTool},
 };
 
 constexpr platform::MessageEntry<ANIVIEW> view_messages[] = {

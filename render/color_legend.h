@@ -1,0 +1,45 @@
+// The colour legend of the colour-map styles: a bar of the map's colours at
+// the right edge of the picture, what they mean (the displacement against
+// the largest of the mode, signed by each node's dominant direction, or its
+// magnitude on the one-direction scale) and the values at five ticks.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "model/animation_model.h"
+#include "render/label_places.h"
+
+namespace kinor {
+
+// True when the picture colours planes or outlines by the colour map, the
+// view shows a moving or extreme shape and the legend is switched on.
+bool color_legend_shown(const AnimationModel& model);
+
+struct LegendTick {
+    float value = 0.0f;  // colour-map input, -1..+1
+    int row = 0;         // pixel row of the tick, from the bottom
+    std::string_view label;
+};
+
+// Where the legend stands in a picture of width x height pixels: the bar
+// (one pixel row per colour, its outline one pixel outside it), the ticks
+// and the title. Empty (bar.empty()) in a picture too small to hold it.
+struct LegendLayout {
+    PixelBox bar;
+    std::array<LegendTick, 5> ticks{};
+    std::string_view title;
+    int title_baseline = 0;
+};
+LegendLayout color_legend_layout(int width, int height, bool one_direction);
+
+// The colour-map input the legend shows at pixel row `row` of its bar: the
+// value at the row's centre.
+float legend_row_value(const LegendLayout& layout, int row, bool one_direction);
+
+// Draws the legend over the whole viewport in pixel units (the matrices and
+// the GL state it changes are restored); the texts in the text colour.
+void draw_color_legend(const AnimationModel& model, const GlyphFont* font,
+                       const float text_color[3]);
+
+}  // namespace kinor
