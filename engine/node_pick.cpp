@@ -98,11 +98,11 @@ NodePlace node_place(const AnimationModel& model, int node) {
 std::string pick_report(const AnimationModel& model, int node, int slot, int mode,
                         bool english_ui) {
     const NodePlace place = node_place(model, node);
-    std::string text = fill_text(
-        text::pick_node, english_ui,
-        {std::to_string(node_display_number(model, node)), std::to_string(place.part),
-         general_number(place.global[0]), general_number(place.global[1]),
-         general_number(place.global[2])});
+    std::string text =
+        fill_text(text::pick_node, english_ui,
+                  {std::to_string(node_display_number(model, node)), std::to_string(place.part),
+                   general_number(place.global[0]), general_number(place.global[1]),
+                   general_number(place.global[2])});
     const long long n = model.allocated_node_count;
     const long long k = static_cast<long long>(slot) * n + node;
     if (model.mode_count < 1 || slot < 0 || slot >= shape_slot_count || !model.shape_x ||
@@ -115,11 +115,10 @@ std::string pick_report(const AnimationModel& model, int node, int slot, int mod
         const double magnitude = std::sqrt(dx * dx + dy * dy + dz * dz);
         const auto percent = [](double v) { return number(100.0 * v / slot_amplitude, 1); };
         return text + fill_text(text::pick_real_displacement, english_ui,
-                                {std::to_string(mode), percent(magnitude), percent(dx),
-                                 percent(dy), percent(dz)});
+                                {std::to_string(mode), percent(magnitude), percent(dx), percent(dy),
+                                 percent(dz)});
     }
-    const double ix = model.shape_imag_x[k], iy = model.shape_imag_y[k],
-                 iz = model.shape_imag_z[k];
+    const double ix = model.shape_imag_x[k], iy = model.shape_imag_y[k], iz = model.shape_imag_z[k];
     const double magnitude = std::sqrt(dx * dx + dy * dy + dz * dz + ix * ix + iy * iy + iz * iz);
     return text + fill_text(text::pick_complex_displacement, english_ui,
                             {std::to_string(mode), number(100.0 * magnitude / slot_amplitude, 1),

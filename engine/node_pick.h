@@ -50,7 +50,6 @@ NodePlace node_place(const AnimationModel& model, int node);
 // which holds mode `mode` (1-based): its label, part and global position,
 // then the displacement of that mode (magnitude against the mode's largest;
 // components, or phases for a complex shape). Without modes, the place only.
-std::string pick_report(const AnimationModel& model, int node, int slot, int mode,
-                        bool english_ui);
+std::string pick_report(const AnimationModel& model, int node, int slot, int mode, bool english_ui);
 
 }  // namespace kinor

@@ -22,9 +22,9 @@ struct Preset {
 // atan(1 / sqrt 2) = 35.26 degrees towards +z, rounded to the panel's whole
 // degrees.
 constexpr Preset presets[] = {
-    {cmd::view_front, {270, 0, 0}},   {cmd::view_back, {270, 0, 180}},
-    {cmd::view_left, {270, 0, 90}},   {cmd::view_right, {270, 0, 270}},
-    {cmd::view_top, {0, 0, 0}},       {cmd::view_bottom, {180, 0, 0}},
+    {cmd::view_front, {270, 0, 0}},       {cmd::view_back, {270, 0, 180}},
+    {cmd::view_left, {270, 0, 90}},       {cmd::view_right, {270, 0, 270}},
+    {cmd::view_top, {0, 0, 0}},           {cmd::view_bottom, {180, 0, 0}},
     {cmd::view_isometric, {305, 0, 315}},
 };
 
@@ -71,8 +71,8 @@ std::array<double, 2> pan_zoomed_about(double pan_x, double pan_y, double point_
     return {point_x - (point_x - pan_x) * zoom_ratio, point_y - (point_y - pan_y) * zoom_ratio};
 }
 
-std::array<double, 2> window_to_view_volume(int px, int py, int width, int height,
-                                            float half_width, float half_height) {
+std::array<double, 2> window_to_view_volume(int px, int py, int width, int height, float half_width,
+                                            float half_height) {
     const double w = width > 0 ? width : 1, h = height > 0 ? height : 1;
     return {(2.0 * (px + 0.5) / w - 1.0) * half_width, (1.0 - 2.0 * (py + 0.5) / h) * half_height};
 }

@@ -45,8 +45,8 @@ std::array<double, 2> pan_zoomed_about(double pan_x, double pan_y, double point_
 // The view-volume point of window pixel (px, py), counted from the top-left
 // corner, in a window of width x height pixels showing half extents
 // half_width x half_height: the centre of the pixel.
-std::array<double, 2> window_to_view_volume(int px, int py, int width, int height,
-                                            float half_width, float half_height);
+std::array<double, 2> window_to_view_volume(int px, int py, int width, int height, float half_width,
+                                            float half_height);
 
 // The ratio one zoom step (Amplify Graph, one wheel notch) changes the zoom by.
 double zoom_step_ratio();

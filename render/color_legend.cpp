@@ -124,8 +124,8 @@ void draw_color_legend(const AnimationModel& model, const GlyphFont* font,
         const Rgba c = color_for_value(legend_row_value(layout, row, one_direction),
                                        model.display_style, one_direction ? 1 : 0);
         glColor3f(c.red, c.green, c.blue);
-        pixel_quad(static_cast<float>(bar.x0), static_cast<float>(row),
-                   static_cast<float>(bar.x1), static_cast<float>(row + 1));
+        pixel_quad(static_cast<float>(bar.x0), static_cast<float>(row), static_cast<float>(bar.x1),
+                   static_cast<float>(row + 1));
     }
     glEnd();
 

@@ -14,8 +14,8 @@
 
 #include "engine/animation_clock.h"
 #include "engine/complex_motion.h"
-#include "engine/node_pick.h"
 #include "engine/json_writer.h"
+#include "engine/node_pick.h"
 #include "model/animation_model.h"
 #include "model/message_sink.h"
 #include "platform/view.h"

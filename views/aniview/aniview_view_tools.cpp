@@ -37,8 +37,12 @@ struct Turn {
                  {sx * sy * cz + cx * sz, -sx * sy * sz + cx * cz, -sx * cy},
                  {-cx * sy * cz + sx * sz, cx * sy * sz + sx * cz, cx * cy}}};
     }
-    double x(float px, float py, float pz) const { return m[0][0] * px + m[0][1] * py + m[0][2] * pz; }
-    double y(float px, float py, float pz) const { return m[1][0] * px + m[1][1] * py + m[1][2] * pz; }
+    double x(float px, float py, float pz) const {
+        return m[0][0] * px + m[0][1] * py + m[0][2] * pz;
+    }
+    double y(float px, float py, float pz) const {
+        return m[1][0] * px + m[1][1] * py + m[1][2] * pz;
+    }
 };
 
 // The mode shape slot `slot` holds: the current mode in slot 0, in the
@@ -93,8 +97,8 @@ void ANIVIEW::OnFitAll() {
             y.push_back(static_cast<float>(turn.y(px[i], py[i], pz[i])));
         }
     }
-    const ViewFit fit = fit_view(x, y, model.zoom_exponent, model.ortho_half_width,
-                                 model.ortho_half_height);
+    const ViewFit fit =
+        fit_view(x, y, model.zoom_exponent, model.ortho_half_width, model.ortho_half_height);
     model.zoom_exponent = fit.zoom_exponent;
     model.pan_x = fit.pan_x;
     model.pan_y = fit.pan_y;
@@ -151,7 +155,8 @@ void ANIVIEW::pick_node_at(int x, int y) {
             // The positions the sub-view drew at the last paint's moment.
             deform_into(model, last_swing_factor, transform.slot * n, px.data(), py.data(),
                         pz.data());
-            const auto found = nearest_node(model, transform, px.data(), py.data(), pz.data(), x, y);
+            const auto found =
+                nearest_node(model, transform, px.data(), py.data(), pz.data(), x, y);
             if (found && (!best || found->distance < best->distance)) {
                 best = found;
                 best_slot = transform.slot;
