@@ -61,13 +61,14 @@ bool color_legend_shown(const AnimationModel& model) {
            moving_view(model.view_mode);
 }
 
-LegendLayout color_legend_layout(int width, int height, bool one_direction) {
+LegendLayout color_legend_layout(const PixelBox& area, bool one_direction) {
     LegendLayout layout;
+    const int width = area.x1 - area.x0, height = area.y1 - area.y0;
     if (width < smallest_width || height < smallest_height) return layout;
     const int bar_height = std::min(bar_tallest, height / 2);
-    layout.bar.x1 = width - bar_right_gap;
+    layout.bar.x1 = area.x1 - bar_right_gap;
     layout.bar.x0 = layout.bar.x1 - bar_width;
-    layout.bar.y0 = (height - bar_height) / 2;
+    layout.bar.y0 = area.y0 + (height - bar_height) / 2;
     layout.bar.y1 = layout.bar.y0 + bar_height;
     const auto& labels = one_direction ? magnitude_labels : signed_labels;
     for (int t = 0; t < 5; ++t) {
@@ -96,7 +97,9 @@ void draw_color_legend(const AnimationModel& model, const GlyphFont* font,
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
     const bool one_direction = magnitude_scale(model);
-    const LegendLayout layout = color_legend_layout(viewport[2], viewport[3], one_direction);
+    const LabelArea area = model.layout == layout_single ? LabelArea::whole : LabelArea::top_right;
+    const LegendLayout layout =
+        color_legend_layout(label_area_pixels(area, viewport[2], viewport[3]), one_direction);
     if (layout.bar.empty()) return;
 
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_POLYGON_BIT);
@@ -135,7 +138,8 @@ void draw_color_legend(const AnimationModel& model, const GlyphFont* font,
         const float tick_end = static_cast<float>(bar.x0 - 1 - label_gap) + 0.25f;
         for (const LegendTick& tick : layout.ticks) {
             // The digits' middle on the tick's row.
-            glRasterPos2f(tick_end, static_cast<float>(tick.row - font->ascent / 2) + 0.25f);
+            glRasterPos2f(tick_end, static_cast<float>(tick.row) -
+                                        static_cast<float>(font->ascent / 2) + 0.25f);
             draw_text(font, right_aligned, tick.label);
         }
         glRasterPos2f(static_cast<float>(bar.x1 + 1) + 0.25f,

@@ -22,23 +22,26 @@ struct LegendTick {
     std::string_view label;
 };
 
-// Where the legend stands in a picture of width x height pixels: the bar
-// (one pixel row per colour, its outline one pixel outside it), the ticks
-// and the title. Empty (bar.empty()) in a picture too small to hold it.
+// Where the legend stands in `area` (pixels of the picture, see
+// label_area_pixels): the bar at its right edge (one pixel row per colour,
+// its outline one pixel outside it), the ticks and the title. Empty
+// (bar.empty()) in an area too small to hold it.
 struct LegendLayout {
     PixelBox bar;
     std::array<LegendTick, 5> ticks{};
     std::string_view title;
     int title_baseline = 0;
 };
-LegendLayout color_legend_layout(int width, int height, bool one_direction);
+LegendLayout color_legend_layout(const PixelBox& area, bool one_direction);
 
 // The colour-map input the legend shows at pixel row `row` of its bar: the
 // value at the row's centre.
 float legend_row_value(const LegendLayout& layout, int row, bool one_direction);
 
-// Draws the legend over the whole viewport in pixel units (the matrices and
-// the GL state it changes are restored); the texts in the text colour.
+// Draws the legend in pixel units (the matrices and the GL state it changes
+// are restored), the texts in the text colour: at the right edge of the
+// view, or of its top-right quadrant in the layouts of four, clear of the
+// frame lines.
 void draw_color_legend(const AnimationModel& model, const GlyphFont* font,
                        const float text_color[3]);
 
