@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/deform_nodes.h"
-#include "resources/command_ids.h"
+#include "interface/command_ids.h"
 
 namespace kinor {
 namespace {

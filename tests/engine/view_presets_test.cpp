@@ -11,7 +11,7 @@
 #include <limits>
 #include <vector>
 
-#include "resources/command_ids.h"
+#include "interface/command_ids.h"
 
 namespace kinor {
 namespace {
