@@ -139,7 +139,7 @@ void draw_color_legend(const AnimationModel& model, const GlyphFont* font,
         for (const LegendTick& tick : layout.ticks) {
             // The digits' middle on the tick's row.
             glRasterPos2f(tick_end, static_cast<float>(tick.row) -
-                                        static_cast<float>(font->ascent / 2) + 0.25f);
+                                        static_cast<float>(font->ascent) / 2.0f + 0.25f);
             draw_text(font, right_aligned, tick.label);
         }
         glRasterPos2f(static_cast<float>(bar.x1 + 1) + 0.25f,
