@@ -11,7 +11,7 @@
 namespace kinor {
 namespace {
 
-// Pixels of the bar and of the space around it.
+// Pixels of the bar and of the space around it, at picture scale 1.
 constexpr int bar_width = 14;
 constexpr int bar_right_gap = 12;  // from the right edge, past the border
 constexpr int bar_tallest = 240;
@@ -61,13 +61,14 @@ bool color_legend_shown(const AnimationModel& model) {
            moving_view(model.view_mode);
 }
 
-LegendLayout color_legend_layout(const PixelBox& area, bool one_direction) {
+LegendLayout color_legend_layout(const PixelBox& area, bool one_direction, int scale) {
     LegendLayout layout;
+    const int s = std::max(scale, 1);
     const int width = area.x1 - area.x0, height = area.y1 - area.y0;
-    if (width < smallest_width || height < smallest_height) return layout;
-    const int bar_height = std::min(bar_tallest, height / 2);
-    layout.bar.x1 = area.x1 - bar_right_gap;
-    layout.bar.x0 = layout.bar.x1 - bar_width;
+    if (width < smallest_width * s || height < smallest_height * s) return layout;
+    const int bar_height = std::min(bar_tallest * s, height / 2);
+    layout.bar.x1 = area.x1 - bar_right_gap * s;
+    layout.bar.x0 = layout.bar.x1 - bar_width * s;
     layout.bar.y0 = area.y0 + (height - bar_height) / 2;
     layout.bar.y1 = layout.bar.y0 + bar_height;
     const auto& labels = one_direction ? magnitude_labels : signed_labels;
@@ -79,7 +80,7 @@ LegendLayout color_legend_layout(const PixelBox& area, bool one_direction) {
         tick.label = labels[static_cast<std::size_t>(t)];
     }
     layout.title = one_direction ? "|d| / |d|max" : "d / |d|max";
-    layout.title_baseline = layout.bar.y1 + 1 + title_gap;
+    layout.title_baseline = layout.bar.y1 + 1 + title_gap * s;
     return layout;
 }
 
@@ -99,7 +100,8 @@ void draw_color_legend(const AnimationModel& model, const GlyphFont* font,
     const bool one_direction = magnitude_scale(model);
     const LabelArea area = model.layout == layout_single ? LabelArea::whole : LabelArea::top_right;
     const LegendLayout layout =
-        color_legend_layout(label_area_pixels(area, viewport[2], viewport[3]), one_direction);
+        color_legend_layout(label_area_pixels(area, viewport[2], viewport[3]), one_direction,
+                            module_state().picture_scale);
     if (layout.bar.empty()) return;
 
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_POLYGON_BIT);
@@ -135,7 +137,8 @@ void draw_color_legend(const AnimationModel& model, const GlyphFont* font,
     if (font != nullptr) {
         glColor3f(text_color[0], text_color[1], text_color[2]);
         constexpr int right_aligned = -1;
-        const float tick_end = static_cast<float>(bar.x0 - 1 - label_gap) + 0.25f;
+        const float tick_end =
+            static_cast<float>(bar.x0 - 1 - label_gap * module_state().picture_scale) + 0.25f;
         for (const LegendTick& tick : layout.ticks) {
             // The digits' middle on the tick's row.
             glRasterPos2f(tick_end, static_cast<float>(tick.row) -

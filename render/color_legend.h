@@ -24,15 +24,16 @@ struct LegendTick {
 
 // Where the legend stands in `area` (pixels of the picture, see
 // label_area_pixels): the bar at its right edge (one pixel row per colour,
-// its outline one pixel outside it), the ticks and the title. Empty
-// (bar.empty()) in an area too small to hold it.
+// its outline one pixel outside it), the ticks and the title, its sizes
+// `scale` times those of a picture of scale 1. Empty (bar.empty()) in an
+// area too small to hold it.
 struct LegendLayout {
     PixelBox bar;
     std::array<LegendTick, 5> ticks{};
     std::string_view title;
     int title_baseline = 0;
 };
-LegendLayout color_legend_layout(const PixelBox& area, bool one_direction);
+LegendLayout color_legend_layout(const PixelBox& area, bool one_direction, int scale = 1);
 
 // The colour-map input the legend shows at pixel row `row` of its bar: the
 // value at the row's centre.

@@ -164,7 +164,9 @@ TEST_F(ViewTools, EachViewingDirectionShowsWhatItsAnglesShow) {
     const std::size_t distinct[] = {0, 2, 4, 6};
     for (std::size_t i : distinct)
         for (std::size_t j : distinct)
-            if (i < j) EXPECT_FALSE(pictures[i] == pictures[j]) << i << " " << j;
+            if (i < j) {
+                EXPECT_FALSE(pictures[i] == pictures[j]) << i << " " << j;
+            }
 }
 
 TEST_F(ViewTools, CtrlClickPicksTheNodeMarksItAndTheWheelZoomsAboutThePointer) {
@@ -229,7 +231,9 @@ TEST_F(ViewTools, FitAllFillsTheViewWithTheStructure) {
     EXPECT_LE(w, 800);
     EXPECT_GT(w, 2 * (before[2] - before[0] + 1));
     // Centred: about as much room on either side of the tighter axis.
-    if (w >= 0.8 * 800) EXPECT_LE(std::abs(after[0] - (799 - after[2])), 12);
+    if (w >= 0.8 * 800) {
+        EXPECT_LE(std::abs(after[0] - (799 - after[2])), 12);
+    }
 }
 
 TEST_F(ViewTools, ShadedPlanesDarkenByTheirTurnAwayFromTheViewer) {
@@ -249,6 +253,53 @@ TEST_F(ViewTools, ShadedPlanesDarkenByTheirTurnAwayFromTheViewer) {
     // A curved shell shows many shades; the light at the viewer never adds.
     EXPECT_GT(darker, 2000);
     EXPECT_LT(brighter, 50);
+}
+
+TEST_F(ViewTools, ScaleDrawsPicturesOfMorePixelsWithLargerTextsAndThinLines) {
+    const std::string args = example("yuxi/yuxi.mdp") + " 'command 32823' 'command 32797'";
+    const Picture one = render(args, "one");
+    const Picture two = render("--scale 2 " + args, "two");
+    ASSERT_EQ(one.width, 800);
+    ASSERT_EQ(two.width, 1600);
+    ASSERT_EQ(two.height, 1200);
+    const Rgb8 black{0, 0, 0}, white{255, 255, 255};
+    // The border is still one pixel wide: column 1 is background where no
+    // label or structure reaches.
+    int border = 0, beside = 0;
+    for (int y = 0; y < two.height; ++y) {
+        border += two.at(0, y) == white;
+        beside += two.at(1, y) == white;
+    }
+    EXPECT_EQ(border, two.height);
+    EXPECT_LT(beside, 4);
+    // The watermark's ink rows (the bottom rows, white) are twice as tall.
+    const auto ink_rows = [&](const Picture& p) {
+        int rows = 0;
+        for (int y = 2; y < p.height / 10; ++y) {
+            bool ink = false;
+            for (int x = p.width / 3; x < 2 * p.width / 3 && !ink; ++x) ink = p.at(x, y) == white;
+            rows += ink;
+        }
+        return rows;
+    };
+    EXPECT_NEAR(ink_rows(two), 2 * ink_rows(one), 3);
+    // The bowl spans twice the pixels.
+    const auto span = [&](const Picture& p) {
+        int x0 = p.width, x1 = -1;
+        for (int x = 2; x < p.width - 2; ++x)
+            if (!(p.at(x, p.height / 2) == black)) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x);
+            }
+        return x1 - x0 + 1;
+    };
+    EXPECT_NEAR(span(two), 2 * span(one), 4);
+
+    for (const char* bad : {"0", "5", "two"}) {
+        const render_test::RunResult result = run(std::string("--scale ") + bad + " info");
+        EXPECT_EQ(result.status, 2) << bad;
+        EXPECT_NE(result.err.find("--scale takes 1 to 4"), std::string::npos) << result.err;
+    }
 }
 
 }  // namespace

@@ -187,6 +187,16 @@ std::intptr_t ANIVIEW::OnHostRequest(std::uintptr_t flag, std::intptr_t value) {
             export_swing_count =
                 static_cast<int>(std::clamp<std::intptr_t>(value, 1, largest_export_swings));
             return 1;
+        case ViewRequest::picture_scale: {
+            if (value < 1 || value > largest_picture_scale) return 0;
+            module_state().picture_scale = static_cast<int>(value);
+            // The texts are rasterised at the surface set-up.
+            const platform::Rect client = client_rect();
+            if (gl_surface() != nullptr) setup_surface(client.width(), client.height());
+            request_restart();
+            invalidate();
+            return 1;
+        }
     }
     return 0;
 }

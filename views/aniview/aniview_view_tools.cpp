@@ -188,7 +188,7 @@ void ANIVIEW::draw_pick_mark(int slot) const {
     glDisable(GL_LIGHTING);
     glDisable(GL_POINT_SMOOTH);
     constexpr float mark_size = 7.0f;
-    glPointSize(mark_size);
+    glPointSize(mark_size * static_cast<float>(module_state().picture_scale));
     glColor3f(1.0f, 0.0f, 0.0f);
     glBegin(GL_POINTS);
     glVertex3f(model.frame_x[node], model.frame_y[node], model.frame_z[node]);
