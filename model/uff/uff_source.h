@@ -16,6 +16,7 @@ struct UffSource {
     struct Mode {
         std::uint64_t offset = 0;  // first node record line
         long line = 0;             // its line number
+        long header_line = 0;      // line of its dataset number
         int dataset = 0;           // 55 or 2414
         int values_per_node = 3;
         bool complex = false;
