@@ -230,13 +230,23 @@ bool build_lines_and_planes(const File& file, const UffSource& source_ref, Prepa
     const auto number_of = [&](int label) { return source->index_of(label) + 1; };
     for (const TraceLine& trace : file.trace_lines) {
         bool pen_down = false;
+        bool first = true;
         for (int label : trace.nodes) {
             if (label == 0) {
                 pen_down = false;
+                first = false;
                 continue;
             }
             const int k = number_of(label);
             if (k == 0) return refuse(Error{Problem::missing_node, 82, trace.line, label, 0});
+            // A trace line that starts where the one before it ended goes on
+            // with it (writers split long lines so).
+            if (first && !out.lines.empty() && std::abs(out.lines.back()) == k) {
+                pen_down = true;
+                first = false;
+                continue;
+            }
+            first = false;
             add_line_point(out.lines, pen_down, k);
         }
     }

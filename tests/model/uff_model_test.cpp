@@ -122,8 +122,9 @@ TEST(UffModel, LocalSystemsGiveGlobalPositionsAndDirections) {
 TEST(UffModel, TraceLinesBecomeTheLineTable) {
     Opened o;
     o.open(data + "trace_82_pen_up.unv");
-    EXPECT_EQ(o.lines(), (std::vector<int>{-1, 2, -3, 4, -4, 5}));
-    EXPECT_EQ(o.model.part_line_count[0], 6);
+    // The second trace line starts where the first ends: it goes on with it.
+    EXPECT_EQ(o.lines(), (std::vector<int>{-1, 2, -3, 4, 5}));
+    EXPECT_EQ(o.model.part_line_count[0], 5);
     EXPECT_EQ(o.model.planes_loaded, 0);
 }
 
