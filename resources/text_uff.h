@@ -120,6 +120,8 @@ inline constexpr BilingualText uff_displacement{"displacement", "位移"};
 inline constexpr BilingualText uff_velocity{"velocity", "速度"};
 inline constexpr BilingualText uff_acceleration{"acceleration", "加速度"};
 inline constexpr BilingualText uff_data_type{"data type {}", "数据类型 {}"};
+// A set of power spectra at nodes, of the kind named.
+inline constexpr BilingualText uff_power_spectrum{"auto-power spectrum of {}", "{}自功率谱"};
 
 // Writing.
 inline constexpr BilingualText uff_write_failed{"File {} cannot be written: {}.",

@@ -94,6 +94,7 @@ struct NodeData {
     long header_line = 0;              // line of the dataset number
     int node_count = 0;                // node records in the dataset
     bool is_mode = false;              // normal or complex mode of 3 or 6 values
+    bool spectrum = false;             // its ID lines name a power spectrum
     // With keep_values: per record, the label and values_per_node real
     // (then as many imaginary) values.
     std::vector<int> labels;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <initializer_list>
 
+#include "model/uff/uff_source.h"
 #include "resources/text_uff.h"
 
 namespace kinor::uff {
@@ -91,6 +92,8 @@ std::string error_text(bool en, std::string_view file, const Error& e) {
 }
 
 std::string kind_name(bool en, int kind) {
+    if (kind & spectrum_set)
+        return fill_text(text::uff_power_spectrum, en, {kind_name(en, kind & ~spectrum_set)});
     switch (kind) {
         case 8:
             return text::uff_displacement.pick(en);

@@ -13,7 +13,8 @@ namespace kinor::uff {
 // "File F, dataset 2412, line 57: node 99 does not exist." and its twin.
 std::string error_text(bool english_ui, std::string_view file, const Error& error);
 
-// The name of a data kind ("displacement", ...).
+// The name of a data kind ("displacement", ...) or of a set of power
+// spectra (a kind with spectrum_set added).
 std::string kind_name(bool english_ui, int kind);
 
 // What a file's opening tells the user beside the picture. Each returns one

@@ -128,8 +128,13 @@ void add_edge(std::vector<int>& lines, std::set<std::pair<int, int>>& edges, int
     }
 }
 
-int kind_rank(int kind) {
-    switch (kind) {
+// The set a mode dataset belongs to: its data kind, marked when its ID
+// lines name a power spectrum.
+int set_of(const NodeData& d) { return d.kind | (d.spectrum ? spectrum_set : 0); }
+
+int kind_rank(int set) {
+    if (set & spectrum_set) return 10 + kind_rank(set & ~spectrum_set);
+    switch (set) {
         case 8:
             return 0;
         case 11:
@@ -272,21 +277,24 @@ bool build_lines_and_planes(const File& file, const UffSource& source_ref, Prepa
     return true;
 }
 
-// One data kind, displacement first, its modes sorted by frequency. Returns
-// the kinds the file holds, the shown one first.
+// One set of shapes (a data kind, spectra apart), displacement first, its
+// modes sorted by frequency. Returns the sets the file holds, the shown one
+// first.
 std::vector<int> choose_modes(const std::vector<const NodeData*>& all_modes, bool en,
                               UffSource& source_ref, std::vector<std::string>& notices) {
     UffSource* source = &source_ref;
     std::vector<int> kinds;
     for (const NodeData* d : all_modes)
-        if (std::find(kinds.begin(), kinds.end(), d->kind) == kinds.end()) kinds.push_back(d->kind);
+        if (std::find(kinds.begin(), kinds.end(), set_of(*d)) == kinds.end())
+            kinds.push_back(set_of(*d));
     std::stable_sort(kinds.begin(), kinds.end(),
                      [](int a, int b) { return kind_rank(a) < kind_rank(b); });
     std::vector<const NodeData*> chosen;
     if (!kinds.empty()) {
         source->kind = kinds.front();
         for (const NodeData* d : all_modes)
-            if (d->kind == source->kind) chosen.push_back(d);
+            if (set_of(*d) == source->kind) chosen.push_back(d);
+        source->several_sets = kinds.size() > 1;
         if (kinds.size() > 1) {
             std::string names;
             for (std::size_t k = 0; k < kinds.size(); ++k)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "model/number_scanner.h"
@@ -392,6 +393,44 @@ bool skip_unused(DatasetReader& in, NodeData& data, File& out) {
     return skip_to_close(in);
 }
 
+// True when an ID line names a power spectrum ("Autopower", "PSD", ...) or
+// gives units of a squared displacement or acceleration ("m^2", "g²/Hz"):
+// such datasets hold spectra at nodes, not shapes, though their headers
+// may read as modes of the same data type.
+bool names_power_spectrum(const Line& line) {
+    std::string text(line.begin, line.end);
+    for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    static const char* const words[] = {"autopower",      "auto power",     "auto-power",
+                                        "auto spectrum",  "autospectrum",   "auto-spectrum",
+                                        "power spectrum", "power spectral", "psd"};
+    for (const char* w : words)
+        if (text.find(w) != std::string::npos) return true;
+    for (const char* square : {"^2", "\xc2\xb2", "**2"}) {
+        for (std::size_t at = text.find(square); at != std::string::npos;
+             at = text.find(square, at + 1)) {
+            if (at > 0 && text[at - 1] == ')') return true;  // (m/s)^2
+            std::size_t from = at;
+            while (from > 0 && ((text[from - 1] >= 'a' && text[from - 1] <= 'z') ||
+                                static_cast<unsigned char>(text[from - 1]) >= 0x80))
+                --from;
+            const std::string unit = text.substr(from, at - from);
+            for (const char* u : {"m", "mm", "um", "\xc2\xb5m", "\xce\xbcm", "nm", "in", "g"})
+                if (unit == u) return true;
+        }
+    }
+    return false;
+}
+
+// The five ID lines of a data-at-node dataset.
+bool read_id_lines(DatasetReader& in, NodeData& data) {
+    for (int k = 0; k < 5; ++k) {
+        Line line;
+        if (!in.record(line)) return false;
+        if (names_power_spectrum(line)) data.spectrum = true;
+    }
+    return true;
+}
+
 bool check_values_per_node(DatasetReader& in, NodeData& data, long line) {
     if (data.values_per_node < 1 || data.values_per_node > 64)
         return in.fail_field(Field::values_per_node, line, data.values_per_node);
@@ -403,7 +442,7 @@ bool read_data_55(DatasetReader& in, const ParseOptions& options, const char* fi
     NodeData data;
     data.dataset = 55;
     data.header_line = in.cursor().line_number() - 1;
-    if (!in.skip_lines(5)) return false;  // identification
+    if (!read_id_lines(in, data)) return false;
     int header[6];
     long line = 0;
     if (!in.ints(header, 6, &line)) return false;
@@ -452,7 +491,7 @@ bool read_data_2414(DatasetReader& in, const ParseOptions& options, const char* 
     if (!in.skip_lines(2)) return false;  // label and name
     int location = 0;
     if (!in.ints(&location, 1)) return false;
-    if (!in.skip_lines(5)) return false;  // identification
+    if (!read_id_lines(in, data)) return false;
     int header[6];
     long line = 0;
     if (!in.ints(header, 6, &line)) return false;

@@ -3,6 +3,7 @@
 // a variant of one made here, that the reader must take as the format means.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -452,6 +453,55 @@ TEST(UffLayouts, ANodeRepeatedInItsDatasetIsTold) {
                             "dataset 55 at line 7); the last record is used"),
               std::string::npos)
         << m.said();
+}
+
+// A vibrometer's displacement shapes and its auto-power spectra of them
+// (same data type, told apart by their ID lines): the displacement opens,
+// each frequency once, and the opening says what else the file holds.
+TEST(UffLayouts, PowerSpectraAreToldApartFromShapes) {
+    Model m(fixtures + "modes_55_with_autopower.unv");
+    ASSERT_TRUE(m.opened()) << m.said();
+    ASSERT_EQ(m.model.mode_count, 2);
+    EXPECT_DOUBLE_EQ(m.model.mode_frequency[0], 12.5);
+    EXPECT_DOUBLE_EQ(m.model.mode_frequency[1], 31.25);
+    EXPECT_FLOAT_EQ(m.shape(1)[1][2], -2.0f);
+    EXPECT_TRUE(m.model.uff_source->several_sets);
+    EXPECT_NE(m.said().find("(displacement, auto-power spectrum of displacement); displacement "
+                            "is shown"),
+              std::string::npos)
+        << m.said();
+    const auto& summary = m.model.uff_source->summary;
+    EXPECT_NE(std::find(summary.begin(), summary.end(),
+                        "shapes skipped: auto-power spectrum of displacement"),
+              summary.end());
+
+    // Words or squared units in the ID lines mark a spectrum; an
+    // acceleration's m/s^2 does not.
+    const std::string text = test::read_text(fixtures + "modes_55_with_autopower.unv");
+    struct Case {
+        const char* name;
+        std::string text;
+        int modes;
+    };
+    std::string units_only = text;
+    for (std::size_t at; (at = units_only.find("Vib autopower displacement")) != std::string::npos;)
+        units_only.replace(at, 26, "Vib point spectrum");
+    for (std::size_t at; (at = units_only.find("Autopower  m^2")) != std::string::npos;)
+        units_only.replace(at, 14, "Amplitude  m^2");
+    std::string acceleration = units_only;
+    for (std::size_t at; (at = acceleration.find("Amplitude  m^2")) != std::string::npos;)
+        acceleration.replace(at, 14, "Accel  m/s^2");
+    std::string psd = acceleration;
+    for (std::size_t at; (at = psd.find("Accel  m/s^2")) != std::string::npos;)
+        psd.replace(at, 12, "PSD  g^2/Hz");
+    ScratchFolder folder;
+    for (const Case& c : {Case{"units only", units_only, 2}, Case{"m/s^2", acceleration, 4},
+                          Case{"g^2/Hz", psd, 2}}) {
+        Model v(
+            folder.write(std::string("v") + std::to_string(c.modes) + c.name[0] + ".unv", c.text));
+        ASSERT_TRUE(v.opened()) << c.name;
+        EXPECT_EQ(v.model.mode_count, c.modes) << c.name << ": " << v.said();
+    }
 }
 
 }  // namespace
