@@ -110,6 +110,9 @@ inline constexpr BilingualText uff_stray_lines{
 inline constexpr BilingualText uff_stray_lines_one{
     "{} line of text stands outside datasets (line {}); it is passed over.",
     "{} 行文字位于数据集之外(第 {} 行),已跳过。"};
+inline constexpr BilingualText uff_nodes_as_points{
+    "The file has no trace lines and no elements: the nodes are drawn as points.",
+    "文件中没有迹线和单元:节点以点显示。"};
 inline constexpr BilingualText uff_cut{"The file gives {} {}; {} are kept.",
                                        "文件给出 {} 个{},保留 {} 个。"};
 inline constexpr BilingualText uff_planes{"planes", "平面"};

@@ -137,6 +137,8 @@ std::string repeated_nodes_text(bool en, long long count, int label, int dataset
 
 std::string no_modes_text(bool en) { return text::uff_no_modes.pick(en); }
 
+std::string nodes_as_points_text(bool en) { return text::uff_nodes_as_points.pick(en); }
+
 std::string stray_lines_text(bool en, long long count, long line) {
     return fill_text(counted(count, text::uff_stray_lines_one, text::uff_stray_lines), en,
                      {number(count), number(line)});

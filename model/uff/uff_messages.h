@@ -29,6 +29,8 @@ std::string unknown_nodes_text(bool english_ui, long long count, const std::vect
 std::string repeated_nodes_text(bool english_ui, long long count, int label, int dataset,
                                 long line);
 std::string no_modes_text(bool english_ui);
+// A file with nodes but no trace lines and no elements.
+std::string nodes_as_points_text(bool english_ui);
 // count lines of text outside datasets, the first at line.
 std::string stray_lines_text(bool english_ui, long long count, long line);
 std::string nothing_to_draw_text(bool english_ui, std::string_view file, long long modes);

@@ -535,6 +535,7 @@ bool prepare(const std::string& path, bool en, Prepared& out, std::string& messa
     std::vector<std::string> notices;
     if (file.stray_lines > 0)
         notices.push_back(stray_lines_text(en, file.stray_lines, file.first_stray_line));
+    if (out.lines.empty() && out.faces.empty()) notices.push_back(nodes_as_points_text(en));
     const std::vector<int> kinds = choose_modes(all_modes, en, *source, notices);
     if (!count_coverage(contents, *source, file.nodes.size(), en, notices, error))
         return refuse(error);

@@ -504,5 +504,21 @@ TEST(UffLayouts, PowerSpectraAreToldApartFromShapes) {
     }
 }
 
+// Nodes and modes without trace lines or elements (a scanned grid): the
+// opening says the nodes are drawn as points (the drawing is tested with
+// the structure drawing); a file with lines says nothing of it.
+TEST(UffLayouts, NodesWithoutLinesOrElementsAreSaidToBePoints) {
+    Model m(fixtures + "nodes_and_modes_only.unv");
+    ASSERT_TRUE(m.opened()) << m.said();
+    EXPECT_EQ(m.model.line_entry_count, 0);
+    EXPECT_EQ(m.model.mode_count, 1);
+    ASSERT_EQ(m.sink.texts.size(), 1u) << m.said();
+    EXPECT_NE(m.said().find("no trace lines and no elements: the nodes are drawn as points"),
+              std::string::npos)
+        << m.said();
+    Model lines(fixtures + "text_between_datasets.unv");
+    EXPECT_EQ(lines.said().find("drawn as points"), std::string::npos) << lines.said();
+}
+
 }  // namespace
 }  // namespace kinor

@@ -372,6 +372,7 @@ TEST(UffModel, AFileChangedAfterOpeningIsNotMisread) {
     Opened o;
     o.open(path);
     ASSERT_EQ(o.model.mode_count, 1);
+    o.sink.texts.clear();  // the opening's notice (no lines: nodes as points)
     folder.write("m.unv", "    -1\n    15\n" + node_line(1, 0) + "    -1\n");
     o.load_modes();
     EXPECT_EQ(o.model.view_mode, view_node_numbers);
@@ -397,6 +398,7 @@ TEST(UffModel, AFileCutWhileItsModesAreReadIsToldAsChanged) {
     Opened o;
     o.open(path);
     ASSERT_EQ(o.model.mode_count, 2);
+    o.sink.texts.clear();  // the opening's notice (no lines: nodes as points)
     bool cut = false;
     set_file_read_hook([&](const std::string& read_path) {
         if (read_path == path && !cut) {

@@ -92,6 +92,7 @@ const NamedText kTexts[] = {
     KINOR_TEXT(uff_acceleration),
     KINOR_TEXT(uff_data_type),
     KINOR_TEXT(uff_power_spectrum),
+    KINOR_TEXT(uff_nodes_as_points),
     KINOR_TEXT(uff_write_failed),
     KINOR_TEXT(uff_folder_failed),
     KINOR_TEXT(uff_no_model),
