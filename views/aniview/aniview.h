@@ -284,7 +284,7 @@ class ANIVIEW : public platform::View {
     // picture instead of the scene (true when drawn, the frame done), the
     // nodes coloured by CoMAC.
     void label_compared_pair(SceneText& text) const;
-    void draw_overlaid_mode();
+    bool draw_overlaid_mode(int t);  // true for sub-view 1 of the overlaid layout, drawn
     bool paint_comparison_picture(platform::GlSurface& surface);
     void draw_comac_nodes();
     // A left press while the MAC picture shows: true when the picture took it.

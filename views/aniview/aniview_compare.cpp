@@ -49,6 +49,10 @@ struct ViewComparison {
     int mode_a = 0, mode_b = 0;  // the pair shown, 0-based
     std::string labels[2];
     compare::MacPictureLayout picture_layout;  // of the picture last shown in the view
+    // That picture as GL's rows, kept while the view's size, its language
+    // and the comparison stay (the paints of a running timer draw it again).
+    std::vector<std::uint8_t> picture_rgb;
+    bool picture_english = true;
     int layout_before = layout_single;
     int view_mode_before = view_animation;
 };
@@ -187,6 +191,7 @@ bool ANIVIEW::open_comparison(const std::string& path, std::string& message) {
     comparison->b = std::move(b);
     comparison->has_b = true;
     comparison->result = std::move(result);
+    comparison->picture_rgb.clear();
     std::string told =
         fill_text(text::compare_opened, english_ui(),
                   {compare::set_name(comparison->b), std::to_string(comparison->a.modes),
@@ -209,6 +214,7 @@ bool ANIVIEW::set_comparison_tolerance(double tolerance, std::string& message) {
     }
     leave_comparison_view();
     comparison->result = std::move(result);
+    comparison->picture_rgb.clear();
     return true;
 }
 
@@ -389,9 +395,11 @@ void ANIVIEW::label_compared_pair(SceneText& text) const {
     text.pair_labels[1] = comparison->labels[1];
 }
 
-void ANIVIEW::draw_overlaid_mode() {
+bool ANIVIEW::draw_overlaid_mode(int t) {
+    if (model.layout != layout_overlaid || t != 1) return false;
     glColor3f(overlay_line_color[0], overlay_line_color[1], overlay_line_color[2]);
     draw_line_table(model, model.frame_x.get(), model.frame_y.get(), model.frame_z.get());
+    return true;
 }
 
 bool ANIVIEW::paint_comparison_picture(platform::GlSurface& surface) {
@@ -402,18 +410,23 @@ bool ANIVIEW::paint_comparison_picture(platform::GlSurface& surface) {
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (w > 0 && h > 0) {
-        FontGlyphs glyphs;
-        const std::string title = fill_text(text::mac_title, english_ui(),
-                                            {compare::set_name(c.a), compare::set_name(c.b)});
-        const compare::MacPicture picture = compare::draw_mac_picture(
-            {&c.result.mac, &c.a, &c.b, &c.result.pairing, title, english_ui()}, glyphs, w, h);
-        comparison->picture_layout = picture.layout;
-        // Blue, green, red rows as GL's red, green, blue rows, bottom row first.
-        std::vector<std::uint8_t> rgb(picture.pixels.size());
-        for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
-            rgb[i] = picture.pixels[i + 2];
-            rgb[i + 1] = picture.pixels[i + 1];
-            rgb[i + 2] = picture.pixels[i];
+        std::vector<std::uint8_t>& rgb = comparison->picture_rgb;
+        if (rgb.empty() || c.picture_layout.width != w || c.picture_layout.height != h ||
+            c.picture_english != english_ui()) {
+            FontGlyphs glyphs;
+            const std::string title = fill_text(text::mac_title, english_ui(),
+                                                {compare::set_name(c.a), compare::set_name(c.b)});
+            const compare::MacPicture picture = compare::draw_mac_picture(
+                {&c.result.mac, &c.a, &c.b, &c.result.pairing, title, english_ui()}, glyphs, w, h);
+            comparison->picture_layout = picture.layout;
+            comparison->picture_english = english_ui();
+            // Blue, green, red rows as GL's red, green, blue rows, bottom row first.
+            rgb.resize(picture.pixels.size());
+            for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+                rgb[i] = picture.pixels[i + 2];
+                rgb[i + 1] = picture.pixels[i + 1];
+                rgb[i + 2] = picture.pixels[i];
+            }
         }
         glMatrixMode(GL_PROJECTION);
         glPushMatrix();

@@ -141,10 +141,7 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
         if ((model.layout == layout_multi_mode || pair) &&
             (t == 0 || model.view_mode > view_node_numbers))
             deform_into_frame(model, phase, slot * node_count);
-        if (model.layout == layout_overlaid && t == 1) {
-            draw_overlaid_mode();
-            continue;
-        }
+        if (draw_overlaid_mode(t)) continue;
         if (display_style_traits(model.display_style).draws_planes)
             draw_planes(model, slot * node_count, phase, module_state().current_view_index,
                         text.font);
