@@ -107,8 +107,10 @@ void MirrorWidget::apply_geometry(int x, int y, int width, int height) {
 void MirrorWidget::paintEvent(QPaintEvent* event) {
     (void)event;
     const WindowId id = window_;
-    if (Window* window = find_window(id)) {
-        // A pending paint runs now; an expose alone shows the last picture.
+    if (Window* window = find_window(id); window != nullptr && window->needs_paint()) {
+        // A pending paint runs now; an expose alone shows the last picture
+        // (and starts nothing: a paint that delivered nothing schedules no
+        // sync, so exposes cannot keep the program awake).
         window->deliver_paint();
         current_impl().after_delivery();
     }

@@ -127,15 +127,19 @@ QWidget* make_native_control(Control& control, QWidget& host) {
     return widget;
 }
 
+// Every setter below is called only for a change: a Qt setter that repaints
+// even when nothing changed would repaint the host widget under the control,
+// whose paint syncs the controls again, round and round while the program
+// should sleep.
 void sync_native_control(const Control& control, QWidget& widget) {
-    widget.setEnabled(control.is_enabled());
+    if (widget.isEnabled() != control.is_enabled()) widget.setEnabled(control.is_enabled());
     if (auto* button = qobject_cast<QAbstractButton*>(&widget)) {
         const QString text = text_of(control.text());
         if (button->text() != text) button->setText(text);
         if (const auto* check = dynamic_cast<const CheckButton*>(&control)) {
-            button->setCheckable(true);
+            if (!button->isCheckable()) button->setCheckable(true);
             const QSignalBlocker quiet(button);
-            button->setChecked(check->check() != 0);
+            if (button->isChecked() != (check->check() != 0)) button->setChecked(check->check() != 0);
         }
     } else if (auto* edit = qobject_cast<QLineEdit*>(&widget)) {
         const QString text = text_of(control.text());
@@ -148,11 +152,14 @@ void sync_native_control(const Control& control, QWidget& widget) {
     } else if (auto* slider = qobject_cast<QSlider*>(&widget)) {
         if (const auto* track = dynamic_cast<const TrackbarControl*>(&control)) {
             const QSignalBlocker quiet(slider);
-            slider->setRange(track->minimum(), track->maximum());
-            if (!slider->isSliderDown()) slider->setValue(track->pos());
-            slider->setTickPosition(track->ticks().empty() ? QSlider::NoTicks
-                                                           : QSlider::TicksBothSides);
-            slider->setTickInterval(1);
+            if (slider->minimum() != track->minimum() || slider->maximum() != track->maximum())
+                slider->setRange(track->minimum(), track->maximum());
+            if (!slider->isSliderDown() && slider->value() != track->pos())
+                slider->setValue(track->pos());
+            const QSlider::TickPosition ticks =
+                track->ticks().empty() ? QSlider::NoTicks : QSlider::TicksBothSides;
+            if (slider->tickPosition() != ticks) slider->setTickPosition(ticks);
+            if (slider->tickInterval() != 1) slider->setTickInterval(1);
         }
     }
 }
