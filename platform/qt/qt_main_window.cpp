@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -17,6 +18,7 @@
 #include "platform/qt/qt_icons.h"
 #include "platform/qt/qt_mirror_widget.h"
 #include "platform/qt/qt_shortcuts.h"
+#include "platform/view.h"
 
 namespace platform::qt {
 
@@ -65,18 +67,15 @@ MainWindowMirror::MainWindowMirror(WindowId frame_window)
     showing_->setObjectName("status_showing");
     statusBar()->addPermanentWidget(showing_);
     QObject::connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        // Qt activated a sub-window by itself: the next sync shows the
+        // platform's active child again (see in_inactive_sub_window).
         if (activating_ || sub == nullptr) return;
         auto* mirror = dynamic_cast<SubWindowMirror*>(sub);
         MdiMainFrame* main = frame();
         if (mirror == nullptr || main == nullptr) return;
-        Window* child = find_window(mirror->frame_id());
-        if (child == nullptr || child == main->active_child()) return;
-        if (FrameWindow* f = child->as_frame()) {
-            activating_ = true;
-            f->ActivateFrame();
-            activating_ = false;
-            current_impl().after_delivery();
-        }
+        const MdiChildFrame* active = main->active_child();
+        if (active != nullptr && active->id() != mirror->frame_id())
+            current_impl().schedule_sync();
     });
 }
 
@@ -322,8 +321,18 @@ void MainWindowMirror::sync() {
     if (main->toolbar().load_count() != shown_toolbar_loads_) rebuild_toolbar();
     refresh_toolbar_states();
 
-    // The platform's active child is the active sub-window.
+    // The platform's active child is the active sub-window, and the
+    // platform's focus lies in it (a focus left in another child would
+    // send the keys there while the menus name the active one).
     if (MdiChildFrame* child = main->active_child()) {
+        if (Window* focus = focus_window()) {
+            MdiChildFrame* holder = nullptr;
+            for (Window* w = focus; w != nullptr && holder == nullptr; w = w->parent())
+                if (w->is_kind_of(&MdiChildFrame::class_info))
+                    holder = static_cast<MdiChildFrame*>(w);
+            if (holder != nullptr && holder != child)
+                if (View* view = child->active_view()) view->set_focus();
+        }
         const auto it = current_impl().mirrors.find(child->id());
         if (it != current_impl().mirrors.end() && it->second.sub_window != nullptr &&
             area_->activeSubWindow() != it->second.sub_window) {
@@ -332,6 +341,47 @@ void MainWindowMirror::sync() {
             activating_ = false;
         }
     }
+}
+
+namespace {
+
+// The sub-window holding the widget (or the widget itself), and its main window.
+SubWindowMirror* sub_window_of(const QWidget* widget) {
+    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget())
+        if (auto* sub = dynamic_cast<const SubWindowMirror*>(w))
+            return const_cast<SubWindowMirror*>(sub);
+    return nullptr;
+}
+
+MdiMainFrame* main_frame_of(const SubWindowMirror& sub) {
+    Window* child = find_window(sub.frame_id());
+    for (Window* w = child; w != nullptr; w = w->parent())
+        if (w->is_kind_of(&MdiMainFrame::class_info)) return static_cast<MdiMainFrame*>(w);
+    return nullptr;
+}
+
+}  // namespace
+
+bool in_inactive_sub_window(const QWidget* widget) {
+    const SubWindowMirror* sub = sub_window_of(widget);
+    if (sub == nullptr) return false;
+    const MdiMainFrame* main = main_frame_of(*sub);
+    const MdiChildFrame* active = main != nullptr ? main->active_child() : nullptr;
+    return active != nullptr && active->id() != sub->frame_id();
+}
+
+void activate_sub_window_of(const QWidget* widget) {
+    if (!in_inactive_sub_window(widget)) return;
+    Window* child = find_window(sub_window_of(widget)->frame_id());
+    if (FrameWindow* frame = child != nullptr ? child->as_frame() : nullptr) {
+        frame->ActivateFrame();
+        current_impl().after_delivery();
+    }
+}
+
+void SubWindowMirror::mousePressEvent(QMouseEvent* event) {
+    activate_sub_window_of(this);
+    QMdiSubWindow::mousePressEvent(event);
 }
 
 void SubWindowMirror::closeEvent(QCloseEvent* event) {

@@ -15,6 +15,7 @@
 #include "platform/qt/qt_backend_impl.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_keys.h"
+#include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_native_controls.h"
 #include "platform/view.h"
 #include "platform/window.h"
@@ -78,7 +79,11 @@ void MirrorWidget::sync_native() {
 }
 
 bool MirrorWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == native_ && event->type() == QEvent::FocusIn) {
+    // A click on a control of an inactive animation window activates that window first.
+    if (watched == native_ && (event->type() == QEvent::MouseButtonPress ||
+                               event->type() == QEvent::MouseButtonDblClick))
+        activate_sub_window_of(this);
+    if (watched == native_ && event->type() == QEvent::FocusIn && !in_inactive_sub_window(this)) {
         if (Window* window = find_window(window_); window != nullptr && focus_window() != window) {
             window->set_focus();
             current_impl().after_delivery();
@@ -187,6 +192,7 @@ void MirrorWidget::send_mouse(unsigned id, QMouseEvent* event) {
 }
 
 void MirrorWidget::mousePressEvent(QMouseEvent* event) {
+    activate_sub_window_of(this);
     if (auto* control = dynamic_cast<Control*>(find_window(window_));
         control != nullptr && event->button() == Qt::LeftButton) {
         if (press_control(*control, event->position().toPoint(), *this)) {
@@ -289,6 +295,7 @@ void MirrorWidget::keyPressEvent(QKeyEvent* event) { forward_key(event, window_)
 
 void MirrorWidget::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
+    if (in_inactive_sub_window(this)) return;  // Qt's own doing, not the user's
     if (Window* window = find_window(window_)) {
         window->set_focus();
         current_impl().after_delivery();
