@@ -3,9 +3,9 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QStatusBar>
@@ -74,8 +74,7 @@ MainWindowMirror::MainWindowMirror(WindowId frame_window)
         MdiMainFrame* main = frame();
         if (mirror == nullptr || main == nullptr) return;
         const MdiChildFrame* active = main->active_child();
-        if (active != nullptr && active->id() != mirror->frame_id())
-            current_impl().schedule_sync();
+        if (active != nullptr && active->id() != mirror->frame_id()) current_impl().schedule_sync();
     });
 }
 

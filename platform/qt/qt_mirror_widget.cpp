@@ -80,8 +80,8 @@ void MirrorWidget::sync_native() {
 
 bool MirrorWidget::eventFilter(QObject* watched, QEvent* event) {
     // A click on a control of an inactive animation window activates that window first.
-    if (watched == native_ && (event->type() == QEvent::MouseButtonPress ||
-                               event->type() == QEvent::MouseButtonDblClick))
+    if (watched == native_ &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
         activate_sub_window_of(this);
     if (watched == native_ && event->type() == QEvent::FocusIn && !in_inactive_sub_window(this)) {
         if (Window* window = find_window(window_); window != nullptr && focus_window() != window) {

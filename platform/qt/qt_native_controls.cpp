@@ -139,7 +139,8 @@ void sync_native_control(const Control& control, QWidget& widget) {
         if (const auto* check = dynamic_cast<const CheckButton*>(&control)) {
             if (!button->isCheckable()) button->setCheckable(true);
             const QSignalBlocker quiet(button);
-            if (button->isChecked() != (check->check() != 0)) button->setChecked(check->check() != 0);
+            if (button->isChecked() != (check->check() != 0))
+                button->setChecked(check->check() != 0);
         }
     } else if (auto* edit = qobject_cast<QLineEdit*>(&widget)) {
         const QString text = text_of(control.text());
