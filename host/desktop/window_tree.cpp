@@ -41,8 +41,12 @@ void describe(const platform::Window& w, const platform::qt::QtBackend& backend,
 void describe_items(const QString& title, const QMenu* menu, std::ostringstream& out) {
     if (menu == nullptr) return;
     out << "items " << title.toStdString() << ":";
+    // The states a user sees on opening the menu.
+    emit const_cast<QMenu*>(menu)->aboutToShow();
     for (const QAction* a : menu->actions())
-        if (!a->isSeparator()) out << " [" << a->text().replace('\t', " = ").toStdString() << "]";
+        if (!a->isSeparator())
+            out << " [" << a->text().replace('\t', " = ").toStdString()
+                << (a->isChecked() ? " checked" : "") << "]";
     out << "\n";
     for (const QAction* a : menu->actions())
         if (a->menu() != nullptr) describe_items(a->text(), a->menu(), out);
@@ -68,6 +72,16 @@ std::string menu_and_toolbar(const platform::Window& main, const platform::qt::Q
         menus.emplace_back(corner->text(), corner->menu());
     out << "menu:";
     for (const auto& [text, menu] : menus) out << " [" << text.toStdString() << "]";
+    out << "\n";
+    // Menus the bar's width cannot show (behind its extension button).
+    out << "menus out of sight:";
+    const QMenuBar* bar = window->menuBar();
+    for (QAction* a : bar->actions())
+        if (!bar->rect().contains(bar->actionGeometry(a)) || bar->actionGeometry(a).isEmpty())
+            out << " [" << a->text().toStdString() << "]";
+    if (const QWidget* corner = bar->cornerWidget(Qt::TopRightCorner);
+        corner == nullptr || !corner->isVisible())
+        out << " [corner]";
     out << "\n";
     // Each menu's items as shown, the shortcut after a tab written " = KEY",
     // then its submenus' items the same way.

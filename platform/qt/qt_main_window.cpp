@@ -2,10 +2,13 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QStatusBar>
@@ -377,6 +380,34 @@ void activate_sub_window_of(const QWidget* widget) {
         current_impl().after_delivery();
     }
 }
+
+namespace {
+
+// A maximised sub-window keeps its own title bar. Without this hint Qt
+// moves its buttons into the main window's menu bar each time the main
+// window is activated, taking the bar's corner, where Help stands: after
+// another program had the focus, Help was gone.
+class SubWindowStyle final : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_Workspace_FillSpaceOnMaximize) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+QStyle* sub_window_style() {
+    static QPointer<SubWindowStyle> style;
+    if (style == nullptr) {
+        style = new SubWindowStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
+}  // namespace
+
+SubWindowMirror::SubWindowMirror(WindowId frame) : frame_(frame) { setStyle(sub_window_style()); }
 
 void SubWindowMirror::mousePressEvent(QMouseEvent* event) {
     activate_sub_window_of(this);

@@ -72,7 +72,7 @@ class MainWindowMirror final : public QMainWindow {
 // a click on it (its title bar, its frame) makes the frame the active one.
 class SubWindowMirror final : public QMdiSubWindow {
   public:
-    explicit SubWindowMirror(WindowId frame) : frame_(frame) {}
+    explicit SubWindowMirror(WindowId frame);
     WindowId frame_id() const { return frame_; }
     void forget_window() { frame_ = 0; }
 
