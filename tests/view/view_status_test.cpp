@@ -65,6 +65,18 @@ TEST_F(ViewStatus, SavedPictureIsToldAndTheAnimationSaysWhyItSavesNothing) {
         EXPECT_NE(backend->status_last_done().find("stop the animation first"), std::string::npos)
             << command << ": " << backend->status_last_done();
     }
+    // The key the text names stops the animation and keeps the mode on
+    // screen, and Save Bitmap then saves it (Esc would show the bare structure).
+    const std::string told = backend->status_last_done();
+    ASSERT_NE(told.find("(1: "), std::string::npos) << told;
+    view->send_message(platform::msg::character, '1');
+    backend->pump();
+    EXPECT_EQ(view->model.view_mode, kinor::view_positive_shape);
+    fs::remove(picture);
+    backend->queue_file_dialog_answer(picture);
+    ASSERT_TRUE(main.execute_command(cmd::save_bitmap));
+    backend->pump();
+    EXPECT_TRUE(fs::exists(picture)) << backend->status_last_done();
 }
 
 // Output AVI File and the clip exports tell every frame as it is recorded,
