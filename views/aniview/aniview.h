@@ -121,6 +121,8 @@ class ANIVIEW : public platform::View {
     // What the view writes into the panel at each restart of the animation
     // cycle: caption, mode list and its selection, label.
     void refresh_panel();
+    // After a model opened: its modes read for the mode table and the keys.
+    void list_modes_after_open();
     // Copies the panel's angles into the rotation and, in animation, applies
     // the panel's continuous turn.
     void take_panel_orientation();

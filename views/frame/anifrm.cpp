@@ -72,9 +72,7 @@ int CANIFRM::panel_form_width() {
 int CANIFRM::OnCreate() {
     if (platform::MdiChildFrame::OnCreate() == -1) return -1;
     if (platform::MdiMainFrame* main = mdi_frame()) {
-        // Loaded once: every load rebuilds the toolbar on screen.
-        if (main->toolbar().resource_id() != res::animation_toolbar)
-            main->toolbar().load(res::animation_toolbar);
+        main->toolbar().load(res::animation_toolbar);
         main->recalc_layout(true);
     }
     return 0;
@@ -98,9 +96,7 @@ void CANIFRM::ActivateFrame() {
     if (platform::MdiMainFrame* main = mdi_frame()) {
         const platform::Rect area = main->mdi_client().client_rect();
         move_window(platform::Rect::from_size(0, 0, area.width(), area.height()), true);
-        // Loaded once: every load rebuilds the toolbar on screen.
-        if (main->toolbar().resource_id() != res::animation_toolbar)
-            main->toolbar().load(res::animation_toolbar);
+        main->toolbar().load(res::animation_toolbar);
     }
     platform::MdiChildFrame::ActivateFrame();
 }
