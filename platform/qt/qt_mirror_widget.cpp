@@ -73,6 +73,14 @@ void MirrorWidget::attach_native_control() {
 }
 
 void MirrorWidget::sync_native() {
+    // A list becomes a table once it is given columns.
+    if (native_ == nullptr) {
+        if (const auto* list = dynamic_cast<const ListBoxControl*>(find_window(window_));
+            list != nullptr && !list->columns().empty()) {
+            attach_native_control();
+            if (native_ != nullptr) native_->setVisible(isVisible() || !isHidden());
+        }
+    }
     if (native_ == nullptr) return;
     if (const auto* control = dynamic_cast<const Control*>(find_window(window_)))
         sync_native_control(*control, *native_);
