@@ -3,11 +3,14 @@
 #include <QAction>
 #include <QLabel>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QWidget>
 #include <sstream>
 #include <utility>
@@ -31,6 +34,31 @@ void describe(const platform::Window& w, const platform::qt::QtBackend& backend,
         out << " widget=" << widget->width() << "x" << widget->height()
             << (widget->isVisible() ? " shown" : " hidden");
     }
+    // A list shown as a table: its columns, the first cells of the rows in
+    // sight (top to bottom) and of the selected rows.
+    if (const QWidget* widget = backend.widget_of(w.id()))
+        if (const auto* table = widget->findChild<const QTreeWidget*>()) {
+            out << " table=[";
+            for (int c = 0; c < table->columnCount(); ++c)
+                out << (c == 0 ? "" : "|") << table->headerItem()->text(c).toStdString();
+            out << "]";
+            const QWidget* viewport = table->viewport();
+            const QTreeWidgetItem* top = table->itemAt(1, 1);
+            QTreeWidgetItem* bottom = table->itemAt(1, viewport->height() - 2);
+            if (bottom == nullptr && table->topLevelItemCount() > 0)
+                bottom = table->topLevelItem(table->topLevelItemCount() - 1);
+            if (top != nullptr && bottom != nullptr)
+                out << " in_sight=" << top->text(0).toStdString() << ".."
+                    << bottom->text(0).toStdString();
+            out << " selected=[";
+            bool first = true;
+            for (int r = 0; r < table->topLevelItemCount(); ++r)
+                if (table->topLevelItem(r)->isSelected()) {
+                    out << (first ? "" : " ") << table->topLevelItem(r)->text(0).toStdString();
+                    first = false;
+                }
+            out << "]";
+        }
     if (const platform::View* view = const_cast<platform::Window&>(w).as_view())
         if (const platform::GlSurface* surface = view->gl_surface())
             out << " surface=" << surface->width() << "x" << surface->height();
@@ -56,6 +84,13 @@ void describe_items(const QString& title, const QMenu* menu, std::ostringstream&
 
 std::string window_tree(const platform::Window& root, const platform::qt::QtBackend& backend) {
     std::ostringstream out;
+    // The titles a user reads: the main window's and the active sub-window's.
+    if (const QMainWindow* window = backend.main_window_of(root.id())) {
+        out << "title: " << window->windowTitle().toStdString() << "\n";
+        const auto* area = qobject_cast<const QMdiArea*>(window->centralWidget());
+        const QMdiSubWindow* active = area != nullptr ? area->activeSubWindow() : nullptr;
+        out << "active: " << (active != nullptr ? active->windowTitle().toStdString() : "") << "\n";
+    }
     describe(root, backend, 0, out);
     return out.str();
 }

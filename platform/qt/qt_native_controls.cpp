@@ -206,7 +206,14 @@ void sync_table(const ListBoxControl& list, QTreeWidget& table) {
         if (selected && (first == nullptr || row->index() < static_cast<TableRow*>(first)->index()))
             first = row;
     }
-    if (first != nullptr) table.scrollToItem(first);
+    if (first != nullptr) {
+        table.scrollToItem(first);
+    } else if (list.top_index() > 0) {
+        // Nothing selected (the structure is shown): the list's top item.
+        for (int r = 0; r < table.topLevelItemCount(); ++r)
+            if (static_cast<TableRow*>(table.topLevelItem(r))->index() == list.top_index())
+                table.scrollToItem(table.topLevelItem(r), QAbstractItemView::PositionAtTop);
+    }
 }
 
 }  // namespace
