@@ -21,7 +21,7 @@
 #include "host/desktop/desktop_host.h"
 #include "host/desktop/window_tree.h"
 #include "host/shared/process_memory.h"
-#include "module/host_application.h"
+#include "interface/host_application.h"
 #include "platform/view.h"
 
 namespace {
