@@ -37,7 +37,8 @@ void describe(const platform::Window& w, const platform::qt::QtBackend& backend,
     // A list shown as a table: its columns, the first cells of the rows in
     // sight (top to bottom) and of the selected rows.
     if (const QWidget* widget = backend.widget_of(w.id()))
-        if (const auto* table = widget->findChild<const QTreeWidget*>()) {
+        if (const auto* table =
+                widget->findChild<const QTreeWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
             out << " table=[";
             for (int c = 0; c < table->columnCount(); ++c)
                 out << (c == 0 ? "" : "|") << table->headerItem()->text(c).toStdString();
