@@ -264,6 +264,16 @@ bool DesktopHost::start(std::string& error) {
                      recent_file_gone_text(path, initial.english_ui != 0).c_str());
     if (!gone.empty()) save_recent_files(*settings_, recent_files_, backend_->open_folder());
     show_recent_files();
+    // Model files dropped on the window open as File > Open would: the first
+    // in the animation window it was dropped on (or the active one), each
+    // further one in an animation window of its own.
+    backend_->set_file_drop(
+        {{".mdp", ".unv", ".uff"}, [this](const std::vector<std::string>& paths) {
+             for (std::size_t i = 0; i < paths.size(); ++i) {
+                 if (i > 0 && !open_animation_window()) return;
+                 open_model(paths[i]);
+             }
+         }});
     backend_->set_command_labels([this](unsigned command) {
         return toolbar_button_label(command, values().english_ui != 0);
     });

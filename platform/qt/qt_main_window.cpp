@@ -3,9 +3,13 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QProxyStyle>
@@ -14,6 +18,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 #include "platform/mdi.h"
 #include "platform/menu.h"
@@ -66,6 +71,8 @@ MainWindowMirror::MainWindowMirror(WindowId frame_window)
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     addToolBar(toolbar_);
     area_->viewport()->installEventFilter(this);
+    // Model files dropped anywhere on the window (see QtBackend::set_file_drop).
+    setAcceptDrops(true);
     showing_ = new QLabel(this);
     showing_->setObjectName("status_showing");
     statusBar()->addPermanentWidget(showing_);
@@ -79,6 +86,57 @@ MainWindowMirror::MainWindowMirror(WindowId frame_window)
         const MdiChildFrame* active = main->active_child();
         if (active != nullptr && active->id() != mirror->frame_id()) current_impl().schedule_sync();
     });
+}
+
+namespace {
+
+// The dropped local files that the host opens, in the order dropped.
+std::vector<std::string> openable_files(const QMimeData* data) {
+    std::vector<std::string> paths;
+    if (data == nullptr || !data->hasUrls()) return paths;
+    const std::vector<std::string>& extensions = current_impl().file_drop.extensions;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) continue;
+        const QString path = url.toLocalFile();
+        for (const std::string& extension : extensions)
+            if (path.endsWith(QString::fromStdString(extension), Qt::CaseInsensitive) &&
+                QFileInfo(path).isFile()) {
+                paths.push_back(path.toStdString());
+                break;
+            }
+    }
+    return paths;
+}
+
+}  // namespace
+
+void MainWindowMirror::dragEnterEvent(QDragEnterEvent* event) {
+    if (current_impl().file_drop.open && !openable_files(event->mimeData()).empty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MainWindowMirror::dragMoveEvent(QDragMoveEvent* event) {
+    if (current_impl().file_drop.open && !openable_files(event->mimeData()).empty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MainWindowMirror::dropEvent(QDropEvent* event) {
+    const std::vector<std::string> paths = openable_files(event->mimeData());
+    const auto open = current_impl().file_drop.open;  // a copy: opening may replace it
+    if (paths.empty() || !open) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // Dropped on an animation window: that one opens the (first) file.
+    if (const QWidget* target = childAt(event->position().toPoint()))
+        activate_sub_window_of(target);
+    open(paths);
+    current_impl().after_delivery();
 }
 
 MdiMainFrame* MainWindowMirror::frame() const {

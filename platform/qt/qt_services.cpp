@@ -206,6 +206,9 @@ void QtBackend::set_help_opener(std::function<bool(const std::string&)> opener) 
     impl_->help_opener = std::move(opener);
 }
 
+void QtBackend::set_file_drop(FileDrop drop) { impl_->file_drop = std::move(drop); }
+const QtBackend::FileDrop& QtBackend::file_drop() const { return impl_->file_drop; }
+
 void QtBackend::set_cursor(const Cursor& cursor) { impl_->cursor = cursor; }
 
 Size QtBackend::average_char_size(const char* face, int points) {
