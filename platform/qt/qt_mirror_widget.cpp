@@ -139,11 +139,16 @@ void MirrorWidget::paintEvent(QPaintEvent* event) {
     }
     View* view = window != nullptr ? window->as_view() : nullptr;
     GlSurface* surface = view != nullptr ? view->gl_surface() : nullptr;
-    if (surface != nullptr && (surface->width() != width() || surface->height() != height())) {
+    // The view draws at the screen's own pixels: on a screen of scale 2 a
+    // line is one device pixel wide, not a block of 2 x 2.
+    const QSize device = device_size();
+    if (surface != nullptr &&
+        (surface->width() != device.width() || surface->height() != device.height())) {
         // The surface lags behind the widget (a size that reached Qt before
-        // the platform window): the view sets it up again at the widget's
-        // size and paints, so the picture shown is never cropped.
-        view->send_message(msg::size, 0, pack_point(width(), height()));
+        // the platform window, or given in the window's own units): the view
+        // sets it up again at the widget's size in device pixels and paints,
+        // so the picture shown is never cropped or scaled.
+        view->send_message(msg::size, 0, pack_point(device.width(), device.height()));
         view->invalidate();
         view->deliver_paint();
         current_impl().after_delivery();
@@ -159,9 +164,11 @@ void MirrorWidget::paintEvent(QPaintEvent* event) {
         // grab into a pixmap with alpha, a translucent window), so it is
         // made opaque here.
         for (std::size_t alpha = 3; alpha < picture_.size(); alpha += 4) picture_[alpha] = 0xFF;
-        const QImage image(picture_.data(), surface->width(), surface->height(),
-                           qsizetype{surface->width()} * 4, QImage::Format_RGBX8888);
-        painter.translate(0, surface->height());
+        QImage image(picture_.data(), surface->width(), surface->height(),
+                     qsizetype{surface->width()} * 4, QImage::Format_RGBX8888);
+        const qreal ratio = devicePixelRatioF();
+        image.setDevicePixelRatio(ratio);
+        painter.translate(0, surface->height() / ratio);
         painter.scale(1, -1);
         painter.drawImage(0, 0, image);
     } else {
@@ -189,10 +196,23 @@ void MirrorWidget::resizeEvent(QResizeEvent* event) {
     current_impl().after_delivery();
 }
 
+QSize MirrorWidget::device_size() const {
+    const qreal ratio = devicePixelRatioF();
+    return {qRound(width() * ratio), qRound(height() * ratio)};
+}
+
+QPoint MirrorWidget::window_point(QPointF position) const {
+    // A GL view lives in device pixels (see paintEvent); other windows in the widget's.
+    const Window* window = find_window(window_);
+    const View* view = window != nullptr ? const_cast<Window*>(window)->as_view() : nullptr;
+    if (view != nullptr && view->gl_surface() != nullptr) position *= devicePixelRatioF();
+    return position.toPoint();
+}
+
 void MirrorWidget::send_mouse(unsigned id, QMouseEvent* event) {
     Window* window = find_window(window_);
     if (window == nullptr) return;
-    const QPoint p = event->position().toPoint();
+    const QPoint p = window_point(event->position());
     window->send_message(id, modifiers_of(event->modifiers(), event->buttons()),
                          pack_point(p.x(), p.y()));
     current_impl().after_delivery();
@@ -237,7 +257,7 @@ void MirrorWidget::wheelEvent(QWheelEvent* event) {
         QWidget::wheelEvent(event);
         return;
     }
-    const QPoint p = event->position().toPoint();
+    const QPoint p = window_point(event->position());
     window->send_message(msg::mouse_wheel,
                          static_cast<std::uintptr_t>(static_cast<std::intptr_t>(delta)),
                          pack_point(p.x(), p.y()));
