@@ -135,6 +135,8 @@ std::string menu_and_toolbar(const platform::Window& main, const platform::qt::Q
         }
     }
     out << "\ntooltips:" << tips << "\ntoolbar icons: " << icons << " of " << buttons << "\n";
+    if (const auto* help = window->findChild<QWidget*>("help_window"); help && help->isVisible())
+        out << "help window: " << help->windowTitle().toStdString() << "\n";
     const auto* showing = window->findChild<QLabel*>("status_showing");
     out << "status: [" << (showing != nullptr ? showing->text().toStdString() : std::string())
         << "] [" << window->statusBar()->currentMessage().toStdString() << "]\n";

@@ -6,7 +6,12 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextBrowser>
 #include <QUrl>
+#include <cstdlib>
 
 #include "platform/qt/qt_backend_impl.h"
 #include "platform/qt/qt_clipboard.h"
@@ -183,6 +188,50 @@ std::optional<std::string> QtBackend::file_dialog(const FileDialogRequest& reque
 
 Clipboard& QtBackend::clipboard() { return *impl_->clipboard; }
 
+namespace {
+
+// Whether the desktop can show a web page: a browser named in BROWSER, or
+// xdg-open with a browser it can start. Without one, xdg-open only writes
+// its complaint on standard error and the user sees nothing.
+bool desktop_browser_available() {
+    if (const char* named = std::getenv("BROWSER"); named != nullptr && *named != '\0') return true;
+    if (QStandardPaths::findExecutable("xdg-open").isEmpty()) return false;
+    for (const char* browser : {"x-www-browser", "www-browser", "sensible-browser", "firefox",
+                                "chromium", "chromium-browser", "google-chrome", "epiphany"})
+        if (!QStandardPaths::findExecutable(browser).isEmpty()) return true;
+    const QString mime = QStandardPaths::findExecutable("xdg-mime");
+    if (mime.isEmpty()) return false;
+    QProcess query;
+    query.start(mime, {"query", "default", "text/html"});
+    if (!query.waitForFinished(2000)) return false;
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+// The help page in a window of the program's own: Qt's text browser reads
+// the HTML help, follows its links and scrolls to the topic. One window,
+// shown again for the next page; it belongs to the caller's main window.
+bool show_help_window(QWidget* owner, const QUrl& url) {
+    static QPointer<QTextBrowser> viewer;
+    if (viewer == nullptr) {
+        viewer = new QTextBrowser(owner);
+        viewer->setWindowFlag(Qt::Window, true);
+        viewer->setObjectName("help_window");
+        viewer->setOpenExternalLinks(true);
+        viewer->resize(760, 600);
+        QObject::connect(viewer.data(), &QTextBrowser::sourceChanged, viewer.data(),
+                         [] { viewer->setWindowTitle(viewer->documentTitle()); });
+    }
+    viewer->setSource(url);
+    if (viewer->document()->isEmpty()) return false;
+    viewer->setWindowTitle(viewer->documentTitle());
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
+    return true;
+}
+
+}  // namespace
+
 bool QtBackend::show_help(const HelpRequest& request) {
     // The desktop's viewer for the file, started as a program with its
     // argument: nothing of the path goes through a shell.
@@ -199,7 +248,11 @@ bool QtBackend::show_help(const HelpRequest& request) {
         url.setFragment(QString::fromUtf8(request.topic.c_str()));
     const std::string address = url.toString().toStdString();
     if (impl_->help_opener) return impl_->help_opener(address);
-    return QDesktopServices::openUrl(url);
+    if (desktop_browser_available() && QDesktopServices::openUrl(url)) return true;
+    QWidget* owner = nullptr;
+    for (const Window* w = request.caller; w != nullptr && owner == nullptr; w = w->parent())
+        if (QWidget* widget = widget_of(w->id())) owner = widget->window();
+    return show_help_window(owner, url);
 }
 
 void QtBackend::set_help_opener(std::function<bool(const std::string&)> opener) {

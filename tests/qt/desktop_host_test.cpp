@@ -554,6 +554,20 @@ TEST_F(DesktopHost, HelpTopicsOpensTheAnimationPageInTheHostsLanguage) {
     }
 }
 
+// With no browser to start (none on PATH, no BROWSER), Help Topics shows the
+// page in a window of the host's own, and the status bar names the page.
+TEST_F(DesktopHost, HelpWithoutABrowserOpensInTheHostsOwnWindow) {
+    const HostRun run =
+        run_host("--settings " + settings + " --command 57667 --print-tree --quit-after 300",
+                 "/usr/bin/env -u BROWSER PATH=" + dir.path().toStdString());
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string page = std::string(KINOR_BINARY_DIR) + "/bin/help/en/animation.html";
+    EXPECT_EQ(output_line(run.output, "help window:"), "help window: kinor: mode-shape animation")
+        << run.output;
+    EXPECT_NE(output_line(run.output, "status:").find("[Help: " + page + "]"), std::string::npos)
+        << run.output;
+}
+
 TEST_F(DesktopHost, AboutNamesTheVersion) {
     const HostRun run =
         run_host("--settings " + settings + " --unattended --command 57664 --quit-after 300");
