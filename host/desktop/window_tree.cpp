@@ -53,9 +53,9 @@ void describe(const platform::Window& w, const platform::qt::QtBackend& backend,
                     << bottom->text(0).toStdString();
             out << " selected=[";
             bool first = true;
-            for (int r = 0; r < table->topLevelItemCount(); ++r)
-                if (table->topLevelItem(r)->isSelected()) {
-                    out << (first ? "" : " ") << table->topLevelItem(r)->text(0).toStdString();
+            for (int row = 0; row < table->topLevelItemCount(); ++row)
+                if (table->topLevelItem(row)->isSelected()) {
+                    out << (first ? "" : " ") << table->topLevelItem(row)->text(0).toStdString();
                     first = false;
                 }
             out << "]";
@@ -111,11 +111,12 @@ std::string menu_and_toolbar(const platform::Window& main, const platform::qt::Q
     out << "\n";
     // Menus the bar's width cannot show (behind its extension button).
     out << "menus out of sight:";
-    const QMenuBar* bar = window->menuBar();
-    for (QAction* a : bar->actions())
-        if (!bar->rect().contains(bar->actionGeometry(a)) || bar->actionGeometry(a).isEmpty())
+    const QMenuBar* menu_bar = window->menuBar();
+    for (QAction* a : menu_bar->actions())
+        if (!menu_bar->rect().contains(menu_bar->actionGeometry(a)) ||
+            menu_bar->actionGeometry(a).isEmpty())
             out << " [" << a->text().toStdString() << "]";
-    if (const QWidget* corner = bar->cornerWidget(Qt::TopRightCorner);
+    if (const QWidget* corner = menu_bar->cornerWidget(Qt::TopRightCorner);
         corner == nullptr || !corner->isVisible())
         out << " [corner]";
     out << "\n";

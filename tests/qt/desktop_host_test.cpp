@@ -270,7 +270,9 @@ TEST_P(DesktopPicture, ScreenEqualsTheSavedBitmapPixelForPixel) {
     std::string first;
     EXPECT_EQ(differences(widget_picture, saved, left, top, ratio, first), 0) << first;
     // Lines one device pixel wide: the picture is not made of 2 x 2 blocks.
-    if (ratio == 2) EXPECT_GT(mixed_squares(saved), saved.width()) << "drawn at half resolution";
+    if (ratio == 2) {
+        EXPECT_GT(mixed_squares(saved), saved.width()) << "drawn at half resolution";
+    }
     // On an X server the screen holds what was shown; the offscreen
     // platform's screen is no display, and its grab stands for nothing.
     if (on_x_server()) {
