@@ -173,7 +173,7 @@ void sync_table(const ListBoxControl& list, QTreeWidget& table) {
         table.clear();
         QStringList titles;
         for (const std::string& title : list.columns()) titles << text_of(title);
-        table.setColumnCount(std::max<qsizetype>(1, titles.size()));
+        table.setColumnCount(static_cast<int>(std::max<qsizetype>(1, titles.size())));
         table.setHeaderLabels(titles);
         for (int column = 0; column < titles.size(); ++column)
             table.headerItem()->setToolTip(column, titles[column]);
