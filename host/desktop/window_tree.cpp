@@ -33,6 +33,8 @@ void describe(const platform::Window& w, const platform::qt::QtBackend& backend,
     if (const QWidget* widget = backend.widget_of(w.id())) {
         out << " widget=" << widget->width() << "x" << widget->height()
             << (widget->isVisible() ? " shown" : " hidden");
+        if (!widget->toolTip().isEmpty())
+            out << " tooltip=\"" << widget->toolTip().toStdString() << "\"";
     }
     // A list shown as a table: its columns, the first cells of the rows in
     // sight (top to bottom) and of the selected rows.

@@ -570,6 +570,39 @@ TEST_F(DesktopHost, HelpWithoutABrowserOpensInTheHostsOwnWindow) {
         << run.output;
 }
 
+// A panel text too long for its place is cut with "…" and shown whole in
+// its tooltip (a long model name vanished from "Name:"); a text that fits
+// has no tooltip.
+TEST_F(DesktopHost, LongPanelTextsAreCutWithTheirWholeTextInATooltip) {
+    const std::string name = "modal_test_of_the_long_bridge_deck_north_span";
+    const std::filesystem::path beam = std::filesystem::path(KINOR_SOURCE_DIR) / "examples/beam";
+    for (const char* file : {"beam.mdp", "beam.xyz", "beam1.lin", "beam1.xyz"}) {
+        std::string copy = file;
+        copy.replace(0, 4, name);
+        std::filesystem::copy_file(beam / file,
+                                   dir.filePath(QString::fromStdString(copy)).toStdString());
+    }
+    struct Case {
+        std::string model;
+        std::string tooltip;  // empty: none
+    };
+    for (const Case& c :
+         {Case{dir.filePath(QString::fromStdString(name + ".mdp")).toStdString(), "Name: " + name},
+          Case{(beam / "beam.mdp").string(), ""}}) {
+        SCOPED_TRACE(c.model);
+        const HostRun run =
+            run_host("--settings " + settings + " --unattended --print-tree --model " + c.model +
+                     " --quit-after 300");
+        ASSERT_EQ(run.status, 0) << run.output;
+        const std::string label = tree_line(run.output, "StaticControl id=1037 ");
+        ASSERT_FALSE(label.empty()) << run.output;
+        if (c.tooltip.empty())
+            EXPECT_EQ(label.find("tooltip="), std::string::npos) << label;
+        else
+            EXPECT_NE(label.find("tooltip=\"" + c.tooltip + "\""), std::string::npos) << label;
+    }
+}
+
 TEST_F(DesktopHost, AboutNamesTheVersion) {
     const HostRun run =
         run_host("--settings " + settings + " --unattended --command 57664 --quit-after 300");
