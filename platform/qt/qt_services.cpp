@@ -42,6 +42,13 @@ void start_in_folder(QFileDialog& dialog, const std::string& initial_name,
         if (!info.fileName().isEmpty()) dialog.selectFile(info.fileName());
         return;
     }
+    // The name's own folder, made absolute (a relative one is the current
+    // folder's), and the bare name in the name box.
+    if (names_folder) {
+        dialog.setDirectory(info.absolutePath());
+        if (!info.fileName().isEmpty()) dialog.selectFile(info.fileName());
+        return;
+    }
     if (!name.isEmpty()) dialog.selectFile(name);
 }
 
@@ -158,7 +165,10 @@ std::optional<std::string> QtBackend::file_dialog(const FileDialogRequest& reque
             dialog.setFileMode(QFileDialog::Directory);
             dialog.setOption(QFileDialog::ShowDirsOnly, true);
         } else {
-            dialog.setFileMode(!save && (request.flags & file_must_exist) != 0
+            // An open dialog takes only a file that is there: Enter on a name
+            // that is not leaves the dialog open instead of failing later.
+            dialog.setFileMode(!save && ((request.flags & file_must_exist) != 0 ||
+                                         request.kind == FileDialogKind::open)
                                    ? QFileDialog::ExistingFile
                                    : QFileDialog::AnyFile);
         }
