@@ -15,6 +15,7 @@
 #include "render/color_map.h"
 #include "render/line_batches.h"
 #include "render/line_merging.h"
+#include "render/node_labels.h"
 #include "render/plane_batches.h"
 #include "render/vertex_batches.h"
 #include "render/window_projection.h"
@@ -266,8 +267,46 @@ void draw_line_entries(std::span<const int> entries, int begin, int end, int nod
     glEnd();
 }
 
+bool nodes_stand_for_lines(const AnimationModel& model) {
+    return line_entries_in_table(model) == 0 && !(model.planes_loaded && model.plane_count > 0) &&
+           drawable_node_count(model) > 0;
+}
+
+namespace {
+
+// The displayed nodes of a model without lines or planes as points of
+// node_point_size pixels, in the current colour.
+constexpr float node_point_size = 3.0f;
+
+void draw_node_points(const AnimationModel& model, const float* xs, const float* ys,
+                      const float* zs) {
+    if (!xs || !ys || !zs) return;
+    const int first = std::max(model.part_node_begin, 0);
+    const int last = std::min(model.part_node_end, drawable_node_count(model));
+    GLfloat size = 1.0f;
+    glGetFloatv(GL_POINT_SIZE, &size);
+    glPointSize(node_point_size);
+    if (batched_drawing) {
+        VertexBatch& batch = vertex_batch(BatchSlot::lines);
+        batch.clear();
+        for (int i = first; i < last; ++i) batch.add_vertex(xs[i], ys[i], zs[i]);
+        draw_vertex_array(batch, GL_POINTS);
+    } else {
+        glBegin(GL_POINTS);
+        for (int i = first; i < last; ++i) glVertex3f(xs[i], ys[i], zs[i]);
+        glEnd();
+    }
+    glPointSize(size);
+}
+
+}  // namespace
+
 void draw_line_table(const AnimationModel& model, const float* xs, const float* ys, const float* zs,
                      LaterPasses later) {
+    if (nodes_stand_for_lines(model)) {
+        draw_node_points(model, xs, ys, zs);
+        return;
+    }
     const int count = line_entries_in_table(model);
     draw_line_entries(std::span<const int>(model.line_table.data(), count), model.part_node_begin,
                       model.part_node_end, drawable_node_count(model), xs, ys, zs, later);
@@ -280,6 +319,20 @@ void draw_trace_pairs(const AnimationModel& model) {
 
 void draw_trace_segments(const AnimationModel& model, const float* fx, const float* fy,
                          const float* fz, const float* ex, const float* ey, const float* ez) {
+    if (nodes_stand_for_lines(model)) {
+        // Every displayed node's path, as its line entries would give it.
+        if (!fx || !fy || !fz || !ex || !ey || !ez) return;
+        const int first = std::max(model.part_node_begin, 0);
+        const int last = std::min(model.part_node_end, drawable_node_count(model));
+        VertexBatch& batch = vertex_batch(BatchSlot::lines);
+        batch.clear();
+        for (int i = first; i < last; ++i) {
+            batch.add_vertex(fx[i], fy[i], fz[i]);
+            batch.add_vertex(ex[i], ey[i], ez[i]);
+        }
+        draw_vertex_array(batch, GL_LINES);
+        return;
+    }
     const int count = line_entries_in_table(model);
     const std::span<const int> entries(model.line_table.data(), count);
     const int node_limit = drawable_node_count(model);
@@ -333,10 +386,9 @@ void draw_node_markers(const AnimationModel& model, const float* xs, const float
         for (int i = first; i < last; ++i) glVertex3f(xs[i], ys[i], zs[i]);
         glEnd();
     }
-    for (int i = first; i < last; ++i) {
-        glRasterPos3f(xs[i], ys[i], zs[i]);
-        draw_number(font, 0, node_display_number(model, i));
-    }
+    NodeLabels labels(font);
+    for (int i = first; i < last && font != nullptr; ++i)
+        labels.draw(xs[i], ys[i], zs[i], node_display_number(model, i));
 }
 
 namespace {
@@ -347,16 +399,23 @@ void draw_planes_colored(const AnimationModel& model, const VertexColors& colors
     const float *fx = model.frame_x.get(), *fy = model.frame_y.get(), *fz = model.frame_z.get();
     if (!fx || !fy || !fz) return;
 
-    if (display_style_traits(model.display_style).node_numbers && current_view_index == 0) {
+    if (display_style_traits(model.display_style).node_numbers && current_view_index == 0 &&
+        font != nullptr) {
         glShadeModel(GL_FLAT);
+        // A node of several planes is labelled (and counted) once, at its
+        // first plane point: its later labels would stand on the first.
+        static std::vector<unsigned char> labelled;
+        labelled.assign(static_cast<std::size_t>(node_limit), 0);
+        NodeLabels labels(font);
         const int planes = plane_count_in_arrays(model);
         for (int j = 0; j < planes; ++j) {
             for (int n : plane_points_of(model, j)) {
                 if (n < 1 || n > node_limit) continue;
                 const int i = n - 1;
+                if (labelled[static_cast<std::size_t>(i)]) continue;
+                labelled[static_cast<std::size_t>(i)] = 1;
                 colors.apply(i);  // the raster colour is taken when the position is set
-                glRasterPos3f(fx[i], fy[i], fz[i]);
-                draw_number(font, 0, n);
+                labels.draw(fx[i], fy[i], fz[i], n);
             }
         }
         glShadeModel(GL_SMOOTH);
@@ -403,7 +462,9 @@ std::optional<Rgb> structure_line_color(const AnimationModel& model) {
     const int style = model.display_style;
     if (style == style_line) return line_color;
     const bool animating = model.view_mode == view_animation || model.view_mode == view_video;
-    if (animating && display_style_traits(style).planes_replace_lines) return std::nullopt;
+    if (animating && display_style_traits(style).planes_replace_lines &&
+        !nodes_stand_for_lines(model))
+        return std::nullopt;
     if (model.view_mode == view_structure) return line_color;
     return dark_blue;
 }

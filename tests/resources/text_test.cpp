@@ -12,6 +12,7 @@
 #include "resources/text_capture.h"
 #include "resources/text_dialogs.h"
 #include "resources/text_export.h"
+#include "resources/text_labels.h"
 #include "resources/text_model.h"
 #include "resources/text_panel.h"
 #include "resources/text_scene.h"
@@ -91,13 +92,37 @@ const NamedText kTexts[] = {
     KINOR_TEXT(uff_velocity),
     KINOR_TEXT(uff_acceleration),
     KINOR_TEXT(uff_data_type),
+    KINOR_TEXT(uff_power_spectrum),
+    KINOR_TEXT(uff_nodes_as_points),
     KINOR_TEXT(uff_write_failed),
     KINOR_TEXT(uff_folder_failed),
     KINOR_TEXT(uff_no_model),
+    KINOR_TEXT(uff_bad_field_value),
+    KINOR_TEXT(uff_field_node_label),
+    KINOR_TEXT(uff_field_trace_node_count),
+    KINOR_TEXT(uff_field_element_node_count),
+    KINOR_TEXT(uff_field_values_per_node),
+    KINOR_TEXT(uff_field_integer_count),
+    KINOR_TEXT(uff_field_real_count),
+    KINOR_TEXT(uff_cut_number),
+    KINOR_TEXT(uff_real_out_of_range),
+    KINOR_TEXT(uff_bad_matrix),
+    KINOR_TEXT(uff_binary_past_end),
+    KINOR_TEXT(uff_binary_not_closed),
+    KINOR_TEXT(uff_modes_without_nodes_one),
+    KINOR_TEXT(uff_nodes_without_data_one),
+    KINOR_TEXT(uff_unknown_nodes_one),
+    KINOR_TEXT(uff_repeated_nodes),
+    KINOR_TEXT(uff_repeated_nodes_one),
+    KINOR_TEXT(uff_stray_lines),
+    KINOR_TEXT(uff_stray_lines_one),
+    KINOR_TEXT(uff_real_parts_only),
+    KINOR_TEXT(uff_real_parts_only_one),
     KINOR_ENGLISH_TEXT(pixel_format_not_found),
     KINOR_ENGLISH_TEXT(pixel_format_not_set),
     KINOR_ENGLISH_TEXT(rendering_context_not_created),
     KINOR_TEXT(nothing_loaded_hint),
+    KINOR_TEXT(status_node_numbers_left_out),
     KINOR_ENGLISH_TEXT(watermark),
     KINOR_TEXT(read_bitmap_failure),
     KINOR_TEXT(save_bitmap_failure),
