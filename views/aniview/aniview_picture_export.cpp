@@ -127,7 +127,7 @@ void ANIVIEW::run_export(const char* progress_text, int steps,
     invalidate();
     if (clip_path != nullptr)
         tell_recording_end(result.status == ExportStatus::written, *clip_path);
-    else
+    else if (done_text.written != nullptr)  // a caller without texts tells its own end
         tell_export_end(result, done_text);
 
     if (result.status == ExportStatus::failed) {
