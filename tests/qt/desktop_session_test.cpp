@@ -173,16 +173,16 @@ class DesktopSession : public ::testing::Test {
     std::string settings;
 };
 
-// Five seconds with no input: the windows, their titles and the active one
-// stay as they were, and the program sleeps. Each window flipped to the
-// other several times a second at a full core before; a tenth of the time
-// is far above an idle program, sanitizers and a loaded machine included.
+// Five seconds with no input (two, three and four windows): the windows, their titles and the
+// active one stay as they were, and the program sleeps. Each window flipped to the other several
+// times a second at a full core before; a tenth of the time is far above an idle program,
+// sanitizers and a loaded machine included.
 TEST_F(DesktopSession, AnimationWindowsLeftAloneStayStillAndTheProgramSleeps) {
     const std::string beam = std::string(KINOR_SOURCE_DIR) + "/examples/beam/beam.mdp";
     constexpr int wait_ms = 5000;
     const long ticks_per_second = sysconf(_SC_CLK_TCK);
     const WindowManager manager;
-    for (const int windows : {2, 3}) {
+    for (const int windows : {2, 3, 4}) {
         SCOPED_TRACE(std::to_string(windows) + " animation windows");
         std::string commands;
         for (int i = 1; i < windows; ++i) commands += " --command 32790";  // another window
