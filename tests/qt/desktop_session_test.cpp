@@ -66,10 +66,16 @@ Watched watch_host(const std::string& arguments, const std::function<void()>& du
     Watched run;
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0) return run;
+    // These runs watch stillness, load, focus and the table; the leak check
+    // of kinor-host is the other host tests' (under a loaded sanitizer build
+    // Qt's D-Bus thread, started by the X platform, can still be starting
+    // when a long run exits, and is then reported as Qt's own leak).
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
     const std::string command =
         std::string("exec env QT_QPA_PLATFORM=") +
         (std::getenv("QT_QPA_PLATFORM") != nullptr ? std::getenv("QT_QPA_PLATFORM") : "offscreen") +
-        " " + KINOR_BINARY_DIR + "/bin/kinor-host " + arguments;
+        " ASAN_OPTIONS=" + (sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0 " +
+        KINOR_BINARY_DIR + "/bin/kinor-host " + arguments;
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(pipe_fds[1], STDOUT_FILENO);
