@@ -101,8 +101,7 @@ Result do_info(RenderHost& host, const Action& a) {
     if (Result e = expect_words(a, 0, "info")) return e;
     std::string text;
     if (Result e = view_report(host, kinor::ViewReport::info, text)) return e;
-    std::fputs(text.c_str(), stdout);
-    std::fflush(stdout);
+    host.print(text);
     return std::nullopt;
 }
 

@@ -106,7 +106,7 @@ Result do_save(RenderHost& host, const Action& a) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(*saved, error))
         return "no picture was saved at " + *saved;
-    std::printf("saved: %s\n", saved->c_str());
+    host.print("saved: " + *saved + "\n");
     return std::nullopt;
 }
 
