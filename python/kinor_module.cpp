@@ -116,6 +116,8 @@ RunResult run_window(const std::vector<std::string>& args, const std::vector<std
         }
     }
     if (want_info && !result.error) {
+        // The modes are read by the first paint after the open.
+        host.backend().pump();
         if (platform::View* view = host.animation_view())
             view->send_message(kinor::view_report_message,
                                static_cast<std::uintptr_t>(kinor::ViewReport::info),

@@ -147,6 +147,7 @@ const std::map<std::string, Handler>& action_handlers() {
         {"save", do_save},
         {"copy", do_copy},
         {"frames", do_frames},
+        {"frame-at", do_frame_at},
         {"dialog", do_dialog},
         {"answer-color", do_answer_color},
         {"print", do_print},
