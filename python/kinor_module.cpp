@@ -190,7 +190,8 @@ void write_rows(const std::string& path, const std::string& header,
                     text.clear();
                 }
             }
-            if (ok && !text.empty()) ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+            if (ok && !text.empty())
+                ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
             written = (std::fclose(file) == 0) && ok;
         }
     }

@@ -12,12 +12,12 @@
 
 #include "interface/command_ids.h"
 #include "interface/host_application.h"
+#include "model/atomic_file.h"
 #include "platform/clipboard.h"
 #include "platform/gl_surface.h"
 #include "render/bitmap_save_path.h"
 #include "render/bmp_file.h"
 #include "render/png_file.h"
-#include "model/atomic_file.h"
 
 namespace kinor_hosts::render {
 namespace {

@@ -306,7 +306,8 @@ class Model:
         except BaseException:
             shutil.rmtree(self._folder, ignore_errors=True)
             raise
-        self._check_opens()
+        # Opened on first use: the arrays were checked, so the files read.
+        self._info_cache: Optional[Dict[str, Any]] = None
 
     @staticmethod
     def _index_rule(labels: Any, n: int):
@@ -349,6 +350,7 @@ class Model:
         model._owns_folder = False
         model._messages = []
         model._path = os.path.abspath(path)
+        model._info_cache = None
         model._check_opens()
         return model
 
@@ -397,7 +399,13 @@ class Model:
             )
         for message in result["messages"]:
             warnings.warn(message, KinorWarning, stacklevel=3)
-        self._info = _parse_info(result["info"])
+        self._info_cache = _parse_info(result["info"])
+
+    @property
+    def _info(self) -> Dict[str, Any]:
+        if self._info_cache is None:
+            self._check_opens()
+        return self._info_cache
 
     def info(self) -> Dict[str, Any]:
         """The model as kinor reads it: parts, nodes, lines, planes and per
@@ -542,9 +550,9 @@ class Model:
     def _window_args(self, mode, view, style, layout, size, angles, lang, scale, phase) -> List[str]:
         mode = _whole(mode, "mode", 1, _MAX_MODES)
         modes = len(self._info.get("modes", []))
-        if modes == 0:
+        if modes == 0 and view not in ("structure", "nodes"):
             raise ValueError("the model has no modes to draw")
-        if mode > modes:
+        if mode > max(modes, 1):
             raise ValueError("mode %d: the model has modes 1 to %d" % (mode, modes))
         if phase is not None:
             view = "animation"
@@ -577,7 +585,9 @@ class Model:
         args += ["--layout", layout, "--view-mode", view]
         if style is not None:
             args += ["--style", str(_whole(style, "style", 0, 9))]
-        args += ["--mode", str(mode)]
+        # The structure views show no mode.
+        if view not in ("structure", "nodes"):
+            args += ["--mode", str(mode)]
         return args
 
     def kinor_render_args(self, mode: int = 1, view: str = "animation", **options: Any) -> List[str]:
