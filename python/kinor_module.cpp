@@ -10,6 +10,7 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -62,8 +63,62 @@ std::mutex& window_lock() {
     return lock;
 }
 
+// The window kept open between calls for still pictures of one model with
+// the same options: the next mode is chosen in it as --mode chooses it in
+// a new window, so a loop over the modes opens the model once.
+struct KeptWindow {
+    std::vector<std::string> key;  // the arguments without --mode
+    int mode = 0;
+    std::unique_ptr<render::RenderHost> host;
+    RunResult* result = nullptr;  // where the current call's output goes
+};
+
+std::unique_ptr<KeptWindow>& kept_window() {
+    static std::unique_ptr<KeptWindow> kept;
+    return kept;
+}
+
+std::vector<std::string> without_mode(const std::vector<std::string>& args) {
+    std::vector<std::string> key;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--mode" && i + 1 < args.size()) {
+            ++i;
+            continue;
+        }
+        key.push_back(args[i]);
+    }
+    return key;
+}
+
+// Ends the kept window (the caller holds the window lock).
+void close_kept_window() {
+    std::unique_ptr<KeptWindow>& kept = kept_window();
+    if (!kept) return;
+    kept->host->backend().on_message_box(nullptr);
+    kept.reset();
+}
+
+void run_actions(render::RenderHost& host, const std::vector<render::Action>& parsed,
+                 bool want_info, RunResult& result) {
+    for (std::size_t i = 0; i < parsed.size(); ++i) {
+        if (auto failure = render::run_action(host, parsed[i])) {
+            result.error = *failure;
+            result.failed_action = static_cast<int>(i);
+            break;
+        }
+    }
+    if (want_info && !result.error) {
+        // The modes are read by the first paint after the open.
+        host.backend().pump();
+        if (platform::View* view = host.animation_view())
+            view->send_message(kinor::view_report_message,
+                               static_cast<std::uintptr_t>(kinor::ViewReport::info),
+                               reinterpret_cast<std::intptr_t>(&result.info));
+    }
+}
+
 RunResult run_window(const std::vector<std::string>& args, const std::vector<std::string>& actions,
-                     bool want_info) {
+                     bool want_info, bool keep) {
     RunResult result;
     std::string error;
     std::optional<render::Options> options = render::parse_options(args, error);
@@ -85,8 +140,45 @@ RunResult run_window(const std::vector<std::string>& args, const std::vector<std
     options->module_folder = module_folder();
 
     std::lock_guard<std::mutex> hold(window_lock());
-    render::RenderHost host(*options);
-    host.set_printer([&result](const std::string& text) { result.printed += text; });
+    std::unique_ptr<KeptWindow>& kept = kept_window();
+    const std::vector<std::string> key = without_mode(args);
+    if (keep && kept && kept->key == key && options->start_mode > 0 && kept->mode > 0) {
+        result.started = true;
+        kept->result = &result;
+        render::RenderHost& host = *kept->host;
+        if (kept->mode != options->start_mode) {
+            platform::View* view = host.animation_view();
+            if (view == nullptr ||
+                view->send_message(kinor::view_request_message,
+                                   static_cast<std::uintptr_t>(kinor::ViewRequest::current_mode),
+                                   options->start_mode) != 1) {
+                result.error = "--mode " + std::to_string(options->start_mode) +
+                               ": the view shows no such mode";
+                kept->result = nullptr;
+                close_kept_window();
+                return result;
+            }
+            // The paint that follows reads the chosen mode into the slots.
+            host.backend().pump();
+            kept->mode = options->start_mode;
+        }
+        run_actions(host, parsed, want_info, result);
+        kept->result = nullptr;
+        if (result.error || !result.messages.empty()) close_kept_window();
+        return result;
+    }
+    close_kept_window();
+
+    auto window = std::make_unique<KeptWindow>();
+    window->key = key;
+    window->mode = options->start_mode;
+    window->host = std::make_unique<render::RenderHost>(*options);
+    window->result = &result;
+    render::RenderHost& host = *window->host;
+    KeptWindow* sink = window.get();
+    host.set_printer([sink](const std::string& text) {
+        if (sink->result != nullptr) sink->result->printed += text;
+    });
     if (!host.start(error)) {
         result.error = error;
         return result;
@@ -94,8 +186,9 @@ RunResult run_window(const std::vector<std::string>& args, const std::vector<std
     result.started = true;
     for (const auto& box : host.backend().message_boxes())
         result.messages.push_back(box.caption + ": " + box.text);
-    host.backend().on_message_box([&result](const platform::headless::RecordedMessageBox& box) {
-        result.messages.push_back(box.caption + ": " + box.text);
+    host.backend().on_message_box([sink](const platform::headless::RecordedMessageBox& box) {
+        if (sink->result != nullptr)
+            sink->result->messages.push_back(box.caption + ": " + box.text);
     });
     result.model_opened = render::open_start_model(host, *options);
     if (!result.model_opened) {
@@ -108,23 +201,21 @@ RunResult run_window(const std::vector<std::string>& args, const std::vector<std
         host.backend().on_message_box(nullptr);
         return result;
     }
-    for (std::size_t i = 0; i < parsed.size(); ++i) {
-        if (auto failure = render::run_action(host, parsed[i])) {
-            result.error = *failure;
-            result.failed_action = static_cast<int>(i);
-            break;
-        }
+    run_actions(host, parsed, want_info, result);
+    window->result = nullptr;
+    // Only a window that showed no message is kept: the next call's
+    // messages are then its own.
+    if (keep && !result.error && result.messages.empty() && window->mode > 0) {
+        kept = std::move(window);
+    } else {
+        host.backend().on_message_box(nullptr);
     }
-    if (want_info && !result.error) {
-        // The modes are read by the first paint after the open.
-        host.backend().pump();
-        if (platform::View* view = host.animation_view())
-            view->send_message(kinor::view_report_message,
-                               static_cast<std::uintptr_t>(kinor::ViewReport::info),
-                               reinterpret_cast<std::intptr_t>(&result.info));
-    }
-    host.backend().on_message_box(nullptr);
     return result;
+}
+
+void close_window() {
+    std::lock_guard<std::mutex> hold(window_lock());
+    close_kept_window();
 }
 
 // A PNG file as an (h, w, 3) array of bytes (8-bit RGB; other PNG kinds
@@ -151,6 +242,67 @@ py::array_t<std::uint8_t> read_png(const std::string& path) {
     const auto w = static_cast<py::ssize_t>(image.width);
     py::array_t<std::uint8_t> out({h, w, py::ssize_t{3}});
     std::memcpy(out.mutable_data(), pixels.data(), pixels.size());
+    return out;
+}
+
+// A 24-bit BMP file (as kinor's captures are written) as an (h, w, 3) RGB
+// array, top row first.
+py::array_t<std::uint8_t> read_bmp(const std::string& path) {
+    std::vector<std::uint8_t> file;
+    std::string why;
+    int width = 0, height = 0;
+    std::size_t offset = 0;
+    bool top_down = false;
+    {
+        py::gil_scoped_release unlocked;
+        std::FILE* in = std::fopen(path.c_str(), "rb");
+        if (in == nullptr) {
+            why = std::strerror(errno);
+        } else {
+            std::uint8_t chunk[1 << 16];
+            std::size_t got = 0;
+            while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0)
+                file.insert(file.end(), chunk, chunk + got);
+            std::fclose(in);
+            const auto u32 = [&](std::size_t at) {
+                return static_cast<std::uint32_t>(file[at]) | file[at + 1] << 8 |
+                       file[at + 2] << 16 | static_cast<std::uint32_t>(file[at + 3]) << 24;
+            };
+            if (file.size() < 54 || file[0] != 'B' || file[1] != 'M') {
+                why = "not a BMP file";
+            } else {
+                offset = u32(10);
+                width = static_cast<int>(u32(18));
+                const auto signed_height = static_cast<std::int32_t>(u32(22));
+                top_down = signed_height < 0;
+                height = top_down ? -signed_height : signed_height;
+                const int bits = file[28] | file[29] << 8;
+                const std::size_t row = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
+                if (bits != 24 || width <= 0 || height <= 0 ||
+                    offset + row * static_cast<std::size_t>(height) > file.size())
+                    why = "not a whole 24-bit BMP file";
+            }
+        }
+    }
+    if (!why.empty()) throw std::runtime_error("cannot read the picture " + path + ": " + why);
+    py::array_t<std::uint8_t> out(
+        {static_cast<py::ssize_t>(height), static_cast<py::ssize_t>(width), py::ssize_t{3}});
+    std::uint8_t* to = out.mutable_data();
+    const std::size_t row = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
+    {
+        py::gil_scoped_release unlocked;
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* from =
+                file.data() + offset +
+                row * static_cast<std::size_t>(top_down ? y : height - 1 - y);
+            std::uint8_t* line = to + static_cast<std::size_t>(y) * width * 3;
+            for (int x = 0; x < width; ++x) {
+                line[3 * x] = from[3 * x + 2];
+                line[3 * x + 1] = from[3 * x + 1];
+                line[3 * x + 2] = from[3 * x];
+            }
+        }
+    }
     return out;
 }
 
@@ -205,11 +357,11 @@ PYBIND11_MODULE(_kinor, m) {
     m.def(
         "run_window",
         [](const std::vector<std::string>& args, const std::vector<std::string>& actions,
-           bool want_info) {
+           bool want_info, bool keep) {
             RunResult result;
             {
                 py::gil_scoped_release unlocked;
-                result = run_window(args, actions, want_info);
+                result = run_window(args, actions, want_info, keep);
             }
             py::dict out;
             out["started"] = result.started;
@@ -221,9 +373,18 @@ PYBIND11_MODULE(_kinor, m) {
             out["info"] = result.info;
             return out;
         },
-        py::arg("args"), py::arg("actions"), py::arg("want_info") = false,
-        "Starts kinor-render's window with the command-line ARGS, plays ACTIONS and ends it.");
+        py::arg("args"), py::arg("actions"), py::arg("want_info") = false, py::arg("keep") = false,
+        "Starts kinor-render's window with the command-line ARGS and plays ACTIONS; with KEEP "
+        "the window stays open for the next call with the same ARGS but for --mode.");
+    m.def(
+        "close_window",
+        []() {
+            py::gil_scoped_release unlocked;
+            close_window();
+        },
+        "Ends the window kept open, if any.");
     m.def("read_png", &read_png, py::arg("path"), "A PNG file as an (h, w, 3) uint8 array.");
+    m.def("read_bmp", &read_bmp, py::arg("path"), "A 24-bit BMP file as an (h, w, 3) uint8 array.");
     m.def("write_rows", &write_rows, py::arg("path"), py::arg("header"), py::arg("values"),
           "Writes HEADER and the rows of a 2-D float array as text to PATH.");
     m.def("module_folder", &module_folder, "The folder libkinor.so is loaded from.");

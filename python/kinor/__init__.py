@@ -79,6 +79,18 @@ def _remove_private_folder() -> None:
 
 atexit.register(_remove_private_folder)
 
+# The model whose window _kinor keeps open for still pictures (None: none).
+_kept: Dict[str, Optional[str]] = {"path": None}
+
+
+def _close_kept_window() -> None:
+    _kept["path"] = None
+    _kinor.close_window()
+
+
+# Before the private folder goes, and before the interpreter unloads anything.
+atexit.register(_close_kept_window)
+
 
 def _scratch_file(suffix: str) -> str:
     handle, path = tempfile.mkstemp(suffix=suffix, dir=_private_folder())
@@ -185,23 +197,32 @@ def _color_bgr(color: Any, where: str) -> int:
 
 
 def _polylines(lines: Any, to_index, n: int) -> List[np.ndarray]:
-    """Lines as a list of polylines of 0-based node indices."""
+    """Lines as blocks of polylines of 0-based node indices: each block a
+    (k, m) array of k polylines of m nodes (pairs are one (k, 2) block)."""
     if lines is None:
         return []
+    if not isinstance(lines, np.ndarray):
+        try:
+            block = np.asarray(lines)
+        except ValueError:  # polylines of different lengths
+            block = None
+        if block is not None and block.dtype != object and block.ndim == 2:
+            lines = block
     if isinstance(lines, np.ndarray) and lines.ndim == 2:
         rows = _index_array(lines, "lines")
-        if rows.shape[0] and rows.shape[1] < 2:
-            raise ValueError("lines must be pairs or polylines of at least two nodes; got shape %s" % (rows.shape,))
-        items = list(rows)
-    else:
-        items = list(lines)
-        # A flat list of two numbers per line given as one (k, 2) sequence.
+        if rows.size == 0:
+            return []
+        if rows.shape[1] < 2:
+            raise ValueError(
+                "lines must be pairs or polylines of at least two nodes; got shape %s" % (rows.shape,)
+            )
+        return [to_index(rows, "lines")]
     out = []
-    for k, item in enumerate(items):
+    for k, item in enumerate(lines):
         polyline = _index_array(item, "lines[%d]" % k).ravel()
         if polyline.size < 2:
             raise ValueError("lines[%d] must name at least two nodes; got %d" % (k, polyline.size))
-        out.append(to_index(polyline, "lines[%d]" % k))
+        out.append(to_index(polyline, "lines[%d]" % k)[None, :])
     return out
 
 
@@ -355,6 +376,12 @@ class Model:
         return model
 
     def __del__(self) -> None:
+        try:
+            if _kept["path"] is not None and _kept["path"] == getattr(self, "_path", None):
+                _kept["path"] = None
+                _kinor.close_window()
+        except Exception:  # the interpreter is ending
+            pass
         if getattr(self, "_owns_folder", False) and self._folder:
             shutil.rmtree(self._folder, ignore_errors=True)
 
@@ -379,8 +406,10 @@ class Model:
         actions: Sequence[str],
         args: Sequence[str] = (),
         want_info: bool = False,
+        keep: bool = False,
     ) -> Dict[str, Any]:
-        result = _kinor.run_window(list(args) + ["--model", self._path], list(actions), want_info)
+        _kept["path"] = self._path if keep else None
+        result = _kinor.run_window(list(args) + ["--model", self._path], list(actions), want_info, keep)
         self._messages = list(result["messages"])
         for message in result["messages"]:
             warnings.warn(message, KinorWarning, stacklevel=3)
@@ -390,7 +419,8 @@ class Model:
 
     def _check_opens(self) -> None:
         # A still view of a mode: the modes are read, as the info needs.
-        result = _kinor.run_window(["--model", self._path, "--view-mode", "positive"], [], True)
+        _kept["path"] = None
+        result = _kinor.run_window(["--model", self._path, "--view-mode", "positive"], [], True, False)
         self._messages = list(result["messages"])
         if result["error"] is not None:
             detail = "; ".join(result["messages"])
@@ -440,15 +470,18 @@ class Model:
         style  display style 0 to 9 (None: the module's default).
         """
         args = self._window_args(mode, view, style, layout, size, angles, lang, scale, phase)
-        out = _scratch_file(".png")
+        # The capture as kinor writes it, uncompressed where it can be.
+        out = _scratch_file(".png" if view == "animation" and phase is None else ".bmp")
         try:
             if phase is not None:
                 self._run(["frame-at %r %s" % (float(phase), out)], args)
-            elif view == "animation":
+                return _kinor.read_bmp(out)
+            if view == "animation":
                 self._run(["save-png " + out], args)
-            else:
-                self._run(["save " + out], args)
-            return _kinor.read_png(out)
+                return _kinor.read_png(out)
+            # A still picture: the window stays open for the next mode.
+            self._run(["save " + out], args, keep=True)
+            return _kinor.read_bmp(out)
         finally:
             if os.path.exists(out):
                 os.unlink(out)
@@ -682,11 +715,11 @@ def builtins_open(path: str, mode: str):
     return builtins.open(path, mode, encoding="ascii")
 
 
-def _line_entries(polyline: np.ndarray, offset: int) -> np.ndarray:
-    entries = polyline + 1 - offset
-    entries = entries.copy()
-    entries[0] = -entries[0]
-    return entries
+def _line_entries(block: np.ndarray, offset: int) -> np.ndarray:
+    """The line file entries of a block of polylines: -n starts one, n goes on."""
+    entries = block + (1 - offset)
+    entries[:, 0] = -entries[:, 0]
+    return entries.ravel()
 
 
 def _write_native(folder, coordinates, polylines, planes, part_of, part_numbers, modes) -> str:
@@ -701,14 +734,19 @@ def _write_native(folder, coordinates, polylines, planes, part_of, part_numbers,
     parts = part_numbers.size
 
     part_lines: List[List[np.ndarray]] = [[] for _ in range(parts + 1)]
-    for polyline in polylines:
-        nodes = polyline if identity else new_index[polyline]
+    for block in polylines:
+        nodes = block if identity else new_index[block]
+        if parts == 1:
+            part_lines[0].append(_line_entries(nodes, 0))
+            continue
         owners = part_index[nodes]
-        if parts == 1 or np.all(owners == owners[0]):
-            p = int(owners[0])
-            part_lines[p].append(_line_entries(nodes, int(offsets[p])))
-        else:
-            part_lines[parts].append(_line_entries(nodes, 0))
+        inside = np.all(owners == owners[:, :1], axis=1)
+        for p in range(parts):
+            mine = inside & (owners[:, 0] == p)
+            if np.any(mine):
+                part_lines[p].append(_line_entries(nodes[mine], int(offsets[p])))
+        if not np.all(inside):
+            part_lines[parts].append(_line_entries(nodes[~inside], 0))
     entry_counts = [int(sum(e.size for e in lines)) for lines in part_lines]
 
     structure = ["%d" % parts]
@@ -778,12 +816,34 @@ def _write_universal(folder, coordinates, polylines, planes, labels, modes) -> s
         rows = np.column_stack([node_labels, np.zeros(n), np.zeros(n), np.ones(n), coordinates])
         np.savetxt(out, rows, fmt="%10d%10d%10d%10d\n%25.16E%25.16E%25.16E")
         out.write("    -1\n")
-        for number, polyline in enumerate(polylines, start=1):
-            out.write("    -1\n    82\n%10d%10d%10d\nlines\n" % (number, polyline.size, 7))
-            entries = node_labels[polyline]
-            for start in range(0, entries.size, 8):
-                out.write("".join("%10d" % v for v in entries[start : start + 8]) + "\n")
+        # Trace lines of at most 250 entries, a 0 lifting the pen between
+        # polylines; a longer polyline goes on in the next from its last node.
+        pieces: List[np.ndarray] = []
+        for block in polylines:
+            for row in node_labels[block]:
+                for start in range(0, max(row.size - 1, 1), 249):
+                    pieces.append(row[start : start + 250])
+        trace: List[int] = []
+        number = 0
+
+        def flush() -> None:
+            nonlocal number
+            if not trace:
+                return
+            number += 1
+            out.write("    -1\n    82\n%10d%10d%10d\nlines\n" % (number, len(trace), 7))
+            for start in range(0, len(trace), 8):
+                out.write("".join("%10d" % v for v in trace[start : start + 8]) + "\n")
             out.write("    -1\n")
+            trace.clear()
+
+        for piece in pieces:
+            if len(trace) + piece.size + 1 > 250:
+                flush()
+            if trace:
+                trace.append(0)
+            trace.extend(int(v) for v in piece)
+        flush()
         if planes:
             out.write("    -1\n  2412\n")
             label = 0

@@ -41,6 +41,18 @@ def test_arrays_render_as_kinor_render_draws_the_native_files(plate_model, nativ
     assert len(np.unique(picture.reshape(-1, 3), axis=0)) > 2
 
 
+@pytest.mark.parametrize("view", ["positive", "trace"])
+def test_a_loop_over_the_modes_draws_what_kinor_render_draws(plate_model, native_plate, tmp_path, view):
+    # Still pictures of one model reuse its window; each is still the
+    # picture of a new kinor-render window with that --mode.
+    for mode in (3, 1, 2, 2):
+        picture = plate_model.render(mode, view=view, size=(400, 300))
+        args = plate_model.kinor_render_args(mode, view=view, size=(400, 300))
+        reference = tmp_path / ("mode%d.png" % mode)
+        run_kinor_render(args[: args.index("--model")] + ["--model", native_plate], ["save %s" % reference])
+        assert np.array_equal(picture, read_png(str(reference))), "mode %d" % mode
+
+
 def test_each_picture_starts_from_a_fresh_window(plate_model):
     # Options of one window (a larger picture scale, another language) do
     # not carry over into the next, although the module stays loaded.
