@@ -379,3 +379,23 @@ def test_help_and_stub():
     stub = os.path.join(os.path.dirname(kinor.__file__), "__init__.pyi")
     assert os.path.isfile(stub)
     compile(open(stub).read(), stub, "exec")
+
+
+def test_installed_package_works_on_its_own(tmp_path):
+    # cmake --install into a staging root: the package, the extension and
+    # the libraries beside it find each other without the build tree.
+    build, target = os.environ["KINOR_BUILD_DIR"], os.environ["KINOR_PYTHON_INSTALL_DIR"]
+    root = tmp_path / "root"
+    env = dict(os.environ, DESTDIR=str(root))
+    subprocess.run(["cmake", "--install", build], env=env, check=True, stdout=subprocess.DEVNULL)
+    installed = str(root) + target
+    env = dict(os.environ, PYTHONPATH=installed)
+    script = (
+        "import kinor, numpy as np\n"
+        "assert kinor.__file__.startswith(%r), kinor.__file__\n"
+        "m = kinor.Model(np.eye(3), lines=[[0, 1, 2, 0]], modes=[kinor.Mode(3.0, 0.01, np.eye(3))])\n"
+        "print(m.render(1, view='positive', size=(64, 48)).shape)\n" % installed
+    )
+    result = subprocess.run([sys.executable, "-c", script], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.strip() == "(48, 64, 3)"
