@@ -50,7 +50,8 @@ void add_line_edges(const int* line_table, int entries, int node_count,
             previous = 0;
             continue;
         }
-        if (entry > 0 && previous > 0 && previous != node) edges.emplace_back(previous - 1, node - 1);
+        if (entry > 0 && previous > 0 && previous != node)
+            edges.emplace_back(previous - 1, node - 1);
         previous = node;
     }
 }
@@ -81,8 +82,9 @@ struct KnownCloud {
         return false;
     }
 };
-using KnownTree = nanoflann::KDTreeSingleIndexAdaptor<
-    nanoflann::L2_Simple_Adaptor<float, KnownCloud>, KnownCloud, 3, std::uint32_t>;
+using KnownTree =
+    nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<float, KnownCloud>, KnownCloud,
+                                        3, std::uint32_t>;
 
 double thin_plate(double r) { return r > 0.0 ? r * r * std::log(r) : 0.0; }
 
@@ -103,8 +105,8 @@ void idw_weights(const float* d2, int k, float* weights) {
 // the spline through the neighbours' values, evaluated at q, is linear in
 // those values; these are its coefficients. False when the local system is
 // singular (the caller then takes inverse distance).
-bool spline_weights(const std::array<double, 3>& q, const std::array<double, 3>* p,
-                    const float* d2, int k, float* weights) {
+bool spline_weights(const std::array<double, 3>& q, const std::array<double, 3>* p, const float* d2,
+                    int k, float* weights) {
     for (int j = 0; j < k; ++j)
         if (d2[j] <= 0.0f) {
             std::fill(weights, weights + k, 0.0f);
@@ -144,7 +146,8 @@ bool spline_weights(const std::array<double, 3>& q, const std::array<double, 3>*
         }
         const Eigen::Vector3d local = (pi - centre) / h;
         system(i, k) = system(k, i) = 1.0;
-        for (int a = 0; a < q_dims; ++a) system(i, k + 1 + a) = system(k + 1 + a, i) = local.dot(spanned[a]);
+        for (int a = 0; a < q_dims; ++a)
+            system(i, k + 1 + a) = system(k + 1 + a, i) = local.dot(spanned[a]);
         right(i) = thin_plate(std::sqrt(static_cast<double>(d2[i])) / h);
     }
     const Eigen::Vector3d at = (Eigen::Vector3d(q[0], q[1], q[2]) - centre) / h;
@@ -270,8 +273,8 @@ FillPlan FillPlan::build(FillMethod method, const FillGeometry& geometry, const 
     for (int i : known) cloud.points.push_back({geometry.x[i], geometry.y[i], geometry.z[i]});
     KnownTree tree(3, cloud, nanoflann::KDTreeSingleIndexAdaptorParams(16));
     const bool spline = method != FillMethod::idw;
-    const int k = std::min<int>(spline ? spline_neighbours : idw_neighbours,
-                                static_cast<int>(known.size()));
+    const int k =
+        std::min<int>(spline ? spline_neighbours : idw_neighbours, static_cast<int>(known.size()));
     plan.targets_ = scattered;
     plan.row_.resize(scattered.size() + 1);
     for (std::size_t t = 0; t <= scattered.size(); ++t) plan.row_[t] = static_cast<int>(t) * k;
@@ -294,7 +297,8 @@ FillPlan FillPlan::build(FillMethod method, const FillGeometry& geometry, const 
                 std::fill(weights, weights + k, 0.0f);
                 for (int j = 0; j < k; ++j)
                     sources[j] = known[index[static_cast<std::size_t>(std::min(j, m - 1))]];
-                for (int j = 0; j < m; ++j) near[static_cast<std::size_t>(j)] = position(sources[j]);
+                for (int j = 0; j < m; ++j)
+                    near[static_cast<std::size_t>(j)] = position(sources[j]);
                 if (!spline || !spline_weights(position(node), near.data(), d2.data(), m, weights))
                     idw_weights(d2.data(), m, weights);
             }
@@ -316,12 +320,15 @@ void FillPlan::apply(float* values) const {
         values[targets_[t]] = static_cast<float>(sum);
     }
     if (membrane_) {
-        Eigen::VectorXd right = Eigen::VectorXd::Zero(static_cast<Eigen::Index>(membrane_->unknowns.size()));
+        Eigen::VectorXd right =
+            Eigen::VectorXd::Zero(static_cast<Eigen::Index>(membrane_->unknowns.size()));
         for (std::size_t e = 0; e < membrane_->rhs_row.size(); ++e)
-            right(membrane_->rhs_row[e]) += membrane_->rhs_weight[e] * values[membrane_->rhs_node[e]];
+            right(membrane_->rhs_row[e]) +=
+                membrane_->rhs_weight[e] * values[membrane_->rhs_node[e]];
         const Eigen::VectorXd solved = membrane_->solver.solve(right);
         for (std::size_t r = 0; r < membrane_->unknowns.size(); ++r)
-            values[membrane_->unknowns[r]] = static_cast<float>(solved(static_cast<Eigen::Index>(r)));
+            values[membrane_->unknowns[r]] =
+                static_cast<float>(solved(static_cast<Eigen::Index>(r)));
     }
 }
 
@@ -335,7 +342,8 @@ NodeFill NodeFill::build(FillMethod method, const FillGeometry& geometry,
         for (int e = 0; e < d && !fill.plans_[d]; ++e)
             if (std::equal(mine, mine + n, states.data() + e * n)) fill.plans_[d] = fill.plans_[e];
         if (!fill.plans_[d])
-            fill.plans_[d] = std::make_shared<const FillPlan>(FillPlan::build(method, geometry, mine));
+            fill.plans_[d] =
+                std::make_shared<const FillPlan>(FillPlan::build(method, geometry, mine));
     }
     return fill;
 }

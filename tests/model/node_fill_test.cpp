@@ -57,7 +57,8 @@ std::vector<float> plate_mode(const Grid& g, int m, int n, int direction) {
             const double u = static_cast<double>(i) / (g.nx - 1);
             const double v = g.ny > 1 ? static_cast<double>(j) / (g.ny - 1) : 0.5;
             const double w = std::sin(m * pi * u) * std::sin(n * pi * v) + 0.1 * std::cos(pi * u);
-            values[static_cast<std::size_t>(j * g.nx + i)] = static_cast<float>(w * normal[direction]);
+            values[static_cast<std::size_t>(j * g.nx + i)] =
+                static_cast<float>(w * normal[direction]);
         }
     return values;
 }
@@ -79,7 +80,8 @@ std::vector<DofState> third_measured(int nodes, unsigned seed) {
     std::mt19937 random(seed);
     std::shuffle(order.begin(), order.end(), random);
     std::vector<DofState> states(static_cast<std::size_t>(nodes), DofState::interpolated);
-    for (int k = 0; k < nodes / 3; ++k) states[static_cast<std::size_t>(order[k])] = DofState::measured;
+    for (int k = 0; k < nodes / 3; ++k)
+        states[static_cast<std::size_t>(order[k])] = DofState::measured;
     return states;
 }
 
@@ -122,7 +124,8 @@ TEST_P(FillAccuracy, FillsSmoothShapesFromAThirdAndKeepsTheMeasuredValues) {
         for (int d = 0; d < 3; ++d) {
             for (int i = 0; i < n; ++i)
                 if (one[static_cast<std::size_t>(i)] == DofState::measured) {
-                    ASSERT_EQ(field[d][static_cast<std::size_t>(i)], before[d][static_cast<std::size_t>(i)]);
+                    ASSERT_EQ(field[d][static_cast<std::size_t>(i)],
+                              before[d][static_cast<std::size_t>(i)]);
                 }
             filled.insert(filled.end(), field[d].begin(), field[d].end());
         }
@@ -132,15 +135,15 @@ TEST_P(FillAccuracy, FillsSmoothShapesFromAThirdAndKeepsTheMeasuredValues) {
     EXPECT_GT(sum / mode_count, c.least_mean_mac) << c.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Methods, FillAccuracy,
-    ::testing::Values(FillCase{"plate_spline", FillMethod::spline, 31, 21, 0.99},
-                      FillCase{"plate_idw", FillMethod::idw, 31, 21, 0.95},
-                      FillCase{"plate_shape", FillMethod::shape, 31, 21, 0.95},
-                      FillCase{"beam_spline", FillMethod::spline, 61, 1, 0.99},
-                      FillCase{"beam_idw", FillMethod::idw, 61, 1, 0.95},
-                      FillCase{"beam_shape", FillMethod::shape, 61, 1, 0.95}),
-    [](const auto& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Methods, FillAccuracy,
+                         ::testing::Values(FillCase{"plate_spline", FillMethod::spline, 31, 21,
+                                                    0.99},
+                                           FillCase{"plate_idw", FillMethod::idw, 31, 21, 0.95},
+                                           FillCase{"plate_shape", FillMethod::shape, 31, 21, 0.95},
+                                           FillCase{"beam_spline", FillMethod::spline, 61, 1, 0.99},
+                                           FillCase{"beam_idw", FillMethod::idw, 61, 1, 0.95},
+                                           FillCase{"beam_shape", FillMethod::shape, 61, 1, 0.95}),
+                         [](const auto& param_info) { return std::string(param_info.param.name); });
 
 TEST(NodeFill, LeavingUnmeasuredNodesAtRestLosesMostOfTheShape) {
     // What the fill is for: the same plate with the gaps at zero.
@@ -149,7 +152,8 @@ TEST(NodeFill, LeavingUnmeasuredNodesAtRestLosesMostOfTheShape) {
     const std::vector<DofState> one = third_measured(n, 7);
     std::vector<float> full = plate_mode(g, 2, 2, 2), zeroed = full;
     for (int i = 0; i < n; ++i)
-        if (one[static_cast<std::size_t>(i)] != DofState::measured) zeroed[static_cast<std::size_t>(i)] = 0.0f;
+        if (one[static_cast<std::size_t>(i)] != DofState::measured)
+            zeroed[static_cast<std::size_t>(i)] = 0.0f;
     EXPECT_LT(mac(full, zeroed), 0.5);
 }
 
@@ -172,8 +176,10 @@ TEST(NodeFill, FixedNodesStayAtRestAndPullTheirNeighboursDown) {
         EXPECT_EQ(values.back(), 0.0f) << fill_method_name(method);
         EXPECT_EQ(values[10], 1.0f) << fill_method_name(method);
         for (int i : {3, 6, 14, 17}) {
-            EXPECT_GT(values[static_cast<std::size_t>(i)], 0.0f) << fill_method_name(method) << " " << i;
-            EXPECT_LT(values[static_cast<std::size_t>(i)], 1.01f) << fill_method_name(method) << " " << i;
+            EXPECT_GT(values[static_cast<std::size_t>(i)], 0.0f)
+                << fill_method_name(method) << " " << i;
+            EXPECT_LT(values[static_cast<std::size_t>(i)], 1.01f)
+                << fill_method_name(method) << " " << i;
         }
     }
 }
@@ -218,7 +224,8 @@ TEST(NodeFill, ShapeMethodFallsBackToTheSplineForNodesNoEdgeReaches) {
 }
 
 TEST(NodeFill, MethodNamesReadBackAndNodeStatesCombineTheDirections) {
-    for (FillMethod m : {FillMethod::none, FillMethod::spline, FillMethod::idw, FillMethod::shape}) {
+    for (FillMethod m :
+         {FillMethod::none, FillMethod::spline, FillMethod::idw, FillMethod::shape}) {
         FillMethod read = FillMethod::none;
         ASSERT_TRUE(parse_fill_method(fill_method_name(m), read));
         EXPECT_EQ(read, m);
@@ -227,8 +234,8 @@ TEST(NodeFill, MethodNamesReadBackAndNodeStatesCombineTheDirections) {
     EXPECT_FALSE(parse_fill_method("cubic", unused));
     using S = DofState;
     // Two nodes: node 0 measured in z only, node 1 fixed in x and y only.
-    const std::vector<S> states = {S::interpolated, S::fixed, S::interpolated, S::fixed,
-                                   S::measured,     S::interpolated};
+    const std::vector<S> states = {S::interpolated, S::fixed,    S::interpolated,
+                                   S::fixed,        S::measured, S::interpolated};
     EXPECT_EQ(node_state(states, 2, 0), S::measured);
     EXPECT_EQ(node_state(states, 2, 1), S::interpolated);
     const std::vector<S> fixed(6, S::fixed);
