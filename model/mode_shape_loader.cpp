@@ -19,6 +19,7 @@
 
 #include "model/complex_shapes.h"
 #include "model/finished_slots.h"
+#include "model/measured/measured_model.h"
 #include "model/mode_file_bytes.h"
 #include "model/mode_file_index.h"
 #include "model/mode_record_cache.h"
@@ -600,6 +601,7 @@ int load_mode_shapes_unguarded(AnimationModel& model, int selected_source,
     if (!has_node_arrays(model)) return 1;
     normalise_scene(model);
     if (model.view_mode <= view_node_numbers) return 1;
+    if (measured::load_measured_slots(model, context)) return 1;
     if (model.uff_source) {
         uff::load_mode_slots(model, context);
         return 1;

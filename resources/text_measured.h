@@ -38,3 +38,28 @@ inline constexpr BilingualText fn_bad_count{"the value count {} is out of range"
                                             "数值个数 {} 超出范围"};
 
 }  // namespace kinor::text
+
+namespace kinor::text {
+
+// Functions on the model.
+inline constexpr BilingualText fn_no_shapes{
+    "File {} holds {} functions, none of which gives a shape (FRF or spectrum).",
+    "文件 {} 含有 {} 个函数,但没有可构成振型的函数(频响函数或谱)。"};
+inline constexpr BilingualText fn_notice_head{"Functions of {}:", "{} 的函数:"};
+inline constexpr BilingualText fn_unknown_nodes{
+    "{} functions name nodes the geometry lacks; they are dropped.",
+    "{} 个函数的节点不在几何结构中,已舍弃。"};
+inline constexpr BilingualText fn_other_units{
+    "{} functions are of another kind or unit than the first; they are left out.",
+    "{} 个函数的类型或单位与第一个不同,未使用。"};
+inline constexpr BilingualText fn_non_finite{"{} values were no number; they are read as 0.",
+                                             "{} 个数值不是数字,按 0 读取。"};
+inline constexpr BilingualText fn_none_loaded{
+    "No functions are loaded: open a file with dataset 58 first.",
+    "未加载函数:请先打开含有数据集 58 的文件。"};
+inline constexpr BilingualText fn_outside_band{"{} Hz lies outside the band {} to {} Hz.",
+                                               "{} Hz 不在频带 {} 至 {} Hz 之内。"};
+inline constexpr BilingualText fn_no_peaks{"The summed functions have no peak.",
+                                           "函数之和没有峰值。"};
+
+}  // namespace kinor::text

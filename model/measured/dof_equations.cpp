@@ -83,6 +83,12 @@ class LineScanner {
 bool parse_line(std::string_view text, Equation& out) {
     LineScanner in(text);
     if (!in.dof(out.target) || !in.take('=')) return false;
+    // "= 0": the direction is fixed (at rest).
+    {
+        LineScanner zero = in;
+        double value = 1.0;
+        if (zero.number(value) && value == 0.0 && zero.done()) return true;
+    }
     bool first = true;
     while (!in.done()) {
         double sign = 1.0;

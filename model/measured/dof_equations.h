@@ -3,10 +3,12 @@
 //   # the middle of the edge moves as the mean of its ends
 //   12:z = 0.5*11:z + 0.5*13:z
 //   20:x = -1*4:y + 2:x
+//   1:z = 0
 //
 // A line is a target NODE:DIR, "=", and one or more terms, each an optional
 // sign, an optional coefficient followed by "*", and NODE:DIR (DIR x, y or z
-// in global axes, either case). "#" starts a comment; blank lines are
+// in global axes, either case); "= 0" alone fixes the direction at rest
+// (the fill then takes it as a known zero). "#" starts a comment; blank lines are
 // passed over. The equations are applied after the fill, each once, in the
 // order their dependencies need; a direction may be the target of one
 // equation only, and no chain of equations may lead back to its own target.

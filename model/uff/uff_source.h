@@ -32,8 +32,9 @@ struct UffSource {
     std::uint64_t file_size = 0;
     std::int64_t modified_ns = 0;  // the file's modification time at opening
 
-    std::vector<Mode> modes;  // sorted by frequency, at most max_modes
-    int kind = 0;             // the data kind shown (8 displacement, ...)
+    std::vector<Mode> modes;           // sorted by frequency, at most max_modes
+    long long nodes_without_data = 0;  // nodes some mode gives no data for
+    int kind = 0;                      // the data kind shown (8 displacement, ...)
 
     // Label to node index: a direct table when labels are dense enough,
     // else pairs sorted by label.

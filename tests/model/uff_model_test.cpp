@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "model/file_reader.h"
+#include "model/measured/measured_model.h"
 #include "model/mode_shape_loader.h"
 #include "model/model_messages.h"
 #include "model/model_open.h"
@@ -304,8 +305,17 @@ TEST(UffModel, PartialShapesAndTooManyModesAreToldOnce) {
     EXPECT_DOUBLE_EQ(o.model.mode_frequency[0], 1.5);
     EXPECT_DOUBLE_EQ(o.model.mode_frequency[199], 300.0);
     o.load_modes();
+    // Node 3 has no data: filled from nodes 1 and 2 (the spline through two
+    // nodes is the line through them), or left at rest without the fill.
+    const std::array<float, 3> first = o.shape(0, 0), second = o.shape(0, 1);
+    EXPECT_NEAR(first[2], 5.0f, 1e-6);
+    EXPECT_NE(o.shape(0, 2), (std::array<float, 3>{0, 0, 0}));
+    EXPECT_EQ(o.model.measured->last_filled, 3);
+    measured::measured_state(o.model).method = measured::FillMethod::none;
+    o.load_modes();
     EXPECT_EQ(o.shape(0, 2), (std::array<float, 3>{0, 0, 0}));
-    EXPECT_NEAR(o.shape(0, 0)[2], 5.0f, 1e-6);
+    EXPECT_EQ(o.shape(0, 0), first);
+    EXPECT_EQ(o.shape(0, 1), second);
 }
 
 TEST(UffModel, AFileThatCannotBeUsedLeavesTheOpenModel) {
