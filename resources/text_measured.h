@@ -59,7 +59,21 @@ inline constexpr BilingualText fn_none_loaded{
     "未加载函数:请先打开含有数据集 58 的文件。"};
 inline constexpr BilingualText fn_outside_band{"{} Hz lies outside the band {} to {} Hz.",
                                                "{} Hz 不在频带 {} 至 {} Hz 之内。"};
+inline constexpr BilingualText fn_no_geometry{
+    "No structure is open: open the geometry first, then its functions.",
+    "未打开结构:请先打开几何结构,再打开其函数。"};
 inline constexpr BilingualText fn_no_peaks{"The summed functions have no peak.",
                                            "函数之和没有峰值。"};
+
+}  // namespace kinor::text
+
+namespace kinor::text {
+
+inline constexpr BilingualText fn_fill_unknown{"The fill {} is none of none, spline, idw, shape.",
+                                               "填充方式 {} 不是 none、spline、idw、shape 之一。"};
+inline constexpr BilingualText fn_no_reference{"The functions have no reference {}.",
+                                               "函数没有第 {} 个参考点。"};
+inline constexpr BilingualText fn_out_of_memory{"There is not enough memory for the functions.",
+                                                "内存不足,无法处理这些函数。"};
 
 }  // namespace kinor::text

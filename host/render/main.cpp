@@ -144,6 +144,18 @@ int run(const std::vector<std::string>& args) {
         std::fprintf(stderr, "kinor-render: %s\n", failure->c_str());
         return exit_action_failed;
     }
+    if (!options->frf_path.empty()) {
+        kinor_hosts::render::Action frf;
+        frf.name = "frf";
+        frf.rest = options->frf_path;
+        frf.words = {options->frf_path};
+        frf.where = "--frf";
+        if (const auto failure = kinor_hosts::render::run_action(host, frf)) {
+            std::fflush(stdout);
+            std::fprintf(stderr, "kinor-render: --frf: %s\n", failure->c_str());
+            return exit_action_failed;
+        }
+    }
 
     // A modal dialog opened by one action is driven by the actions after it.
     kinor_hosts::render::ScriptPlayer player(host, actions);

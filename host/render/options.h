@@ -16,6 +16,7 @@ struct Options {
     int height = 600;
     bool host_open = false;            // the view's host_open_request
     std::string model_path;            // empty: nothing opened at start
+    std::string frf_path;              // functions read after the model opened (--frf)
     std::string script_path;           // empty: no script; "-": standard input
     std::vector<std::string> actions;  // run after the script, one per argument
     bool show_help = false;

@@ -107,6 +107,34 @@ void fill_with(AnimationModel& model, MeasuredState& state, int s, std::vector<D
     }
 }
 
+// Turns complex slot s by one phase so that its largest component is real:
+// the same motion, but the picture at full swing (swing angle 0) shows the
+// shape at its largest rather than a shape in quadrature, which is flat.
+void turn_largest_real(AnimationModel& model, int s) {
+    const auto n = static_cast<std::size_t>(model.node_count);
+    const std::size_t at = static_cast<std::size_t>(s) * n;
+    float* re[3] = {model.shape_x.get() + at, model.shape_y.get() + at, model.shape_z.get() + at};
+    float* im[3] = {model.shape_imag_x.get() + at, model.shape_imag_y.get() + at,
+                    model.shape_imag_z.get() + at};
+    double largest = 0.0, c = 1.0, sn = 0.0;
+    for (int d = 0; d < 3; ++d)
+        for (std::size_t i = 0; i < n; ++i) {
+            const double m = std::hypot(re[d][i], im[d][i]);
+            if (m > largest) {
+                largest = m;
+                c = re[d][i] / m;
+                sn = -im[d][i] / m;  // e^{-i arg}
+            }
+        }
+    if (largest == 0.0) return;
+    for (int d = 0; d < 3; ++d)
+        for (std::size_t i = 0; i < n; ++i) {
+            const double a = re[d][i], b = im[d][i];
+            re[d][i] = static_cast<float>(a * c - b * sn);
+            im[d][i] = static_cast<float>(a * sn + b * c);
+        }
+}
+
 // The operating shape at hz into slot s (complex), filled.
 bool ods_into_slot(AnimationModel& model, MeasuredState& state, int s, double hz) {
     if (!begin_complex_slot(model, s)) return false;
@@ -115,6 +143,7 @@ bool ods_into_slot(AnimationModel& model, MeasuredState& state, int s, double hz
            model.shape_z.get() + at, model.shape_imag_x.get() + at, model.shape_imag_y.get() + at,
            model.shape_imag_z.get() + at);
     fill_with(model, state, s, states_for(model, state, nullptr, true));
+    turn_largest_real(model, s);
     return true;
 }
 

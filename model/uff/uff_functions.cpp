@@ -7,7 +7,10 @@
 #include <cmath>
 #include <cstring>
 
+#include "model/measured/measured_model.h"
 #include "model/uff/uff_lines.h"
+#include "model/uff/uff_messages.h"
+#include "model/whole_file.h"
 #include "resources/text_measured.h"
 #include "resources/text_uff.h"
 
@@ -326,6 +329,35 @@ bool read_functions(const char* begin, const char* end, const File& file,
     for (long long v : non_finite) summary.non_finite += v;
     out = std::move(read);
     return true;
+}
+
+bool attach_function_file(AnimationModel& model, const std::string& path, bool en,
+                          std::string& notice, std::string& message) {
+    if (!has_node_arrays(model)) {
+        message = text::fn_no_geometry.pick(en);
+        return false;
+    }
+    WholeFile contents;
+    if (!contents.open(path)) {
+        message = cannot_open_text(en, path);
+        return false;
+    }
+    File file;
+    Error error;
+    if (!parse(contents.begin(), contents.end(), ParseOptions{}, file, error)) {
+        message = error_text(en, path, error);
+        return false;
+    }
+    std::vector<MeasuredFunction> functions;
+    FunctionSummary summary;
+    FunctionError function_error;
+    if (!read_functions(contents.begin(), contents.end(), file, functions, summary,
+                        function_error)) {
+        message = function_error_text(en, path, function_error);
+        return false;
+    }
+    return measured::attach_functions(model, std::move(functions), path, summary.non_finite, en,
+                                      notice, message);
 }
 
 std::string function_error_text(bool english_ui, std::string_view path,

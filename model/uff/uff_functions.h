@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/animation_model.h"
 #include "model/measured/measured_functions.h"
 #include "model/uff/uff_file.h"
 
@@ -45,6 +46,13 @@ inline constexpr long long max_function_values = 1LL << 28;
 bool read_functions(const char* begin, const char* end, const File& file,
                     std::vector<measured::MeasuredFunction>& out, FunctionSummary& summary,
                     FunctionError& error);
+
+// Reads the functions of the universal file path for the geometry of model
+// (an opened model of any kind) and attaches them (measured_model.h).
+// False with message set when the file cannot be read or holds no function
+// that gives a shape; notice gets what the user is told besides.
+bool attach_function_file(AnimationModel& model, const std::string& path, bool english_ui,
+                          std::string& notice, std::string& message);
 
 // "File F, dataset 58, line L: ..." in one language.
 std::string function_error_text(bool english_ui, std::string_view path, const FunctionError& error);

@@ -59,6 +59,7 @@ constexpr platform::MessageEntry<ANIVIEW> view_messages[] = {
     {view_frame_message, &ANIVIEW::OnHostFrameReport},
     {view_value_message, &ANIVIEW::OnHostValue},
     {view_export_message, &ANIVIEW::OnHostExport},
+    {view_measured_message, &ANIVIEW::OnHostMeasured},
     {ANIVIEW::close_plane_dialog_message, &ANIVIEW::OnClosePlaneDialog},
     {platform::msg::erase_background, &ANIVIEW::OnEraseBkgnd},
 };

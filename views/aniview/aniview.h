@@ -116,6 +116,11 @@ class ANIVIEW : public platform::View {
     std::intptr_t OnHostValue(std::uintptr_t w, std::intptr_t l);
     // The model written to other files for the host (view_export_message).
     std::intptr_t OnHostExport(std::uintptr_t w, std::intptr_t l);
+    // Measured functions, operating shapes, the fill and the equations
+    // (view_measured_message; aniview_measured.cpp).
+    std::intptr_t OnHostMeasured(std::uintptr_t w, std::intptr_t l);
+    // The shapes read again and painted after a measured change.
+    void reload_measured();
 
     // ---- the parameter panel (aniview_panel.cpp) ----
     // What the view writes into the panel at each restart of the animation
