@@ -3,10 +3,10 @@
 #include <memory>
 #include <new>
 
-#include "module/host_application.h"
+#include "interface/command_ids.h"
+#include "interface/host_application.h"
 #include "module/modal_doc.h"
 #include "platform/doc_template.h"
-#include "resources/command_ids.h"
 #include "views/aniview/aniview.h"
 #include "views/frame/anifrm.h"
 

@@ -28,10 +28,11 @@ inline constexpr BilingualText fn_bad_precision{
     "纵坐标数据类型 {} 不是 2、4、5、6(实数或复数,单精度或双精度)"};
 inline constexpr BilingualText fn_byte_count{"the binary header gives {} bytes, the values need {}",
                                              "二进制头给出 {} 字节,数值需要 {} 字节"};
-inline constexpr BilingualText fn_byte_order{"the byte order {} is neither 1 nor 2",
-                                             "字节顺序 {} 既不是 1 也不是 2"};
-inline constexpr BilingualText fn_float_format{"the floating-point format {} is not IEEE 754 (2)",
-                                               "浮点格式 {} 不是 IEEE 754(2)"};
+inline constexpr BilingualText fn_byte_order{
+    "the byte order is neither 1 (little endian) nor 2 (big endian)",
+    "字节顺序既不是 1(小端)也不是 2(大端)"};
+inline constexpr BilingualText fn_float_format{"the floating-point format is not IEEE 754 (2)",
+                                               "浮点格式不是 IEEE 754(2)"};
 inline constexpr BilingualText fn_not_increasing{"the abscissa does not increase",
                                                  "横坐标不是递增的"};
 inline constexpr BilingualText fn_bad_count{"the value count {} is out of range",

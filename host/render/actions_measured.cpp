@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "host/render/script_numbers.h"
-#include "module/host_application.h"
+#include "interface/host_application.h"
 
 namespace kinor_hosts::render {
 

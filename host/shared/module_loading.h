@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "module/host_application.h"
+#include "interface/host_application.h"
 #include "platform/application.h"
 #include "platform/backend.h"
 #include "platform/deferred_delete.h"

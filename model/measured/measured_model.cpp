@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "model/complex_shapes.h"
-#include "model/mode_shape_loader.h"
+#include "model/shape_slots.h"
 #include "model/uff/uff_source.h"
 #include "model/whole_file.h"
 #include "resources/text_measured.h"

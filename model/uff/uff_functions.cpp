@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "model/measured/measured_model.h"
+#include "model/uff/uff_binary.h"
 #include "model/uff/uff_lines.h"
 #include "model/uff/uff_messages.h"
 #include "model/whole_file.h"
@@ -267,43 +268,37 @@ bool read_one(const char* file_begin, const FunctionSpan& span, MeasuredFunction
         Layout layout;
         return read_header(in, f, layout) && read_text_values(in, f, layout, non_finite);
     }
-    // 58b: byte order, floating-point format, text lines, bytes, after "58b".
-    const char* b = number_line.begin;
-    while (b != number_line.end && *b != 'b' && *b != 'B') ++b;
-    const Line rest{b == number_line.end ? b : b + 1, number_line.end, number_line.number};
-    const auto parts = fields(rest);
-    int order = 0, format = 0, lines = 0;
-    double bytes = 0.0;
-    const char* after = nullptr;
-    if (parts.size() < 4 || !to_int(parts[0], order) || !to_int(parts[1], format) ||
-        !to_int(parts[2], lines) ||
-        read_reals(parts[3].data(), parts[3].data() + parts[3].size(), &bytes, 1, after) != 1 ||
-        bytes < 0 || bytes != std::floor(bytes))
-        return in.fail(Kind::not_a_number, number_line.number);
-    if (order != 1 && order != 2) return in.fail(Kind::byte_order, number_line.number, order);
-    if (format != 2) return in.fail(Kind::float_format, number_line.number, format);
-    Layout layout;
-    const long header_first = in.cursor.line_number();
-    if (!read_header(in, f, layout)) return false;
-    // Text lines beyond the eleven records are passed over.
-    for (long k = in.cursor.line_number() - header_first; k < lines; ++k) {
-        Line extra;
-        if (!in.record(extra)) return false;
+    // 58b: the frame (byte order, real format, header lines, bytes) as the
+    // pass over the file split it off.
+    BinaryFrame frame;
+    Error frame_error;
+    if (!split_binary(number_line, 58, in.cursor, frame, frame_error) || !frame.counted) {
+        if (!frame.counted)
+            frame_error = Error{Problem::not_a_number, 58, number_line.number, 0, 0};
+        error = FunctionError{Kind::frame, frame_error.line, 0, 0};
+        error.frame = frame_error;
+        return false;
     }
+    if (frame.byte_order == ByteOrder::unknown)
+        return in.fail(Kind::byte_order, number_line.number);
+    if (frame.real_format != RealFormat::ieee754)
+        return in.fail(Kind::float_format, number_line.number, static_cast<int>(frame.real_format));
+    Reader header{LineCursor(frame.text_begin, frame.text_end, frame.text_line), error};
+    Layout layout;
+    if (!read_header(header, f, layout)) return false;
     const long long expected =
         layout.count * layout.per_point() * (layout.double_precision ? 8 : 4);
-    if (static_cast<long long>(bytes) != expected)
-        return in.fail(Kind::byte_count, number_line.number, static_cast<long long>(bytes),
-                       expected);
-    const char* values = in.cursor.position();
-    if (expected > end - values) return in.fail(Kind::truncated, in.cursor.line_number());
+    if (static_cast<long long>(frame.byte_count) != expected)
+        return in.fail(Kind::byte_count, number_line.number,
+                       static_cast<long long>(frame.byte_count), expected);
     allocate(f, layout);
-    const bool swap = (order == 2) != (std::endian::native == std::endian::big);
+    const bool swap =
+        (frame.byte_order == ByteOrder::big_endian) != (std::endian::native == std::endian::big);
     if (layout.double_precision)
-        convert<double>(values, swap, f, layout, non_finite);
+        convert<double>(frame.bytes, swap, f, layout, non_finite);
     else
-        convert<float>(values, swap, f, layout, non_finite);
-    return check_abscissa(f, in, in.cursor.line_number());
+        convert<float>(frame.bytes, swap, f, layout, non_finite);
+    return check_abscissa(f, header, number_line.number);
 }
 
 }  // namespace
@@ -365,6 +360,8 @@ std::string function_error_text(bool english_ui, std::string_view path,
     std::string what;
     const std::string value = std::to_string(error.value);
     switch (error.kind) {
+        case Kind::frame:
+            return error_text(english_ui, path, error.frame);
         case Kind::truncated:
             what = text::uff_truncated.pick(english_ui);
             break;
@@ -379,10 +376,10 @@ std::string function_error_text(bool english_ui, std::string_view path,
                 fill_text(text::fn_byte_count, english_ui, {value, std::to_string(error.expected)});
             break;
         case Kind::byte_order:
-            what = fill_text(text::fn_byte_order, english_ui, {value});
+            what = text::fn_byte_order.pick(english_ui);
             break;
         case Kind::float_format:
-            what = fill_text(text::fn_float_format, english_ui, {value});
+            what = text::fn_float_format.pick(english_ui);
             break;
         case Kind::not_increasing:
             what = text::fn_not_increasing.pick(english_ui);

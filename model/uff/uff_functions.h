@@ -26,10 +26,12 @@ struct FunctionError {
         float_format,    // a floating-point format other than IEEE 754 (2)
         not_increasing,  // an abscissa that does not increase
         bad_count,       // a value count below 1 or beyond the limit
+        frame,           // the binary frame does not split off (frame says why)
     } kind = Kind::truncated;
     long line = 0;
     long long value = 0;
     long long expected = 0;
+    Error frame;
 };
 
 // What reading a file's functions found besides the functions.

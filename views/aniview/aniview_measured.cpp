@@ -11,7 +11,7 @@
 #include "model/model_messages.h"
 #include "model/uff/uff_functions.h"
 #include "model/uff/uff_messages.h"
-#include "module/host_application.h"
+#include "interface/host_application.h"
 #include "render/function_plot.h"
 #include "render/png_file.h"
 #include "resources/text_measured.h"
