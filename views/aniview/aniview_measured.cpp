@@ -6,12 +6,12 @@
 #include <cstring>
 #include <new>
 
+#include "interface/host_application.h"
 #include "model/atomic_file.h"
 #include "model/measured/measured_model.h"
 #include "model/model_messages.h"
 #include "model/uff/uff_functions.h"
 #include "model/uff/uff_messages.h"
-#include "interface/host_application.h"
 #include "render/function_plot.h"
 #include "render/png_file.h"
 #include "resources/text_measured.h"
