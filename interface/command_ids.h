@@ -21,6 +21,15 @@ inline constexpr unsigned export_animation_mp4 = 34103;
 inline constexpr unsigned export_all_modes_png = 34104;
 inline constexpr unsigned export_all_modes_gif = 34105;
 inline constexpr unsigned export_all_modes_mp4 = 34106;
+// Measured data (Animation Display > Unmeasured Nodes, and the shapes of the
+// measured functions): how nodes without data are filled, the peaks of the
+// functions as the modes, the fitted modes again.
+inline constexpr unsigned fill_none = 34170;
+inline constexpr unsigned fill_spline = 34171;
+inline constexpr unsigned fill_idw = 34172;
+inline constexpr unsigned fill_shape = 34173;
+inline constexpr unsigned peaks_as_modes = 34174;
+inline constexpr unsigned fitted_modes = 34175;
 
 // Structure display.
 inline constexpr unsigned display_node = 32772;

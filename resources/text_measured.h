@@ -70,6 +70,15 @@ inline constexpr BilingualText fn_no_peaks{"The summed functions have no peak.",
 
 namespace kinor::text {
 
+// The menu items.
+inline constexpr BilingualText menu_unmeasured_nodes{"Unmeasured Nodes(&U)", "未测点(&U)"};
+inline constexpr BilingualText menu_fill_none{"Leave at Rest(&N)", "保持静止(&N)"};
+inline constexpr BilingualText menu_fill_spline{"Thin-Plate Spline(&S)", "薄板样条(&S)"};
+inline constexpr BilingualText menu_fill_idw{"Inverse Distance(&I)", "反距离加权(&I)"};
+inline constexpr BilingualText menu_fill_shape{"Shape Functions(&F)", "形函数(&F)"};
+inline constexpr BilingualText menu_peaks_as_modes{"Peaks as Modes(&K)", "峰值作为模态(&K)"};
+inline constexpr BilingualText menu_fitted_modes{"Fitted Modes(&T)", "拟合模态(&T)"};
+
 inline constexpr BilingualText fn_fill_unknown{"The fill {} is none of none, spline, idw, shape.",
                                                "填充方式 {} 不是 none、spline、idw、shape 之一。"};
 inline constexpr BilingualText fn_no_reference{"The functions have no reference {}.",

@@ -177,3 +177,22 @@ TEST_F(RenderFrf, NodesViewDrawsInterpolatedNodesInTheirOwnColour) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderFrf, MenuCommandsChooseTheFillAndThePeaks) {
+    kinor::test::MeasuredPlate plate;
+    const RunResult r = run(write("plate.uff", plate.file()) +
+                            " 'command 34172' 'command 34174' info 'command 34175' info");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("modes: 3\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("pseudo-modes from peaks: 3\nfill: idw\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.rfind("modes: 0\n"), std::string::npos) << r.out;
+    // Without functions the peaks and fitted modes are disabled.
+    plate.with_functions = false;
+    const RunResult bare = run(write("bare.uff", plate.file()) + " 'command 34174'");
+    EXPECT_EQ(bare.status, 1);
+    EXPECT_NE(bare.err.find("command 34174 is disabled"), std::string::npos) << bare.err;
+}
+
+}  // namespace

@@ -35,6 +35,13 @@ struct NamedText {
     { #name, text::name, true }
 
 const NamedText kTexts[] = {
+    KINOR_TEXT(menu_fitted_modes),
+    KINOR_TEXT(menu_peaks_as_modes),
+    KINOR_TEXT(menu_fill_shape),
+    KINOR_TEXT(menu_fill_idw),
+    KINOR_TEXT(menu_fill_spline),
+    KINOR_TEXT(menu_fill_none),
+    KINOR_TEXT(menu_unmeasured_nodes),
     KINOR_TEXT(eq_where),
     KINOR_TEXT(eq_syntax),
     KINOR_TEXT(eq_unknown_node),

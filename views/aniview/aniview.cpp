@@ -40,6 +40,7 @@ constexpr platform::CommandEntry<ANIVIEW> view_commands[] = {
     {cmd::display_style_first, cmd::display_style_last, nullptr, &ANIVIEW::OnViewCommand},
     {cmd::color_two_direction, cmd::color_one_direction, nullptr, &ANIVIEW::OnViewCommand},
     {cmd::realised_shape, cmd::realised_shape, nullptr, &ANIVIEW::OnViewCommand},
+    {cmd::fill_none, cmd::fitted_modes, nullptr, &ANIVIEW::OnMeasuredCommand},
 
     // The part chooser, the plane and display-style dialogs and printing.
     {cmd::display_part, cmd::display_part, &ANIVIEW::OnDisplayPart},
@@ -51,6 +52,7 @@ constexpr platform::CommandEntry<ANIVIEW> view_commands[] = {
 constexpr platform::UpdateEntry<ANIVIEW> view_updates[] = {
     {cmd::display_part, cmd::display_part, &ANIVIEW::OnUpdateDisplayPart},
     {cmd::realised_shape, cmd::realised_shape, &ANIVIEW::OnUpdateRealisedShape},
+    {cmd::fill_none, cmd::fitted_modes, &ANIVIEW::OnUpdateMeasuredCommand},
 };
 
 constexpr platform::MessageEntry<ANIVIEW> view_messages[] = {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "interface/command_ids.h"
 #include "interface/host_application.h"
 #include "model/atomic_file.h"
 #include "model/measured/measured_model.h"
@@ -47,6 +48,43 @@ void ANIVIEW::reload_measured() {
     request_restart();
     refresh_panel();
     invalidate();
+}
+
+void ANIVIEW::OnMeasuredCommand(unsigned command) {
+    if (command >= cmd::fill_none && command <= cmd::fill_shape) {
+        static constexpr measured::FillMethod methods[] = {
+            measured::FillMethod::none, measured::FillMethod::spline, measured::FillMethod::idw,
+            measured::FillMethod::shape};
+        measured::measured_state(model).method = methods[command - cmd::fill_none];
+        reload_measured();
+        return;
+    }
+    std::string message;
+    if (command == cmd::peaks_as_modes) {
+        if (!measured::show_peaks(model, 0, english_ui(), message)) {
+            ViewMessageSink sink(*this);
+            report(&sink, message);
+            return;
+        }
+    } else {
+        measured::show_fitted(model);
+    }
+    reload_measured();
+}
+
+void ANIVIEW::OnUpdateMeasuredCommand(platform::CommandUpdate& update) {
+    const unsigned id = update.id();
+    const measured::MeasuredState* state = model.measured.get();
+    if (id >= cmd::fill_none && id <= cmd::fill_shape) {
+        const auto method = state ? state->method : measured::FillMethod::spline;
+        update.enable(true);
+        update.check(static_cast<unsigned>(method) == id - cmd::fill_none);
+        return;
+    }
+    const bool functions = state && state->functions;
+    update.enable(functions);
+    update.check(functions && id == cmd::peaks_as_modes &&
+                 state->showing == measured::MeasuredState::Showing::peaks);
 }
 
 std::intptr_t ANIVIEW::OnHostMeasured(std::uintptr_t /*w*/, std::intptr_t l) {
