@@ -73,9 +73,31 @@ std::vector<DofState> states_for(const AnimationModel& model, const MeasuredStat
     return states;
 }
 
-void fill_with(AnimationModel& model, MeasuredState& state, int s, std::vector<DofState> states) {
+// A shape of the model's nodes: real parts, and imaginary ones or nulls.
+struct ShapeArrays {
+    float* re[3] = {nullptr, nullptr, nullptr};
+    float* im[3] = {nullptr, nullptr, nullptr};
+};
+
+ShapeArrays slot_arrays(AnimationModel& model, int s) {
+    const auto at = static_cast<std::size_t>(s) * static_cast<std::size_t>(model.node_count);
+    ShapeArrays a;
+    a.re[0] = model.shape_x.get() + at;
+    a.re[1] = model.shape_y.get() + at;
+    a.re[2] = model.shape_z.get() + at;
+    if (slot_is_complex(model, s)) {
+        a.im[0] = model.shape_imag_x.get() + at;
+        a.im[1] = model.shape_imag_y.get() + at;
+        a.im[2] = model.shape_imag_z.get() + at;
+    }
+    return a;
+}
+
+// The fill (its plan worked out again only when the states or the method
+// changed) and then the equations, on both parts of a shape.
+void fill_with(const AnimationModel& model, MeasuredState& state, const ShapeArrays& shape,
+               std::vector<DofState> states) {
     const int n = model.node_count;
-    const auto at = static_cast<std::size_t>(s) * static_cast<std::size_t>(n);
     state.states = std::move(states);
     if (!state.fill || state.fill_method != state.method || state.fill_states != state.states) {
         FillGeometry geometry;
@@ -96,54 +118,50 @@ void fill_with(AnimationModel& model, MeasuredState& state, int s, std::vector<D
         state.fill_method = state.method;
     }
     state.last_filled = state.fill->interpolated_dofs();
-    state.fill->apply(model.shape_x.get() + at, model.shape_y.get() + at, model.shape_z.get() + at);
-    apply_equations(state.resolved, n, model.shape_x.get() + at, model.shape_y.get() + at,
-                    model.shape_z.get() + at);
-    if (slot_is_complex(model, s)) {
-        state.fill->apply(model.shape_imag_x.get() + at, model.shape_imag_y.get() + at,
-                          model.shape_imag_z.get() + at);
-        apply_equations(state.resolved, n, model.shape_imag_x.get() + at,
-                        model.shape_imag_y.get() + at, model.shape_imag_z.get() + at);
+    for (float* const* part : {shape.re, shape.im}) {
+        if (!part[0]) continue;
+        state.fill->apply(part[0], part[1], part[2]);
+        apply_equations(state.resolved, n, part[0], part[1], part[2]);
     }
 }
 
-// Turns complex slot s by one phase so that its largest component is real:
-// the same motion, but the picture at full swing (swing angle 0) shows the
-// shape at its largest rather than a shape in quadrature, which is flat.
-void turn_largest_real(AnimationModel& model, int s) {
-    const auto n = static_cast<std::size_t>(model.node_count);
-    const std::size_t at = static_cast<std::size_t>(s) * n;
-    float* re[3] = {model.shape_x.get() + at, model.shape_y.get() + at, model.shape_z.get() + at};
-    float* im[3] = {model.shape_imag_x.get() + at, model.shape_imag_y.get() + at,
-                    model.shape_imag_z.get() + at};
+// Turns a complex shape by one phase so that its largest component is
+// real: the same motion, but the picture at full swing (swing angle 0)
+// shows the shape at its largest rather than a shape in quadrature, which
+// is flat.
+void turn_largest_real(const ShapeArrays& shape, std::size_t n) {
     double largest = 0.0, c = 1.0, sn = 0.0;
     for (int d = 0; d < 3; ++d)
         for (std::size_t i = 0; i < n; ++i) {
-            const double m = std::hypot(re[d][i], im[d][i]);
+            const double m = std::hypot(shape.re[d][i], shape.im[d][i]);
             if (m > largest) {
                 largest = m;
-                c = re[d][i] / m;
-                sn = -im[d][i] / m;  // e^{-i arg}
+                c = shape.re[d][i] / m;
+                sn = -shape.im[d][i] / m;  // e^{-i arg}
             }
         }
     if (largest == 0.0) return;
     for (int d = 0; d < 3; ++d)
         for (std::size_t i = 0; i < n; ++i) {
-            const double a = re[d][i], b = im[d][i];
-            re[d][i] = static_cast<float>(a * c - b * sn);
-            im[d][i] = static_cast<float>(a * sn + b * c);
+            const double a = shape.re[d][i], b = shape.im[d][i];
+            shape.re[d][i] = static_cast<float>(a * c - b * sn);
+            shape.im[d][i] = static_cast<float>(a * sn + b * c);
         }
+}
+
+// The operating shape at hz into shape (both parts), filled and turned.
+void ods_into(const AnimationModel& model, MeasuredState& state, const ShapeArrays& shape,
+              double hz) {
+    ods_at(state.plan, *state.functions, hz, shape.re[0], shape.re[1], shape.re[2], shape.im[0],
+           shape.im[1], shape.im[2]);
+    fill_with(model, state, shape, states_for(model, state, nullptr, true));
+    turn_largest_real(shape, static_cast<std::size_t>(model.node_count));
 }
 
 // The operating shape at hz into slot s (complex), filled.
 bool ods_into_slot(AnimationModel& model, MeasuredState& state, int s, double hz) {
     if (!begin_complex_slot(model, s)) return false;
-    const auto at = static_cast<std::size_t>(s) * static_cast<std::size_t>(model.node_count);
-    ods_at(state.plan, *state.functions, hz, model.shape_x.get() + at, model.shape_y.get() + at,
-           model.shape_z.get() + at, model.shape_imag_x.get() + at, model.shape_imag_y.get() + at,
-           model.shape_imag_z.get() + at);
-    fill_with(model, state, s, states_for(model, state, nullptr, true));
-    turn_largest_real(model, s);
+    ods_into(model, state, slot_arrays(model, s), hz);
     return true;
 }
 
@@ -357,7 +375,31 @@ void fill_shape_slot(AnimationModel& model, int s, const unsigned char* has_data
     if (!state.fill_fitted_modes)
         for (DofState& d : states)
             if (d == DofState::interpolated) d = DofState::measured;  // left as read
-    fill_with(model, state, s, std::move(states));
+    fill_with(model, state, slot_arrays(model, s), std::move(states));
+}
+
+bool for_each_measured_mode(const AnimationModel& model,
+                            const std::function<void(int, const MeasuredMode&)>& visit) {
+    MeasuredState* state = model.measured.get();
+    if (!state || state->showing == MeasuredState::Showing::fitted || !state->functions)
+        return false;
+    const auto n = static_cast<std::size_t>(model.node_count);
+    std::vector<float> parts(6 * n);
+    ShapeArrays shape;
+    MeasuredMode mode;
+    for (int d = 0; d < 3; ++d) {
+        mode.re[d] = shape.re[d] = parts.data() + static_cast<std::size_t>(d) * n;
+        mode.im[d] = shape.im[d] = parts.data() + static_cast<std::size_t>(3 + d) * n;
+    }
+    const bool ods = state->showing == MeasuredState::Showing::ods;
+    const std::size_t modes = ods ? 1 : state->peaks.size();
+    for (std::size_t k = 0; k < modes; ++k) {
+        mode.frequency = ods ? state->cursor_hz : state->peaks[k].frequency;
+        mode.damping = ods ? 0.0 : state->peaks[k].damping;
+        ods_into(model, *state, shape, mode.frequency);
+        visit(static_cast<int>(k), mode);
+    }
+    return true;
 }
 
 std::vector<DofState> node_states(const AnimationModel& model) {

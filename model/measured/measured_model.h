@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -97,6 +98,19 @@ bool load_measured_slots(AnimationModel& model, const ReaderContext& context);
 // slot, imaginary part). has_data: per node 1 where the slot's source gave
 // data, or null for every node with data.
 void fill_shape_slot(AnimationModel& model, int s, const unsigned char* has_data);
+
+// While an operating shape or the pseudo-modes are shown: calls visit for
+// each of them (its index, frequency, damping and complex shape, filled and
+// with the equations applied; node_count values an array) and returns
+// true; else false without a call. for_each_mode's source of these modes.
+struct MeasuredMode {
+    double frequency = 0.0;
+    double damping = 0.0;
+    const float* re[3] = {nullptr, nullptr, nullptr};
+    const float* im[3] = {nullptr, nullptr, nullptr};
+};
+bool for_each_measured_mode(const AnimationModel& model,
+                            const std::function<void(int, const MeasuredMode&)>& visit);
 
 // One state per node for drawing (empty when the model has no measured
 // state or every node has data).

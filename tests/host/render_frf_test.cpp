@@ -196,3 +196,19 @@ TEST_F(RenderFrf, MenuCommandsChooseTheFillAndThePeaks) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderFrf, PseudoModesAreWrittenAsModesByTheExports) {
+    kinor::test::MeasuredPlate plate;
+    const std::string out = (dir / "peaks.uff").string();
+    RunResult r = run(write("plate.uff", plate.file()) + " 'peaks 2' 'export-uff " + out + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = run(quoted("peaks.uff") + " info");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("modes: 2\nmode 1: 11.99"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nmode 2: 26.99"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("complex"), std::string::npos) << r.out;
+}
+
+}  // namespace
