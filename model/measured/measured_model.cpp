@@ -370,11 +370,7 @@ bool load_measured_slots(AnimationModel& model, const ReaderContext& context) {
 void fill_shape_slot(AnimationModel& model, int s, const unsigned char* has_data) {
     MeasuredState& state = measured_state(model);
     if (state.method == FillMethod::none && state.resolved.steps.empty()) return;
-    if (!state.fill_fitted_modes && state.resolved.steps.empty()) return;
     std::vector<DofState> states = states_for(model, state, has_data, false);
-    if (!state.fill_fitted_modes)
-        for (DofState& d : states)
-            if (d == DofState::interpolated) d = DofState::measured;  // left as read
     fill_with(model, state, slot_arrays(model, s), std::move(states));
 }
 
@@ -432,8 +428,7 @@ std::vector<std::string> info_lines(const AnimationModel& model) {
         if (state->showing == MeasuredState::Showing::peaks)
             lines.push_back("pseudo-modes from peaks: " + std::to_string(state->peaks.size()));
     }
-    lines.push_back(std::string("fill: ") + fill_method_name(state->method) +
-                    (state->fill_fitted_modes ? "" : " (operating shapes only)"));
+    lines.push_back(std::string("fill: ") + fill_method_name(state->method));
     if (!state->states.empty()) {
         long long measured = 0, fixed = 0, filled = 0;
         for (int i = 0; i < model.node_count; ++i) {

@@ -42,7 +42,6 @@ struct MeasuredState {
 
     // The fill and the equations.
     FillMethod method = FillMethod::spline;
-    bool fill_fitted_modes = true;  // nodes of a fitted mode without data
     std::vector<Equation> equations;
     ResolvedEquations resolved;
     std::string equations_path;

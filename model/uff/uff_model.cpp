@@ -669,7 +669,8 @@ void load_mode_slots(AnimationModel& model, const ReaderContext& context) {
     std::array<bool, shape_slot_count> read{};
     // Nodes some mode has no data for are filled from the others, slot by
     // slot, from which nodes the slot's mode covers.
-    const bool fill = source.nodes_without_data > 0;
+    const bool fill = source.nodes_without_data > 0 ||
+                      (model.measured && !model.measured->resolved.steps.empty());
     std::array<std::vector<unsigned char>, shape_slot_count> seen;
     if (fill)
         for (int s = 0; s < slots; ++s) seen[static_cast<std::size_t>(s)].resize(stride);

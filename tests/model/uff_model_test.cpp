@@ -320,6 +320,27 @@ TEST(UffModel, PartialShapesAndTooManyModesAreToldOnce) {
     EXPECT_EQ(o.shape(0, 1), second);
 }
 
+// Equations apply to the fitted modes too, also when every node has data:
+// node 3 follows node 1 at half its motion, and node 2 is fixed.
+TEST(UffModel, EquationsApplyToTheFittedModes) {
+    ScratchFolder folder;
+    const std::string text = "    -1\n    15\n" + node_line(1, 0) + node_line(2, 1) +
+                             node_line(3, 2) + "    -1\n" + mode(1, 10, {1, 2, 3});
+    Opened o;
+    o.open(folder.write("three.uff", text));
+    o.load_modes();
+    EXPECT_NEAR(o.shape(0, 2)[2], 5.0f, 1e-6);
+    std::string message;
+    ASSERT_TRUE(measured::load_equations(
+        o.model, folder.write("three.eqn", "3:z = 0.5*1:z\n2:x = 0\n2:y = 0\n2:z = 0\n"), true,
+        message))
+        << message;
+    o.load_modes();
+    EXPECT_NEAR(o.shape(0, 0)[2], 5.0f, 1e-6);  // the largest again after scaling
+    EXPECT_EQ(o.shape(0, 1), (std::array<float, 3>{0, 0, 0}));
+    EXPECT_NEAR(o.shape(0, 2)[2], 2.5f, 1e-6);
+}
+
 TEST(UffModel, AFileThatCannotBeUsedLeavesTheOpenModel) {
     ScratchFolder folder;
     const std::string nodes = "    -1\n    15\n" + node_line(1, 0) + node_line(2, 1) + "    -1\n";
