@@ -12,6 +12,7 @@
 #include "render/png_file.h"
 #include "report/json_writer.h"
 #include "video/video_export.h"
+#include "video/writer_thread.h"
 
 namespace kinor {
 
@@ -134,7 +135,8 @@ ExportResult export_clip(AnimationModel& model, AnimationFormat format, const st
 
     AtomicFile file;
     if (const int error = file.open(path); error != 0) return failure(path, errno_text(error));
-    const std::unique_ptr<AnimationWriter> writer = make_animation_writer(format);
+    // The writer converts and encodes a picture while the next is painted.
+    const auto writer = std::make_unique<WriterThread>(make_animation_writer(format));
     if (!writer->open(file.temporary_path(), width, height, clip_frame_ms))
         return failure(path, writer->error());
     bool rising = true;

@@ -198,88 +198,100 @@ FillPlan FillPlan::build(FillMethod method, const FillGeometry& geometry, const 
         plan.row_.assign(wanted.size() + 1, 0);
         return plan;
     }
-    auto position = [&](int i) {
-        return std::array<double, 3>{geometry.x[i], geometry.y[i], geometry.z[i]};
-    };
-
     std::vector<int> scattered;  // the nodes the spline or inverse distance fills
     if (method == FillMethod::shape) {
-        // Nodes joined by edges to a known node get the membrane; the others
-        // the spline.
-        std::vector<std::vector<std::pair<int, double>>> next(static_cast<std::size_t>(n));
-        for (const auto& [a, b] : geometry.edges) {
-            if (a < 0 || b < 0 || a >= n || b >= n || a == b) continue;
-            const auto pa = position(a), pb = position(b);
-            const double length = std::hypot(pa[0] - pb[0], pa[1] - pb[1], pa[2] - pb[2]);
-            const double weight = 1.0 / std::max(length, 1e-12);
-            next[static_cast<std::size_t>(a)].emplace_back(b, weight);
-            next[static_cast<std::size_t>(b)].emplace_back(a, weight);
-        }
-        std::vector<unsigned char> reached(static_cast<std::size_t>(n), 0);
-        std::vector<int> queue = known;
-        for (int i : known) reached[static_cast<std::size_t>(i)] = 1;
-        for (std::size_t at = 0; at < queue.size(); ++at)
-            for (const auto& [j, w] : next[static_cast<std::size_t>(queue[at])])
-                if (!reached[static_cast<std::size_t>(j)]) {
-                    reached[static_cast<std::size_t>(j)] = 1;
-                    queue.push_back(j);
-                }
-        auto membrane = std::make_unique<Membrane>();
-        std::vector<int> row_of(static_cast<std::size_t>(n), -1);
-        for (int i : wanted)
-            if (reached[static_cast<std::size_t>(i)]) {
-                row_of[static_cast<std::size_t>(i)] = static_cast<int>(membrane->unknowns.size());
-                membrane->unknowns.push_back(i);
-            } else {
-                scattered.push_back(i);
-            }
-        std::vector<Eigen::Triplet<double>> entries;
-        for (std::size_t r = 0; r < membrane->unknowns.size(); ++r) {
-            const int i = membrane->unknowns[r];
-            double diagonal = 0.0;
-            for (const auto& [j, w] : next[static_cast<std::size_t>(i)]) {
-                diagonal += w;
-                const int c = row_of[static_cast<std::size_t>(j)];
-                if (c >= 0) {
-                    entries.emplace_back(static_cast<int>(r), c, -w);
-                } else if (states[j] != DofState::interpolated) {
-                    membrane->rhs_row.push_back(static_cast<int>(r));
-                    membrane->rhs_node.push_back(j);
-                    membrane->rhs_weight.push_back(w);
-                }
-            }
-            entries.emplace_back(static_cast<int>(r), static_cast<int>(r), diagonal);
-        }
-        if (!membrane->unknowns.empty()) {
-            const auto size = static_cast<Eigen::Index>(membrane->unknowns.size());
-            Eigen::SparseMatrix<double> matrix(size, size);
-            matrix.setFromTriplets(entries.begin(), entries.end());
-            membrane->solver.compute(matrix);
-            if (membrane->solver.info() == Eigen::Success) {
-                plan.membrane_ = std::move(membrane);
-            } else {
-                scattered.insert(scattered.end(), membrane->unknowns.begin(),
-                                 membrane->unknowns.end());
-            }
-        }
+        plan.build_membrane(geometry, states, known, wanted, scattered);
         std::sort(scattered.begin(), scattered.end());
     } else {
         scattered = wanted;
     }
-    if (scattered.empty()) return plan;
+    if (!scattered.empty())
+        plan.build_weights(geometry, known, scattered, method != FillMethod::idw);
+    return plan;
+}
 
+void FillPlan::build_membrane(const FillGeometry& geometry, const DofState* states,
+                              const std::vector<int>& known, const std::vector<int>& wanted,
+                              std::vector<int>& scattered) {
+    const int n = geometry.node_count;
+    auto position = [&](int i) {
+        return std::array<double, 3>{geometry.x[i], geometry.y[i], geometry.z[i]};
+    };
+    // Nodes joined by edges to a known node get the membrane; the others
+    // the spline.
+    std::vector<std::vector<std::pair<int, double>>> next(static_cast<std::size_t>(n));
+    for (const auto& [a, b] : geometry.edges) {
+        if (a < 0 || b < 0 || a >= n || b >= n || a == b) continue;
+        const auto pa = position(a), pb = position(b);
+        const double length = std::hypot(pa[0] - pb[0], pa[1] - pb[1], pa[2] - pb[2]);
+        const double weight = 1.0 / std::max(length, 1e-12);
+        next[static_cast<std::size_t>(a)].emplace_back(b, weight);
+        next[static_cast<std::size_t>(b)].emplace_back(a, weight);
+    }
+    std::vector<unsigned char> reached(static_cast<std::size_t>(n), 0);
+    std::vector<int> queue = known;
+    for (int i : known) reached[static_cast<std::size_t>(i)] = 1;
+    for (std::size_t at = 0; at < queue.size(); ++at)
+        for (const auto& [j, w] : next[static_cast<std::size_t>(queue[at])])
+            if (!reached[static_cast<std::size_t>(j)]) {
+                reached[static_cast<std::size_t>(j)] = 1;
+                queue.push_back(j);
+            }
+    auto membrane = std::make_unique<Membrane>();
+    std::vector<int> row_of(static_cast<std::size_t>(n), -1);
+    for (int i : wanted)
+        if (reached[static_cast<std::size_t>(i)]) {
+            row_of[static_cast<std::size_t>(i)] = static_cast<int>(membrane->unknowns.size());
+            membrane->unknowns.push_back(i);
+        } else {
+            scattered.push_back(i);
+        }
+    std::vector<Eigen::Triplet<double>> entries;
+    for (std::size_t r = 0; r < membrane->unknowns.size(); ++r) {
+        const int i = membrane->unknowns[r];
+        double diagonal = 0.0;
+        for (const auto& [j, w] : next[static_cast<std::size_t>(i)]) {
+            diagonal += w;
+            const int c = row_of[static_cast<std::size_t>(j)];
+            if (c >= 0) {
+                entries.emplace_back(static_cast<int>(r), c, -w);
+            } else if (states[j] != DofState::interpolated) {
+                membrane->rhs_row.push_back(static_cast<int>(r));
+                membrane->rhs_node.push_back(j);
+                membrane->rhs_weight.push_back(w);
+            }
+        }
+        entries.emplace_back(static_cast<int>(r), static_cast<int>(r), diagonal);
+    }
+    if (!membrane->unknowns.empty()) {
+        const auto size = static_cast<Eigen::Index>(membrane->unknowns.size());
+        Eigen::SparseMatrix<double> matrix(size, size);
+        matrix.setFromTriplets(entries.begin(), entries.end());
+        membrane->solver.compute(matrix);
+        if (membrane->solver.info() == Eigen::Success) {
+            membrane_ = std::move(membrane);
+        } else {
+            scattered.insert(scattered.end(), membrane->unknowns.begin(), membrane->unknowns.end());
+        }
+    }
+}
+
+void FillPlan::build_weights(const FillGeometry& geometry, const std::vector<int>& known,
+                             const std::vector<int>& scattered, bool spline) {
+    auto position = [&](int i) {
+        return std::array<double, 3>{geometry.x[i], geometry.y[i], geometry.z[i]};
+    };
     KnownCloud cloud;
     cloud.points.reserve(known.size());
     for (int i : known) cloud.points.push_back({geometry.x[i], geometry.y[i], geometry.z[i]});
     KnownTree tree(3, cloud, nanoflann::KDTreeSingleIndexAdaptorParams(16));
-    const bool spline = method != FillMethod::idw;
     const int k =
         std::min<int>(spline ? spline_neighbours : idw_neighbours, static_cast<int>(known.size()));
-    plan.targets_ = scattered;
-    plan.row_.resize(scattered.size() + 1);
-    for (std::size_t t = 0; t <= scattered.size(); ++t) plan.row_[t] = static_cast<int>(t) * k;
-    plan.sources_.resize(scattered.size() * static_cast<std::size_t>(k));
-    plan.weights_.resize(plan.sources_.size());
+    targets_ = scattered;
+    row_.resize(scattered.size() + 1);
+    for (std::size_t t = 0; t <= scattered.size(); ++t) row_[t] = static_cast<int>(t) * k;
+    sources_.resize(scattered.size() * static_cast<std::size_t>(k));
+    weights_.resize(sources_.size());
     tbb::parallel_for(
         tbb::blocked_range<std::size_t>(0, scattered.size(), 256),
         [&](const tbb::blocked_range<std::size_t>& range) {
@@ -292,8 +304,8 @@ FillPlan FillPlan::build(FillMethod method, const FillGeometry& geometry, const 
                 const std::size_t found =
                     tree.knnSearch(query, static_cast<std::size_t>(k), index.data(), d2.data());
                 const int m = static_cast<int>(found);
-                int* sources = plan.sources_.data() + t * static_cast<std::size_t>(k);
-                float* weights = plan.weights_.data() + t * static_cast<std::size_t>(k);
+                int* sources = sources_.data() + t * static_cast<std::size_t>(k);
+                float* weights = weights_.data() + t * static_cast<std::size_t>(k);
                 std::fill(weights, weights + k, 0.0f);
                 for (int j = 0; j < k; ++j)
                     sources[j] = known[index[static_cast<std::size_t>(std::min(j, m - 1))]];
@@ -303,7 +315,6 @@ FillPlan FillPlan::build(FillMethod method, const FillGeometry& geometry, const 
                     idw_weights(d2.data(), m, weights);
             }
         });
-    return plan;
 }
 
 int FillPlan::interpolated_count() const {

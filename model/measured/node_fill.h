@@ -77,6 +77,14 @@ class FillPlan {
 
   private:
     struct Membrane;  // the shape method's factorised system
+    // The shape method's membrane for the wanted nodes edges join to a known
+    // node; the others are added to scattered.
+    void build_membrane(const FillGeometry& geometry, const DofState* states,
+                        const std::vector<int>& known, const std::vector<int>& wanted,
+                        std::vector<int>& scattered);
+    // The spline's (or inverse distance's) weights of the scattered nodes.
+    void build_weights(const FillGeometry& geometry, const std::vector<int>& known,
+                       const std::vector<int>& scattered, bool spline);
     FillMethod method_ = FillMethod::none;
     int node_count_ = 0;
     int known_count_ = 0;

@@ -178,6 +178,8 @@ class ANIVIEW : public platform::View {
     void tell_stop_animation_first();
     // The status bar's "showing" text, when what is shown changed.
     void tell_status_showing();
+    // The status bar's account of node numbers the paint left out.
+    void tell_node_labels_left_out();
     std::array<int, 5> status_shown{-1, -1, -1, -1, -1};
     // The panel's mode list texts, formatted again only when the modes change.
     ModeListTexts mode_list_texts;
@@ -206,6 +208,11 @@ class ANIVIEW : public platform::View {
     void OnExportPicturePng();
     void OnExportAnimation(unsigned command);
     void OnExportAllModes(unsigned command);
+    // ---- every mode as one 3-D animation (aniview_share.cpp) ----
+    // Export 3-D Animation as glTF or HTML (34110, 34111), and the same into
+    // a folder beside the table of modes (34112, 34113).
+    void OnExport3d(unsigned command);
+    void OnExportAllModes3d(unsigned command);
     // Swings of each GIF or MP4 clip (a host may ask for more).
     int export_swing_count = 1;
     // 1 while an export paints: the paint leaves its capture in the video
