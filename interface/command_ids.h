@@ -33,6 +33,15 @@ inline constexpr unsigned compare_mac_matrix = 34121;
 inline constexpr unsigned compare_pairing_table = 34122;
 inline constexpr unsigned compare_comac_nodes = 34123;
 inline constexpr unsigned compare_leave = 34124;
+// Measured data (Animation Display > Unmeasured Nodes, and the shapes of the
+// measured functions): how nodes without data are filled, the peaks of the
+// functions as the modes, the fitted modes again.
+inline constexpr unsigned fill_none = 34170;
+inline constexpr unsigned fill_spline = 34171;
+inline constexpr unsigned fill_idw = 34172;
+inline constexpr unsigned fill_shape = 34173;
+inline constexpr unsigned peaks_as_modes = 34174;
+inline constexpr unsigned fitted_modes = 34175;
 
 // View tools: the viewing directions, fit all, the colour legend and the
 // shaded planes (View menu, Ctrl+1 to Ctrl+7 and Ctrl+F).
