@@ -17,7 +17,7 @@ namespace kinor {
 namespace {
 
 std::string failure_text(bool english_ui, const std::string& path, int error) {
-    return uff::write_failure_text(english_ui, path, std::strerror(error ? error : EIO));
+    return uff::write_failure_text(english_ui, path, file_error_reason(error, english_ui));
 }
 
 // Writes path from what fill prints into its stream; false with message set.

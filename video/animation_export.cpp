@@ -25,7 +25,7 @@ ExportResult failure(const std::string& path, std::string reason) {
     return {ExportStatus::failed, path, std::move(reason)};
 }
 
-std::string errno_text(int error) { return std::strerror(error); }
+std::string errno_text(int error) { return file_error_reason(error, true); }
 
 // The mode data must be there before the first render: a structure view
 // never loaded the shapes, and a pending restart would reload them (and
@@ -133,7 +133,7 @@ ExportResult export_clip(AnimationModel& model, AnimationFormat format, const st
     AtomicFile file;
     if (const int error = file.open(path); error != 0) return failure(path, errno_text(error));
     const std::unique_ptr<AnimationWriter> writer = make_animation_writer(format);
-    if (!writer->open(file.temporary_path(), width, height, clip_frame_ms))
+    if (!writer->open(file.writable_path(), width, height, clip_frame_ms))
         return failure(path, writer->error());
     bool rising = true;
     for (int index = 0; index < pictures; ++index) {

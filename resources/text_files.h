@@ -1,0 +1,16 @@
+// Why a file could not be written, where the system's own reason (an errno
+// text) would not tell the user what is wrong.
+#pragma once
+
+#include "resources/text.h"
+
+namespace kinor::text {
+
+inline constexpr BilingualText file_not_regular{
+    "it is not a regular file (a device, FIFO or socket) and is never replaced",
+    "它不是普通文件(设备、FIFO 或套接字),不会被替换"};
+inline constexpr BilingualText file_foreign_link{
+    "it is a symbolic link owned by another user than the folder's owner and is not followed",
+    "它是一个符号链接,其所有者与文件夹的所有者不同,不跟随该链接"};
+
+}  // namespace kinor::text
