@@ -76,8 +76,7 @@ bool is_our_temporary(std::string_view entry, std::string_view target_name) {
     if (entry.size() == prefix.size() + temporary_suffix_length && entry.starts_with(prefix))
         return is_suffix(entry.substr(prefix.size()));
     if (entry.size() == target_name.size() + 2 + temporary_suffix_length && entry[0] == '.' &&
-        entry.substr(1, target_name.size()) == target_name &&
-        entry[1 + target_name.size()] == '.')
+        entry.substr(1, target_name.size()) == target_name && entry[1 + target_name.size()] == '.')
         return is_suffix(entry.substr(2 + target_name.size()));
     return false;
 }
