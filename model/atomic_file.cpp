@@ -239,6 +239,15 @@ std::FILE* AtomicFile::stream() {
     return stream_;
 }
 
+bool AtomicFile::healthy() {
+    if (error_ == 0 && stream_ && std::ferror(stream_)) {
+        errno = 0;
+        std::fflush(stream_);
+        fail(errno ? errno : EIO);
+    }
+    return error_ == 0 && (fd_ >= 0 || prepared_);
+}
+
 bool AtomicFile::prepare() {
     if (fd_ < 0) {
         if (error_ == 0) error_ = EBADF;
@@ -336,6 +345,16 @@ AtomicFile* AtomicFileSet::add(const std::string& path) {
 }
 
 bool AtomicFileSet::commit() {
+    // The member whose write failed first is the one to name, not one whose
+    // last bytes no longer fit after it filled the disk.
+    if (error_ == 0) {
+        for (const auto& file : files_) {
+            if (file->healthy()) continue;
+            error_ = file->error();
+            failed_path_ = file->target_path();
+            break;
+        }
+    }
     if (error_ == 0) {
         for (const auto& file : files_) {
             if (file->prepare()) continue;

@@ -71,6 +71,10 @@ class AtomicFile {
     // Removes the temporary; the target is left as it was.
     void discard();
 
+    // False once a write has failed, also one that went through stream()
+    // and is still buffered (error() then tells the failure).
+    bool healthy();
+
     bool is_open() const { return fd_ >= 0; }
     // The errno of the first failure, 0 while all went well.
     int error() const { return error_; }

@@ -111,12 +111,7 @@ int write_plane_file(const AnimationModel& model) {
     return write_plane_file_to(model, plane_file_path(model.base_path));
 }
 
-int write_plane_file_to(const AnimationModel& model, const std::string& path) {
-    if (!model.plane_points || !model.plane_point_count || !model.plane_color) return 0;
-    AtomicFile file;
-    if (file.open(path) != 0) return 0;
-    std::FILE* out = file.stream();
-    if (!out) return 0;
+void print_plane_file(const AnimationModel& model, std::FILE* out) {
     std::fprintf(out, "%d\n", model.plane_count);
     std::fprintf(out, "%d", model.plane_point_total);
     const int planes =
@@ -129,6 +124,15 @@ int write_plane_file_to(const AnimationModel& model, const std::string& path) {
              ++p, ++next)
             std::fprintf(out, "%d ", model.plane_points[next]);
     }
+}
+
+int write_plane_file_to(const AnimationModel& model, const std::string& path) {
+    if (!model.plane_points || !model.plane_point_count || !model.plane_color) return 0;
+    AtomicFile file;
+    if (file.open(path) != 0) return 0;
+    std::FILE* out = file.stream();
+    if (!out) return 0;
+    print_plane_file(model, out);
     return file.commit() ? 1 : 0;
 }
 
