@@ -144,8 +144,8 @@ int check_replaceable(const std::string& target, mode_t* mode) {
 }  // namespace
 
 std::string file_error_reason(int error, bool english_ui) {
-    if (error == error_target_not_regular) return text::file_not_regular.pick(english_ui);
-    if (error == error_target_foreign_link) return text::file_foreign_link.pick(english_ui);
+    if (error == error_target_not_regular) return text::target_not_regular.pick(english_ui);
+    if (error == error_target_foreign_link) return text::target_foreign_link.pick(english_ui);
     return std::strerror(error != 0 ? error : EIO);
 }
 

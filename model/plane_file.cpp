@@ -67,6 +67,18 @@ void read_plane_file(AnimationModel& model, const std::string& path, const Reade
         return refuse_planes(model, context,
                              count_limit_text(english, path, CountKind::plane_points,
                                               model.plane_point_total, max_plane_entries));
+    // Each plane takes its point count and colour, each point a number: a
+    // count the file cannot hold (a 30-byte file of 50 million planes) is
+    // damage, not room to make.
+    const unsigned long long needed = 2ULL + 2ULL * static_cast<unsigned>(model.plane_count);
+    if (count_beyond_file(needed, contents.size()))
+        return refuse_planes(model, context,
+                             count_beyond_file_text(english, path, CountKind::planes,
+                                                    model.plane_count, contents.size()));
+    if (count_beyond_file(needed + static_cast<unsigned>(model.plane_point_total), contents.size()))
+        return refuse_planes(model, context,
+                             count_beyond_file_text(english, path, CountKind::plane_points,
+                                                    model.plane_point_total, contents.size()));
     if (!allocate_plane_arrays(
             model,
             initial_size(plane_points_capacity_for(model.node_count), model.plane_point_total),

@@ -6,11 +6,17 @@
 
 namespace kinor::text {
 
-inline constexpr BilingualText file_not_regular{
+inline constexpr BilingualText target_not_regular{
     "it is not a regular file (a device, FIFO or socket) and is never replaced",
     "它不是普通文件(设备、FIFO 或套接字),不会被替换"};
-inline constexpr BilingualText file_foreign_link{
+inline constexpr BilingualText target_foreign_link{
     "it is a symbolic link owned by another user than the folder's owner and is not followed",
     "它是一个符号链接,其所有者与文件夹的所有者不同,不跟随该链接"};
+
+// A count a file announces that the file's size cannot hold: the count, then
+// the file's size in bytes and the most numbers that size holds.
+inline constexpr BilingualText count_beyond_file{
+    "File {}: {} {} cannot be right: its {} bytes hold at most {} numbers.",
+    "文件 {}: {} {} 不可能正确:该文件的 {} 字节最多容纳 {} 个数。"};
 
 }  // namespace kinor::text

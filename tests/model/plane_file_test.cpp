@@ -93,6 +93,10 @@ TEST(PlaneFile, RefusedPlaneSetsStayUnloaded) {
         {"plane points running past the limit", 1,
          "2 20\n20 ff 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n49999990 ff",
          "50000010 exceeds the limit of 50000000"},
+        {"50 million planes in 30 bytes", 10, "50000000 3\n3 ff 1 2 3\n1 ff 4 \n",
+         "the plane count 50000000 cannot be right: its 30 bytes hold at most 15 numbers"},
+        {"40 million points in a small file", 10, "1 40000000\n3 ff 1 2 3",
+         "the plane point count 40000000 cannot be right"},
     };
     for (const Case& c : cases) {
         PlaneCase p(c.nodes, c.text);
