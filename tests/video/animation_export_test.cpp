@@ -116,6 +116,29 @@ TEST_F(AnimationExport, ACancelledClipLeavesNoFileAndKeepsAnOldOne) {
         << "no temporary is left";
 }
 
+// Clips on a disk that fills while the file is written: the export fails
+// naming the disk's reason, the old file stays, and nothing of the encoder
+// is left behind (the sanitized build's leak check sees the GIF muxer's
+// last packet otherwise).
+TEST_F(AnimationExport, ClipsOnAFullDiskFailAndKeepTheOldFile) {
+    for (const auto format : {kinor::AnimationFormat::gif, kinor::AnimationFormat::mp4}) {
+        kinor::test::SmallDisk disk(96 * 1024);
+        if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+        const std::string clip = disk.file("clip");
+        std::ofstream(clip) << "the user's earlier clip";
+        kinor::AnimationModel model = test_model(1, 4);
+        StandIn view{model};
+        view.size = 200;  // noise: neither format can make it small
+        const auto result = kinor::export_clip(model, format, clip, 2, view.services());
+        EXPECT_EQ(result.status, ExportStatus::failed);
+        EXPECT_EQ(result.failed_path, clip);
+        EXPECT_NE(result.reason.find("No space left"), std::string::npos) << result.reason;
+        EXPECT_EQ(read_file(clip), "the user's earlier clip");
+        EXPECT_EQ(std::distance(fs::directory_iterator(disk.path()), fs::directory_iterator()), 1)
+            << "no temporary is left";
+    }
+}
+
 TEST_F(AnimationExport, EveryModeInTurnWithItsTable) {
     kinor::AnimationModel model = test_model(3, 2);
     model.mode_phase_collinearity[1] = 0.75;  // a complex mode
