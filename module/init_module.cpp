@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 
+#include "model/address_space.h"
 #include "module/host_application.h"
 #include "module/modal_doc.h"
 #include "platform/doc_template.h"
@@ -15,6 +16,9 @@ extern "C" __attribute__((visibility("default"))) void InitkinorDLL() noexcept {
         kinor::HostValues* host = kinor::host_values();
         platform::Application* app = platform::current_application();
         if (host == nullptr || app == nullptr) return;
+        // Under an address-space limit, fewer worker threads than cores: a
+        // thread that cannot start ends the whole process.
+        kinor::limit_worker_threads();
         const int resource_id =
             host->english_ui ? kinor::res::menu_english : kinor::res::menu_chinese;
         host->animation_template = nullptr;

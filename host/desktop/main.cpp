@@ -211,6 +211,7 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     kinor_hosts::keep_freed_memory_for_reuse();
+    kinor_hosts::fit_threads_to_address_space();
     try {
         return run(argc, argv);
     } catch (const std::exception& e) {

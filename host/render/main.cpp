@@ -161,6 +161,7 @@ int run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     kinor_hosts::keep_freed_memory_for_reuse();
+    kinor_hosts::fit_threads_to_address_space();
     try {
         return run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const std::exception& e) {
