@@ -11,7 +11,7 @@
 #include "engine/complex_motion.h"
 #include "engine/deform_nodes.h"
 #include "model/complex_shapes.h"
-#include "model/mode_shape_loader.h"
+#include "model/shape_signs.h"
 
 namespace {
 

@@ -12,7 +12,8 @@
 #include <string>
 
 #include "host/shared/process_memory.h"
-#include "module/host_application.h"
+#include "interface/command_ids.h"
+#include "interface/host_application.h"
 #include "platform/deferred_delete.h"
 #include "platform/doc_template.h"
 #include "platform/gl_surface.h"
@@ -20,7 +21,6 @@
 #include "platform/mdi.h"
 #include "platform/resource_registry.h"
 #include "platform/splitter.h"
-#include "resources/command_ids.h"
 #include "views/aniview/aniview.h"
 
 extern "C" void InitkinorDLL() noexcept;

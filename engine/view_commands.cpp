@@ -1,6 +1,6 @@
 #include "engine/view_commands.h"
 
-#include "resources/command_ids.h"
+#include "interface/command_ids.h"
 
 namespace kinor {
 

@@ -6,7 +6,7 @@
 //   write shape_x/y/z[slot * n + i] (real) and shape_imag_x/y/z[...] (imaginary)
 //   model.mode_complex[mode - 1] = 1;
 //   set_mode_phase_quality(model, mode, phase_quality_of_slot(model, slot));
-//   ... then finish_shape_slots (model/mode_shape_loader.h).
+//   ... then finish_shape_slots (model/shape_slots.h).
 //
 // Real sources call clear_complex_shapes before filling the slots and leave
 // every slot real.

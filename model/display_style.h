@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "resources/command_ids.h"
+#include "interface/command_ids.h"
 #include "resources/text.h"
 #include "resources/text_dialogs.h"
 

@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "model/mode_file_index.h"
-#include "model/mode_shape_loader.h"
+#include "model/shape_signs.h"
+#include "model/shape_slots.h"
 
 namespace kinor {
 

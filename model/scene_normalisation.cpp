@@ -1,10 +1,12 @@
+#include "model/scene_normalisation.h"
+
 #include <algorithm>
 #include <array>
 #include <cfloat>
 #include <cmath>
 
-#include "model/mode_shape_loader.h"
 #include "model/node_ranges.h"
+#include "model/shape_slots.h"
 
 namespace kinor {
 

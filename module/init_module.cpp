@@ -3,11 +3,11 @@
 #include <memory>
 #include <new>
 
+#include "interface/command_ids.h"
+#include "interface/host_application.h"
 #include "model/address_space.h"
-#include "module/host_application.h"
 #include "module/modal_doc.h"
 #include "platform/doc_template.h"
-#include "resources/command_ids.h"
 #include "views/aniview/aniview.h"
 #include "views/frame/anifrm.h"
 

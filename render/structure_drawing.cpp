@@ -9,8 +9,8 @@
 
 #include "model/complex_shapes.h"
 #include "model/display_style.h"
-#include "model/mode_shape_loader.h"
 #include "model/node_ranges.h"
+#include "model/shape_signs.h"
 #include "render/bitmap_text.h"
 #include "render/color_map.h"
 #include "render/line_batches.h"

@@ -30,6 +30,11 @@ inline constexpr BilingualText uff_duplicate_node{"node {} is defined twice", "�
 inline constexpr BilingualText uff_bad_value{"the value {} is out of range", "数值 {} 超出范围"};
 inline constexpr BilingualText uff_file_changed{
     "the file has changed since it was opened; open it again", "文件在打开后已被修改,请重新打开"};
+inline constexpr BilingualText uff_binary_past_end{
+    "its byte count {} runs past the end of the file", "其字节数 {} 超出文件末尾"};
+inline constexpr BilingualText uff_binary_not_closed{
+    "its {} bytes of binary data are not followed by the closing \"-1\"",
+    "其 {} 字节二进制数据之后不是结束行 \"-1\""};
 inline constexpr BilingualText uff_outside_dataset{
     ": text stands outside a dataset (datasets start with a line \"-1\").",
     ":数据集之外有文字(数据集以 \"-1\" 行开始)。"};

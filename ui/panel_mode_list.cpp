@@ -1,7 +1,7 @@
 #include "ui/panel_mode_list.h"
 
 #include "engine/view_commands.h"
-#include "resources/command_ids.h"
+#include "interface/command_ids.h"
 #include "ui/panel_mode_selection.h"
 
 namespace kinor {

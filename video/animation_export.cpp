@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "model/atomic_file.h"
 #include "render/png_file.h"
+#include "report/json_writer.h"
 #include "video/video_export.h"
 
 namespace kinor {
@@ -220,24 +222,28 @@ std::string modes_csv(const AnimationModel& model, const std::vector<ExportedMod
 }
 
 std::string modes_json(const AnimationModel& model, const std::vector<ExportedMode>& modes) {
-    const auto number = [](double value) {
-        const std::string text = exact_number(value);
-        return text.empty() ? std::string("null") : text;
-    };
-    std::string json = "{\"modes\":[";
+    JsonWriter json;
+    json.begin_object();
+    json.key("modes");
+    json.begin_array();
     for (int k = 0; k < listed_modes(model); ++k) {
         const auto i = static_cast<std::size_t>(k);
         const bool exported = i < modes.size();
-        if (k > 0) json += ",";
-        // File names are made of digits, letters, '_' and '.': nothing to escape.
-        json += "{\"mode\":" + std::to_string(k + 1) +
-                ",\"frequency_hz\":" + number(model.mode_frequency[i]) +
-                ",\"damping_ratio\":" + number(model.mode_damping[i]) +
-                ",\"mpc\":" + (exported ? number(modes[i].phase_collinearity) : "null") +
-                ",\"file\":\"" + (exported ? modes[i].file : std::string()) + "\"}";
+        json.begin_object();
+        json.field("mode", k + 1);
+        json.field("frequency_hz", model.mode_frequency[i]);
+        json.field("damping_ratio", model.mode_damping[i]);
+        json.key("mpc");
+        if (exported)
+            json.value(modes[i].phase_collinearity);
+        else
+            json.null();
+        json.field("file", exported ? std::string_view(modes[i].file) : std::string_view());
+        json.end_object();
     }
-    json += "]}\n";
-    return json;
+    json.end_array();
+    json.end_object();
+    return json.text() + "\n";
 }
 
 ExportResult export_all_modes(AnimationModel& model, ExportKind kind, const std::string& folder,

@@ -17,11 +17,11 @@
 #include "host/desktop/recent_files.h"
 #include "host/desktop/toolbar_buttons.h"
 #include "host/shared/module_loading.h"
+#include "interface/command_ids.h"
 #include "platform/application.h"
 #include "platform/deferred_delete.h"
 #include "platform/doc_template.h"
 #include "platform/view.h"
-#include "resources/command_ids.h"
 
 namespace kinor_hosts::desktop {
 

@@ -10,7 +10,7 @@
 
 #include "host/desktop/display_state.h"
 #include "host/desktop/host_options.h"
-#include "module/host_application.h"
+#include "interface/host_application.h"
 #include "platform/mdi.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/resource_registry.h"

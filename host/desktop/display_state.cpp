@@ -1,6 +1,6 @@
 #include "host/desktop/display_state.h"
 
-#include "resources/command_ids.h"
+#include "interface/command_ids.h"
 
 namespace kinor_hosts::desktop {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "module/host_application.h"
+#include "interface/host_application.h"
 
 namespace kinor_hosts::desktop {
 

@@ -1,7 +1,7 @@
 #include "host/desktop/toolbar_buttons.h"
 
 #include "host/desktop/host_text.h"
-#include "resources/command_ids.h"
+#include "interface/command_ids.h"
 
 namespace kinor_hosts::desktop {
 

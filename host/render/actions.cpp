@@ -16,8 +16,8 @@
 #include "host/render/actions_video.h"
 #include "host/render/actions_view.h"
 #include "host/render/script_numbers.h"
+#include "interface/host_application.h"
 #include "model/atomic_file.h"
-#include "module/host_application.h"
 
 namespace kinor_hosts::render {
 

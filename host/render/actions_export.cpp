@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "host/render/script_numbers.h"
-#include "module/host_application.h"
-#include "resources/command_ids.h"
+#include "interface/command_ids.h"
+#include "interface/host_application.h"
 
 namespace kinor_hosts::render {
 namespace {

@@ -1,6 +1,6 @@
 #include "host/render/actions_files.h"
 
-#include "module/host_application.h"
+#include "interface/host_application.h"
 
 namespace kinor_hosts::render {
 

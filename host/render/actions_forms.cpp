@@ -3,11 +3,11 @@
 #include <map>
 
 #include "host/render/script_numbers.h"
+#include "interface/command_ids.h"
 #include "platform/controls.h"
 #include "platform/form_view.h"
 #include "platform/frame_window.h"
 #include "platform/splitter.h"
-#include "resources/command_ids.h"
 
 namespace kinor_hosts::render {
 namespace {

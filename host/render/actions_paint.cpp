@@ -8,12 +8,12 @@
 #include <limits>
 #include <vector>
 
-#include "module/host_application.h"
+#include "interface/command_ids.h"
+#include "interface/host_application.h"
 #include "platform/clipboard.h"
 #include "platform/gl_surface.h"
 #include "render/bitmap_save_path.h"
 #include "render/bmp_file.h"
-#include "resources/command_ids.h"
 
 namespace kinor_hosts::render {
 namespace {

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <vector>
 
+#include "interface/command_ids.h"
 #include "platform/headless/page_recorder.h"
 #include "render/bmp_file.h"
-#include "resources/command_ids.h"
 
 namespace kinor_hosts::render {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "resources/command_ids.h"
+#include "interface/command_ids.h"
 
 namespace kinor_hosts::render {
 namespace {

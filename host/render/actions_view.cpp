@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "host/render/script_numbers.h"
+#include "interface/host_application.h"
 #include "model/atomic_file.h"
-#include "module/host_application.h"
 
 namespace kinor_hosts::render {
 

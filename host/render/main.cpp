@@ -19,10 +19,10 @@
 #include "host/render/render_host.h"
 #include "host/render/script.h"
 #include "host/shared/process_memory.h"
-#include "module/host_application.h"
+#include "interface/command_ids.h"
+#include "interface/host_application.h"
 #include "platform/message_box.h"
 #include "platform/view.h"
-#include "resources/command_ids.h"
 
 namespace {
 

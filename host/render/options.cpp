@@ -8,7 +8,7 @@
 #include "host/render/actions.h"
 #include "host/render/script.h"
 #include "host/render/script_numbers.h"
-#include "resources/command_ids.h"
+#include "interface/command_ids.h"
 
 namespace kinor_hosts::render {
 

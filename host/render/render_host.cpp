@@ -3,11 +3,11 @@
 #include <dlfcn.h>
 
 #include "host/shared/module_loading.h"
+#include "interface/command_ids.h"
 #include "platform/deferred_delete.h"
 #include "platform/doc_template.h"
 #include "platform/headless/page_recorder.h"
 #include "platform/splitter.h"
-#include "resources/command_ids.h"
 
 namespace kinor_hosts::render {
 

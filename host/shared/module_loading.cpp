@@ -4,8 +4,8 @@
 
 #include <cstring>
 
+#include "interface/command_ids.h"
 #include "platform/program_folder.h"
-#include "resources/command_ids.h"
 
 namespace kinor_hosts {
 

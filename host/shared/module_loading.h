@@ -10,7 +10,7 @@
 #include <new>
 #include <string>
 
-#include "module/host_application.h"
+#include "interface/host_application.h"
 #include "platform/application.h"
 #include "platform/backend.h"
 #include "platform/deferred_delete.h"

@@ -126,6 +126,8 @@ enum class Problem {
     duplicate_node,     // a node label defined twice
     bad_value,          // a field out of its range (negative label, ...)
     file_changed,       // the file no longer holds the dataset it held at opening
+    binary_past_end,    // a binary dataset's byte count runs past the end of the file
+    binary_not_closed,  // something other than the closing "-1" follows a binary block
 };
 
 struct Error {

@@ -33,6 +33,10 @@ std::string problem_text(bool en, const Error& e) {
             return fill_text(text::uff_bad_value, en, {v});
         case Problem::file_changed:
             return text::uff_file_changed.pick(en);
+        case Problem::binary_past_end:
+            return fill_text(text::uff_binary_past_end, en, {v});
+        case Problem::binary_not_closed:
+            return fill_text(text::uff_binary_not_closed, en, {v});
     }
     return text::uff_not_a_number.pick(en);
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <vector>
 
+#include "model/uff/uff_binary.h"
 #include "model/uff/uff_file.h"
 #include "model/uff/uff_lines.h"
 
@@ -438,32 +439,6 @@ void count_dataset(std::vector<SkippedDataset>& counts, int number) {
 }
 void count_skipped(File& out, int number) { count_dataset(out.skipped, number); }
 
-// Passes over a binary dataset: its first line gives the count of text
-// lines and bytes that follow; without usable counts the closing "-1" is
-// searched for.
-bool skip_binary(DatasetReader& in, const Line& number_line, const char* end) {
-    const char* b = number_line.begin;
-    while (b != number_line.end && *b != 'b' && *b != 'B') ++b;
-    if (b != number_line.end) ++b;
-    double fields[4];
-    const char* after = nullptr;
-    if (read_reals(b, number_line.end, fields, 4, after) == 4 && fields[2] >= 0 && fields[3] >= 0 &&
-        fields[2] < 1e6) {
-        if (!in.skip_lines(static_cast<int>(fields[2]))) return false;
-        const char* p = in.cursor().position();
-        if (fields[3] <= static_cast<double>(end - p)) {
-            p += static_cast<long>(fields[3]);
-            // The bytes end the line they stand on.
-            while (p != end && *p != '\n') ++p;
-            if (p != end) ++p;
-            in.cursor().seek(p, in.cursor().line_number() + 1);
-            return skip_to_close(in);
-        }
-        return in.fail(Problem::truncated, in.cursor().line_number());
-    }
-    return skip_to_close(in);
-}
-
 // A data-at-node dataset found by the pass over the file, its records read
 // afterwards beside the others' (they are most of a large file).
 struct DeferredNodeData {
@@ -501,7 +476,8 @@ bool parse_datasets(const char* begin, const char* end, const ParseOptions& opti
         bool ok = true;
         if (binary) {
             count_skipped(out, number);
-            ok = skip_binary(in, number_line, end);
+            BinaryFrame frame;
+            ok = split_binary(number_line, number, cursor, frame, error);
         } else {
             switch (number) {
                 case 15:

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "resources/command_ids.h"
+#include "interface/command_ids.h"
 
 namespace kinor {
 namespace {

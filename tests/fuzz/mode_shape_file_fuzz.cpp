@@ -8,6 +8,7 @@
 #include "model/mode_shape_loader.h"
 #include "model/model_messages.h"
 #include "model/model_open.h"
+#include "model/shape_slots.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

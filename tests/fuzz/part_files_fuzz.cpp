@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "model/mode_shape_loader.h"
 #include "model/model_messages.h"
 #include "model/model_open.h"
+#include "model/scene_normalisation.h"
 #include "tests/fuzz/fuzz_support.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <limits>
 #include <string>
 
-#include "engine/aniview_report.h"
-#include "engine/json_writer.h"
+#include "report/aniview_report.h"
+#include "report/json_writer.h"
 
 namespace {
 

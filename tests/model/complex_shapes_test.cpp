@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/mode_shape_loader.h"
+#include "model/shape_slots.h"
 #include "tests/model/model_test_support.h"
 
 namespace kinor {

@@ -12,6 +12,8 @@
 
 #include "model/model_messages.h"
 #include "model/model_open.h"
+#include "model/scene_normalisation.h"
+#include "model/shape_signs.h"
 #include "model/spherical_azimuth.h"
 #include "tests/model/model_test_support.h"
 

@@ -1,12 +1,13 @@
 // The sign pass of the mode load on parts large enough to be signed on
 // several threads: the dominant direction is the component of the first
 // largest displacement in node order, however the nodes are shared out.
+#include "model/shape_signs.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
 #include <vector>
 
-#include "model/mode_shape_loader.h"
 #include "tests/model/model_test_support.h"
 
 namespace kinor {

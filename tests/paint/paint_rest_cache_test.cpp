@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/deform_nodes.h"
-#include "resources/command_ids.h"
+#include "interface/command_ids.h"
 #include "tests/paint/paint_fixture.h"
 #include "views/aniview/aniview.h"
 #include "views/dialogs/dlg_part.h"

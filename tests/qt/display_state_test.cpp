@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "host/desktop/host_settings.h"
-#include "resources/command_ids.h"
+#include "interface/command_ids.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
+#include "interface/command_ids.h"
 #include "menu_walk.h"
-#include "resources/command_ids.h"
 #include "views/resources/accelerators.h"
 #include "views/resources/menus.h"
 

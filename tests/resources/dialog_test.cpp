@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/command_ids.h"
+#include "interface/command_ids.h"
 #include "resources/text_dialogs.h"
 #include "resources/text_panel.h"
 #include "views/resources/dialogs.h"

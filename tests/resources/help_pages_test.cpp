@@ -10,8 +10,8 @@
 #include <string>
 
 #include "engine/key_bindings.h"
+#include "interface/command_ids.h"
 #include "platform/menu.h"
-#include "resources/command_ids.h"
 #include "views/resources/accelerators.h"
 
 namespace {

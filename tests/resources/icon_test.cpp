@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <set>
 
-#include "resources/command_ids.h"
+#include "interface/command_ids.h"
 #include "views/resources/dialogs.h"
 #include "views/resources/icons.h"
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "interface/command_ids.h"
 #include "menu_walk.h"
-#include "resources/command_ids.h"
 #include "views/resources/menus.h"
 
 namespace kinor::test {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "resources/command_ids.h"
+#include "interface/command_ids.h"
 #include "resources/text_capture.h"
 #include "resources/text_dialogs.h"
 #include "resources/text_export.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/view_commands.h"
-#include "resources/command_ids.h"
+#include "interface/command_ids.h"
 #include "ui/panel_mode_selection.h"
 
 namespace kinor::test {

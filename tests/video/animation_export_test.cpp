@@ -267,6 +267,22 @@ TEST(ModeTable, NumbersThatAreNotFiniteStayOutOfTheFiles) {
         << "a mode that was not exported has no MPC and no file";
 }
 
+// The whole table as the exports write it: one object per listed mode, the
+// modes not exported without MPC or file, numbers that read back the same.
+TEST(ModeTable, JsonHoldsEveryListedMode) {
+    kinor::AnimationModel model = test_model(3, 2);
+    model.mode_damping[2] = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(
+        kinor::modes_json(model, {{"mode01_10.125Hz.png", 0.75}, {"mode02_20.125Hz.png", 1.0}}),
+        "{\"modes\":["
+        "{\"mode\":1,\"frequency_hz\":10.125,\"damping_ratio\":0.01,\"mpc\":0.75,"
+        "\"file\":\"mode01_10.125Hz.png\"},"
+        "{\"mode\":2,\"frequency_hz\":20.125,\"damping_ratio\":0.02,\"mpc\":1,"
+        "\"file\":\"mode02_20.125Hz.png\"},"
+        "{\"mode\":3,\"frequency_hz\":30.125,\"damping_ratio\":null,\"mpc\":null,"
+        "\"file\":\"\"}]}\n");
+}
+
 TEST(ExportViewState, RestoreMarksTheDisplayForARestart) {
     kinor::AnimationModel model = test_model(3, 7);
     model.swing_frame = 9;

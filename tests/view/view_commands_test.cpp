@@ -2,8 +2,8 @@
 // sends them: next/previous mode with their wraps, speed and size commands,
 // the display styles that need planes, Display Whole, the check marks of the
 // "Structure Display" popup and the state of Display Part.
+#include "interface/command_ids.h"
 #include "platform/menu.h"
-#include "resources/command_ids.h"
 #include "tests/view/view_host.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "module/host_application.h"
+#include "interface/host_application.h"
 #include "platform/deferred_delete.h"
 #include "platform/doc_template.h"
 #include "platform/headless/headless_backend.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "resources/command_ids.h"
+#include "interface/command_ids.h"
 #include "view_host.h"
 
 namespace {

@@ -4,12 +4,12 @@
 #include <new>
 #include <string>
 
-#include "engine/aniview_report.h"
-#include "engine/json_writer.h"
-#include "module/host_application.h"
+#include "interface/command_ids.h"
+#include "interface/host_application.h"
 #include "platform/frame_window.h"
 #include "render/bitmap_text.h"
-#include "resources/command_ids.h"
+#include "report/aniview_report.h"
+#include "report/json_writer.h"
 #include "resources/version.h"
 #include "views/dialogs/dialog_report.h"
 

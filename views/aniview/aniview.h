@@ -14,11 +14,11 @@
 
 #include "engine/animation_clock.h"
 #include "engine/complex_motion.h"
-#include "engine/json_writer.h"
 #include "model/animation_model.h"
 #include "model/message_sink.h"
 #include "platform/view.h"
 #include "render/dib.h"
+#include "report/json_writer.h"
 #include "ui/panel_refresh.h"
 #include "video/animation_export.h"
 
@@ -114,7 +114,8 @@ class ANIVIEW : public platform::View {
     std::intptr_t OnHostFrameReport(std::uintptr_t w, std::intptr_t l);
     // One of the view's values the host asks for (view_value_message).
     std::intptr_t OnHostValue(std::uintptr_t w, std::intptr_t l);
-    // The model written to other files for the host (view_export_message).
+    // The model written to other files for the host (view_export_message;
+    // aniview_model_export.cpp).
     std::intptr_t OnHostExport(std::uintptr_t w, std::intptr_t l);
 
     // ---- the parameter panel (aniview_panel.cpp) ----
@@ -189,7 +190,7 @@ class ANIVIEW : public platform::View {
     // print capture, the temporary print bitmap removed.
     void end_printing();
 
-    // ---- pictures and clips for reports (aniview_exports.cpp) ----
+    // ---- pictures and clips for reports (aniview_picture_export.cpp) ----
     // Export Picture as PNG (34101), Export Animation as GIF or MP4 (34102,
     // 34103), Export All Modes as PNG, GIF or MP4 into a folder (34104 to 34106).
     void OnExportPicturePng();
@@ -219,7 +220,7 @@ class ANIVIEW : public platform::View {
     static const platform::CommandTable<ANIVIEW> commands;
     PLATFORM_COMMAND_OVERRIDES(ANIVIEW, platform::View, commands)
 
-    // The host's messages (module/host_application.h).
+    // The host's messages (interface/host_application.h).
     std::intptr_t OnHostReport(std::uintptr_t kind, std::intptr_t out);
     std::intptr_t OnHostRequest(std::uintptr_t flag, std::intptr_t value);
     static const platform::MessageTable<ANIVIEW> messages;

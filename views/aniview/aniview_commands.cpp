@@ -2,9 +2,9 @@
 // model (engine/view_commands.h) and then what the window must do: the
 // timer, the check mark in the menu bar, the repaint.
 #include "engine/view_commands.h"
+#include "interface/command_ids.h"
 #include "platform/frame_window.h"
 #include "platform/mdi.h"
-#include "resources/command_ids.h"
 #include "views/aniview/aniview.h"
 
 namespace kinor {

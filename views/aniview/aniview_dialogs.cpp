@@ -1,6 +1,6 @@
 // The view's commands that open its modal dialogs: Display Mode (the
 // display-style dialog) and Display Part (the part chooser).
-#include "module/host_application.h"
+#include "interface/host_application.h"
 #include "views/aniview/aniview.h"
 #include "views/dialogs/disp_dlg.h"
 #include "views/dialogs/dlg_part.h"

@@ -5,9 +5,9 @@
 
 #include "engine/key_bindings.h"
 #include "engine/rotate_angles.h"
-#include "module/host_application.h"
+#include "interface/command_ids.h"
+#include "interface/host_application.h"
 #include "platform/cursor.h"
-#include "resources/command_ids.h"
 #include "views/aniview/aniview.h"
 #include "views/panel/para_view.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "interface/host_application.h"
 #include "model/model_messages.h"
 #include "model/model_open.h"
 #include "model/result_sources.h"
-#include "module/host_application.h"
 #include "platform/application.h"
 #include "platform/file_dialog.h"
 #include "platform/frame_window.h"

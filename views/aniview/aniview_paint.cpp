@@ -8,9 +8,10 @@
 #include <array>
 #include <span>
 
+#include "interface/command_ids.h"
+#include "interface/host_application.h"
 #include "model/display_style.h"
 #include "model/mode_record_cache.h"
-#include "module/host_application.h"
 #include "platform/application.h"
 #include "platform/gl_surface.h"
 #include "platform/mdi.h"
@@ -20,7 +21,6 @@
 #include "render/scene_layout.h"
 #include "render/scene_view_mode.h"
 #include "render/structure_drawing.h"
-#include "resources/command_ids.h"
 #include "ui/status_text.h"
 #include "views/aniview/aniview.h"
 #include "views/aniview/scene_hint.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "module/host_application.h"
+#include "interface/host_application.h"
 #include "ui/panel_control_ids.h"
 #include "ui/panel_refresh.h"
 #include "ui/panel_turn.h"

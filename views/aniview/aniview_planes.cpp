@@ -2,9 +2,9 @@
 // Input Plane (32834) and what the paint asks while the dialog is open.
 #include <new>
 
-#include "engine/json_writer.h"
 #include "model/display_style.h"
 #include "platform/message_box.h"
+#include "report/json_writer.h"
 #include "resources/text_dialogs.h"
 #include "ui/plane_edit.h"
 #include "views/aniview/aniview.h"

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <new>
 
+#include "interface/command_ids.h"
 #include "platform/drawing_gl.h"
 #include "platform/gl_surface.h"
 #include "platform/message_box.h"
@@ -14,7 +15,6 @@
 #include "render/capture.h"
 #include "render/print_bitmap_file.h"
 #include "render/print_page.h"
-#include "resources/command_ids.h"
 #include "resources/text_capture.h"
 #include "views/aniview/aniview.h"
 #include "views/aniview/print_drawing.h"

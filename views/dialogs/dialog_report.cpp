@@ -1,9 +1,9 @@
 #include "views/dialogs/dialog_report.h"
 
-#include "engine/json_writer.h"
 #include "platform/controls.h"
 #include "platform/dialog.h"
 #include "platform/resource_registry.h"
+#include "report/json_writer.h"
 
 namespace kinor {
 

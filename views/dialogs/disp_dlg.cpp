@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "interface/command_ids.h"
+#include "interface/host_application.h"
 #include "model/display_style.h"
-#include "module/host_application.h"
-#include "resources/command_ids.h"
 #include "resources/text_dialogs.h"
 #include "views/aniview/aniview.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
+#include "interface/command_ids.h"
+#include "interface/host_application.h"
 #include "model/animation_model.h"
-#include "module/host_application.h"
-#include "resources/command_ids.h"
 #include "resources/text_dialogs.h"
 
 namespace kinor {

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "interface/command_ids.h"
 #include "model/display_style.h"
 #include "model/model_files.h"
 #include "model/plane_file.h"
 #include "platform/color_dialog.h"
 #include "platform/message_box.h"
-#include "resources/command_ids.h"
 #include "resources/text_dialogs.h"
 #include "resources/text_planes.h"
 #include "views/aniview/aniview.h"

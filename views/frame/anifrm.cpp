@@ -3,11 +3,11 @@
 #include <new>
 #include <string>
 
-#include "module/host_application.h"
+#include "interface/command_ids.h"
+#include "interface/host_application.h"
 #include "platform/form_view.h"
 #include "platform/help_viewer.h"
 #include "platform/program_folder.h"
-#include "resources/command_ids.h"
 #include "views/aniview/aniview.h"
 #include "views/panel/para_view.h"
 #include "views/resources/dialogs.h"

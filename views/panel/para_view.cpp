@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "module/host_application.h"
+#include "interface/command_ids.h"
+#include "interface/host_application.h"
 #include "platform/splitter.h"
-#include "resources/command_ids.h"
 #include "resources/text_panel.h"
 #include "ui/panel_angle_exchange.h"
 #include "ui/panel_angle_keys.h"

@@ -1,6 +1,6 @@
 #include "views/resources/accelerators.h"
 
-#include "resources/command_ids.h"
+#include "interface/command_ids.h"
 
 namespace kinor::resources {
 

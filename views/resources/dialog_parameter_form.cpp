@@ -1,7 +1,7 @@
 // Template 1001: the parameter panel's form. Texts are the Chinese ones; the
 // panel replaces them in English at run time. Each up-down control follows
 // the edit it drives, since it takes the control created before it as buddy.
-#include "resources/command_ids.h"
+#include "interface/command_ids.h"
 #include "views/resources/dialog_tables.h"
 
 namespace kinor::resources {

@@ -1,6 +1,6 @@
 // Template 17003: the modal part chooser. Texts are the Chinese ones; the
 // dialog replaces them in English at run time.
-#include "resources/command_ids.h"
+#include "interface/command_ids.h"
 #include "views/resources/dialog_tables.h"
 
 namespace kinor::resources {

@@ -2,7 +2,7 @@
 // Chinese ones; the dialog replaces them in English at run time. Each
 // up-down control follows the edit it drives, since it takes the control
 // created before it as buddy.
-#include "resources/command_ids.h"
+#include "interface/command_ids.h"
 #include "views/resources/dialog_tables.h"
 
 namespace kinor::resources {

@@ -1,6 +1,6 @@
 #include "views/resources/dialogs.h"
 
-#include "resources/command_ids.h"
+#include "interface/command_ids.h"
 #include "views/resources/dialog_tables.h"
 
 namespace kinor::resources {

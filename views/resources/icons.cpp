@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "resources/command_ids.h"
+#include "interface/command_ids.h"
 
 namespace kinor::resources {
 namespace {

@@ -9,7 +9,7 @@
 #include <array>
 #include <cstddef>
 
-#include "resources/command_ids.h"
+#include "interface/command_ids.h"
 #include "resources/text_menu.h"
 #include "views/resources/menu_tables.h"
 

@@ -1,6 +1,6 @@
 #include "views/resources/menus.h"
 
-#include "resources/command_ids.h"
+#include "interface/command_ids.h"
 #include "views/resources/menu_tables.h"
 
 namespace kinor::resources {

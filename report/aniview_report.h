@@ -6,8 +6,8 @@
 
 #include "engine/animation_clock.h"
 #include "engine/complex_motion.h"
-#include "engine/json_writer.h"
 #include "model/animation_model.h"
+#include "report/json_writer.h"
 
 namespace kinor {
 

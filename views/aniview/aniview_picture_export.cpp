@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "interface/command_ids.h"
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/progress_dialog.h"
-#include "resources/command_ids.h"
 #include "resources/text_export.h"
 #include "video/animation_export.h"
 #include "video/video_frame_store.h"

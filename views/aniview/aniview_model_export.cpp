@@ -1,10 +1,10 @@
 // Writing the view's model to other files for the host: a universal file or
 // the native files, with the mode shapes of the result source the panel has
 // chosen.
+#include "interface/host_application.h"
 #include "model/model_messages.h"
 #include "model/native_writer.h"
 #include "model/uff/uff_writer.h"
-#include "module/host_application.h"
 #include "platform/message_box.h"
 #include "views/aniview/aniview.h"
 #include "views/panel/para_view.h"

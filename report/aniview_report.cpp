@@ -1,4 +1,4 @@
-#include "engine/aniview_report.h"
+#include "report/aniview_report.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/deform_nodes.h"
-#include "engine/json_writer.h"
 #include "model/uff/uff_source.h"
 #include "render/bitmap_text.h"
+#include "report/json_writer.h"
 
 namespace kinor {
 

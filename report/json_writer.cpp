@@ -1,4 +1,4 @@
-#include "engine/json_writer.h"
+#include "report/json_writer.h"
 
 #include <charconv>
 #include <cmath>
