@@ -97,6 +97,8 @@ std::string file_refusal_text(bool english_ui, std::string_view file, FileRefusa
         case FileRefusal::too_large:
             return fill_text(text::file_too_large, english_ui,
                              {std::string(file), number(max_input_file_size)});
+        case FileRefusal::beyond_memory:
+            return fill_text(text::file_beyond_memory, english_ui, {std::string(file)});
         case FileRefusal::none:
         case FileRefusal::missing:
             break;

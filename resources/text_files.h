@@ -19,4 +19,9 @@ inline constexpr BilingualText count_beyond_file{
     "File {}: {} {} cannot be right: its {} bytes hold at most {} numbers.",
     "文件 {}: {} {} 不可能正确:该文件的 {} 字节最多容纳 {} 个数。"};
 
+// A file too large for the memory left to read it into.
+inline constexpr BilingualText file_beyond_memory{
+    "File {} is larger than the memory left can hold (Out of memory); it was not read.",
+    "文件 {} 超过剩余内存的容量(内存不够),未读取。"};
+
 }  // namespace kinor::text

@@ -14,6 +14,8 @@
 #include <string>
 
 #include "model/model_open.h"
+#include "model/plane_file.h"
+#include "model/whole_file.h"
 #include "tests/model/model_test_support.h"
 
 namespace kinor {
@@ -106,6 +108,31 @@ TEST(AddressSpace, AModelThatCannotFitIsRefusedAndLeavesNoMix) {
             model.base_path = f.file("small");
             if (load_geometry(model, {&sink, true}, text::out_of_memory, false) != 1) return 8;
             return model.node_count == 3 && model.line_entry_count == 2 ? 0 : 9;
+        },
+        folder);
+    EXPECT_EQ(failed, 0);
+}
+
+// A file read whole that the memory left cannot hold (a plane file padded
+// to a gigabyte) is refused by name, before any of it is read.
+TEST(AddressSpace, AFileBeyondTheMemoryLeftIsRefusedNamingIt) {
+    ScratchFolder folder;
+    const std::string padded = folder.write("padded.pcl", "1 3\n3 ff 1 2 3\n");
+    ASSERT_EQ(::truncate(padded.c_str(), std::int64_t{1} << 30), 0);  // sparse: no disk used
+    const int failed = with_address_space_room(
+        std::uint64_t{256} << 20,
+        [](const ScratchFolder& f) {
+            WholeFile file;
+            if (file.open(f.file("padded.pcl"))) return 1;
+            if (file.refusal() != FileRefusal::beyond_memory) return 2;
+            AnimationModel model;
+            model.node_count = 3;
+            RecordingSink sink;
+            read_plane_file(model, f.file("padded.pcl"), {&sink, true});
+            if (model.planes_loaded != 0 || sink.texts.size() != 1) return 3;
+            const std::string& text = sink.texts[0];
+            if (text.find(f.file("padded.pcl")) == std::string::npos) return 4;
+            return text.find("Out of memory") != std::string::npos ? 0 : 5;
         },
         folder);
     EXPECT_EQ(failed, 0);
