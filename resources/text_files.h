@@ -24,4 +24,12 @@ inline constexpr BilingualText file_beyond_memory{
     "File {} is larger than the memory left can hold (Out of memory); it was not read.",
     "文件 {} 超过剩余内存的容量(内存不够),未读取。"};
 
+// A mode file whose header's node count is no longer the one it had when
+// the model was opened: the file's path, its node count now, then.
+inline constexpr BilingualText mode_file_replaced{
+    "File {} was replaced while the model is open: it now holds the shapes of {} nodes, "
+    "not {}. Its modes are no longer shown; open the model again to read it.",
+    "文件 {} 在模型打开期间被替换:现在包含 {} 个节点的振型,而不是 {} 个。不再显示其模态;"
+    "请重新打开模型以读取。"};
+
 }  // namespace kinor::text

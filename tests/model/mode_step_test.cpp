@@ -208,6 +208,35 @@ TEST_F(ModeSteps, AStepAfterTheFileChangedReadsTheNewFile) {
     EXPECT_FALSE(stepped == old);
 }
 
+// The mode file replaced by another model's file while the model is open
+// (the same name, another structure's node count): the next step says so and
+// shows no shapes of it; opening the model again reads it as it is now.
+TEST_F(ModeSteps, AStepAfterTheFileWasReplacedByAnotherModelsStops) {
+    ScratchFolder folder;
+    write_geometry(folder);
+    folder.write("m.mdp", mode_file(6, varied));
+    Viewed view(folder);
+    EXPECT_TRUE(view.load(1).messages.empty());
+    EXPECT_TRUE(view.load(2).messages.empty());
+    // Another model's file of 7 nodes: a count the geometry could hold.
+    std::string other = "3 7\n1 2 3\n0.01 0.01 0.01\n";
+    for (int k = 0; k < 21; ++k) other += "0.5 0.25 0.125\n";
+    folder.write("m.mdp", other);
+    const Loaded stepped = view.load(3);
+    ASSERT_EQ(stepped.messages.size(), 1u);
+    EXPECT_NE(stepped.messages[0].find(folder.file("m.mdp") + " was replaced"), std::string::npos)
+        << stepped.messages[0];
+    EXPECT_NE(stepped.messages[0].find("shapes of 7 nodes, not 10"), std::string::npos)
+        << stepped.messages[0];
+    EXPECT_EQ(stepped.view_mode, view_node_numbers);
+    // Opened again, the model reads the file as it now is.
+    Viewed reopened(folder);
+    const Loaded fresh = reopened.load(1);
+    EXPECT_TRUE(fresh.messages.empty() ||
+                fresh.messages[0].find("was replaced") == std::string::npos);
+    EXPECT_EQ(fresh.view_mode, view_animation);
+}
+
 // The sign pass reads a curved part's numbers from its coordinate file: a
 // file changed between two steps is read again for the modes moved too.
 TEST_F(ModeSteps, AStepAfterACurvedPartFileChangedSignsAnew) {
