@@ -67,21 +67,19 @@ void read_plane_file(AnimationModel& model, const std::string& path, const Reade
         return refuse_planes(model, context,
                              count_limit_text(english, path, CountKind::plane_points,
                                               model.plane_point_total, max_plane_entries));
-    // Each plane takes its point count and colour, each point a number: a
-    // count the file cannot hold (a 30-byte file of 50 million planes) is
-    // damage, not room to make.
-    const unsigned long long needed = 2ULL + 2ULL * static_cast<unsigned>(model.plane_count);
-    if (count_beyond_file(needed, contents.size()))
+    // Each plane takes its point count and colour: a plane count the file
+    // cannot hold (a 30-byte file of 50 million planes) is damage, not room
+    // to make. The point total only sizes the arrays (the planes' own counts
+    // make them grow): room beyond what the file can hold is not made.
+    const unsigned long long held = numbers_held(contents.size());
+    if (count_beyond_file(2ULL + 2ULL * static_cast<unsigned>(model.plane_count), contents.size()))
         return refuse_planes(model, context,
                              count_beyond_file_text(english, path, CountKind::planes,
                                                     model.plane_count, contents.size()));
-    if (count_beyond_file(needed + static_cast<unsigned>(model.plane_point_total), contents.size()))
-        return refuse_planes(model, context,
-                             count_beyond_file_text(english, path, CountKind::plane_points,
-                                                    model.plane_point_total, contents.size()));
+    const int announced_points =
+        static_cast<int>(std::min<unsigned long long>(model.plane_point_total, held));
     if (!allocate_plane_arrays(
-            model,
-            initial_size(plane_points_capacity_for(model.node_count), model.plane_point_total),
+            model, initial_size(plane_points_capacity_for(model.node_count), announced_points),
             initial_size(plane_capacity_for(model.node_count), model.plane_count))) {
         model.plane_count = 0;
         model.plane_point_total = 0;
