@@ -32,4 +32,11 @@ inline constexpr BilingualText mode_file_replaced{
     "文件 {} 在模型打开期间被替换:现在包含 {} 个节点的振型,而不是 {} 个。不再显示其模态;"
     "请重新打开模型以读取。"};
 
+// A mode file's frequencies below zero: the file, the first such mode, its
+// frequency, how many modes have one.
+inline constexpr BilingualText negative_frequency{
+    "File {}: mode {} has a negative frequency ({} Hz), {} mode(s) in all; they are shown as "
+    "read.",
+    "文件 {}: 模态 {} 的频率为负 ({} Hz),共 {} 个模态;按读取的值显示。"};
+
 }  // namespace kinor::text

@@ -237,6 +237,25 @@ TEST_F(ModeSteps, AStepAfterTheFileWasReplacedByAnotherModelsStops) {
     EXPECT_EQ(fresh.view_mode, view_animation);
 }
 
+// A negative frequency (a sign the writing program lost or added) is shown
+// as read but said, once, not again on every step.
+TEST_F(ModeSteps, ANegativeFrequencyIsToldOnce) {
+    ScratchFolder folder;
+    write_geometry(folder);
+    std::string text = mode_file(5, varied);
+    text.replace(text.find("\n") + 1, 2, "-45 ");  // mode 1's "3 " becomes "-45 "
+    folder.write("m.mdp", text);
+    Viewed view(folder);
+    const Loaded first = view.load(1);
+    ASSERT_EQ(first.messages.size(), 1u);
+    EXPECT_EQ(first.messages[0], "File " + folder.file("m.mdp") +
+                                     ": mode 1 has a negative frequency (-45 Hz), 1 mode(s) in "
+                                     "all; they are shown as read.");
+    EXPECT_EQ(first.view_mode, view_animation);
+    EXPECT_EQ(view.model.mode_frequency[0], -45.0);
+    EXPECT_TRUE(view.load(2).messages.empty()) << "not again on the next step";
+}
+
 // The sign pass reads a curved part's numbers from its coordinate file: a
 // file changed between two steps is read again for the modes moved too.
 TEST_F(ModeSteps, AStepAfterACurvedPartFileChangedSignsAnew) {
