@@ -39,4 +39,8 @@ inline constexpr BilingualText negative_frequency{
     "read.",
     "文件 {}: 模态 {} 的频率为负 ({} Hz),共 {} 个模态;按读取的值显示。"};
 
+// After "Save Bitmap Failure!": the file and why it could not be written.
+inline constexpr BilingualText save_bitmap_failure_reason{"File {} cannot be written: {}.",
+                                                          "无法写入文件 {}:{}。"};
+
 }  // namespace kinor::text

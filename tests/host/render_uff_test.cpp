@@ -2,6 +2,7 @@
 // line opens as Open Animation File would, `info` tells what was read, and
 // export-uff and convert write the open model.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -95,6 +96,28 @@ TEST_F(RenderUff, ConvertOnAFullDiskKeepsTheEarlierFilesWhole) {
     EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(out + "/beam"), std::string::npos) << run.err;
     EXPECT_EQ(contents(), before);
+}
+
+// Every export whose target is a FIFO (or a device) refuses it, naming it,
+// and leaves it as it was: nothing of kinor renames over a node that is
+// not a regular file.
+TEST_F(RenderUff, ExportsRefuseATargetThatIsNoRegularFile) {
+    const std::string beam = std::string(KINOR_SOURCE_DIR) + "/examples/beam/beam.mdp";
+    const char* actions[] = {"save", "save-png", "export-uff", "dump-model",      "gif",
+                             "mp4",  "video",    "copy",       "dump-frame 0.5 0"};
+    const char* extensions[] = {".bmp", ".png", ".uff", ".json", ".gif",
+                                ".mp4", ".avi", ".bmp", ".json"};
+    for (std::size_t k = 0; k < std::size(actions); ++k) {
+        const std::string fifo =
+            (dir / (std::string("pipe") + std::to_string(k) + extensions[k])).string();
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        const RunResult run = render("'" + beam + "' '" + actions[k] + " " + fifo + "'");
+        const std::string said = run.out + run.err;
+        EXPECT_EQ(run.status, 1) << actions[k] << "\n" << said;
+        EXPECT_NE(said.find(fifo), std::string::npos) << actions[k] << "\n" << said;
+        EXPECT_NE(said.find("not a regular file"), std::string::npos) << actions[k] << "\n" << said;
+        EXPECT_TRUE(fs::is_fifo(fifo)) << actions[k];
+    }
 }
 
 }  // namespace
