@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,9 @@ int main(int argc, char** argv) {
     kinor_hosts::fit_threads_to_address_space();
     try {
         return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Memory the module or the GL driver could not get on the way.
+        std::fprintf(stderr, "kinor-host: out of memory\n");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kinor-host: %s\n", e.what());
     } catch (...) {
