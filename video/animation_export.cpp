@@ -12,6 +12,7 @@
 #include "render/png_file.h"
 #include "report/json_writer.h"
 #include "video/video_export.h"
+#include "video/writer_thread.h"
 
 namespace kinor {
 
@@ -172,7 +173,8 @@ ExportResult clip_into(AnimationModel& model, AnimationFormat format, const std:
         return failure(path, "the view gave no picture");
     const int width = picture->width, height = picture->height;
 
-    const std::unique_ptr<AnimationWriter> writer = make_animation_writer(format);
+    // The writer converts and encodes a picture while the next is painted.
+    const auto writer = std::make_unique<WriterThread>(make_animation_writer(format));
     if (!writer->open(file.writable_path(), width, height, clip_frame_ms))
         return failure(path, writer->error());
     bool rising = true;
