@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -58,6 +59,18 @@ long long first_non_finite_line(const WholeFile& contents) {
         if (!in.read_float(value)) return line_at(contents.begin(), before);
         if (!std::isfinite(value)) return line_at(contents.begin(), in.position());
     }
+}
+
+// True (and said, naming file) when `count` items of `numbers_each`
+// numbers are out of all proportion to what contents holds.
+bool refused_beyond_file(const ReaderContext& context, const std::string& file, CountKind kind,
+                         int count, unsigned numbers_each, const WholeFile& contents) {
+    if (count <= 0 || !count_beyond_file(std::uint64_t{numbers_each} * static_cast<unsigned>(count),
+                                         contents.size()))
+        return false;
+    report(context.sink,
+           count_beyond_file_text(context.english_ui, file, kind, count, contents.size()));
+    return true;
 }
 
 // Checks the counts of the parts; on refusal reports and returns false.
@@ -261,11 +274,8 @@ int read_parts(AnimationModel& model, const ReaderContext& context) {
                             &text::local_coordinates_missing);
             return 0;
         }
-        if (count_beyond_file(3ULL * static_cast<unsigned>(count), contents.size())) {
-            report(context.sink, count_beyond_file_text(context.english_ui, coordinates,
-                                                        CountKind::nodes, count, contents.size()));
+        if (refused_beyond_file(context, coordinates, CountKind::nodes, count, 3, contents))
             return 0;
-        }
         NumberScanner in(contents.begin(), contents.end());
         for (int i = offset; i < offset + count; ++i) {
             float& x = model.node_x[i];
@@ -319,12 +329,8 @@ int read_parts(AnimationModel& model, const ReaderContext& context) {
                                     max_line_entries));
             return 0;
         }
-        if (count_beyond_file(static_cast<unsigned>(lines), contents.size())) {
-            report(context.sink,
-                   count_beyond_file_text(context.english_ui, line_file, CountKind::line_entries,
-                                          lines, contents.size()));
+        if (refused_beyond_file(context, line_file, CountKind::line_entries, lines, 1, contents))
             return 0;
-        }
         NumberScanner line_in(contents.begin(), contents.end());
         read_line_entries(model, line_in, lines, offset);
         model.line_entry_count += lines;
@@ -341,11 +347,8 @@ int read_parts(AnimationModel& model, const ReaderContext& context) {
         return 1;
     }
     const int lines = model.part_line_count[parts];
-    if (lines > 0 && count_beyond_file(static_cast<unsigned>(lines), extra.size())) {
-        report(context.sink, count_beyond_file_text(context.english_ui, extra_file,
-                                                    CountKind::line_entries, lines, extra.size()));
+    if (refused_beyond_file(context, extra_file, CountKind::line_entries, lines, 1, extra))
         return 1;
-    }
     if (lines >= 0 && lines <= max_line_entries - model.line_entry_count) {
         NumberScanner in(extra.begin(), extra.end());
         read_line_entries(model, in, lines, 0);

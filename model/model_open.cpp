@@ -47,7 +47,7 @@ void empty_model(AnimationModel& model) {
 // The bytes the node arrays of `nodes` nodes take (allocate_node_arrays).
 std::uint64_t node_array_bytes(int nodes) {
     const std::uint64_t n = nodes > 0 ? static_cast<std::uint64_t>(nodes) : 0;
-    return (12 * n + 4 * shape_slot_count * n) * sizeof(float);
+    return (12 * n + std::uint64_t{shape_slot_count} * 4 * n) * sizeof(float);
 }
 
 }  // namespace
