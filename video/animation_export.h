@@ -47,6 +47,7 @@ struct ExportResult {
     ExportStatus status = ExportStatus::failed;
     std::string failed_path;  // the file that could not be written
     std::string reason;       // why, in the libraries' words
+    std::string notice;       // what a written file lacks, to tell the user
 };
 
 // Steps of export_picture / export_clip / export_all_modes, for the

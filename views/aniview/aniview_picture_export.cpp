@@ -110,6 +110,8 @@ void ANIVIEW::run_export(const char* progress_text, int steps,
         std::snprintf(message.data(), message.size(), text::export_failed.pick(english),
                       file.c_str(), result.reason.c_str());
         platform::message_box(this, message.data(), export_message_caption);
+    } else if (result.status == ExportStatus::written && !result.notice.empty()) {
+        platform::message_box(this, result.notice.c_str(), export_message_caption);
     }
 }
 
