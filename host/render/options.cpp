@@ -111,6 +111,10 @@ std::optional<bool> parse_start_option(const std::string& arg,
     if (arg == "--model") {
         if (!next(value)) return false;
         std::error_code missing;
+        if (std::filesystem::is_directory(value, missing)) {
+            error = "--model " + value + ": this is a folder, not a model file";
+            return false;
+        }
         if (!std::filesystem::is_regular_file(value, missing)) {
             error = "--model " + value + ": there is no such file";
             return false;
