@@ -13,7 +13,7 @@ namespace {
 
 using namespace deform_detail;
 
-constexpr double step_base = 1.05;
+constexpr double step_base = zoom_step_base;
 
 // The hot loops of most models; kept free of branches and calls so that
 // they vectorise. The clones let machines with wider vector units use them

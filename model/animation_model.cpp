@@ -29,6 +29,7 @@ int allocate_node_arrays(AnimationModel& model) {
     model.finished_slots.reset();
     model.mode_file_notice.clear();
     model.mode_file_nodes.clear();
+    model.picked_node = -1;
     for (const Request& request : requests) {
         *request.array = zeroed_array<float>(request.size);
         if (!*request.array) return 0;

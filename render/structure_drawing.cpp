@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "render/line_merging.h"
 #include "render/node_labels.h"
 #include "render/plane_batches.h"
+#include "render/plane_lighting.h"
 #include "render/vertex_batches.h"
 #include "render/window_projection.h"
 
@@ -81,10 +83,11 @@ class VertexColors {
     Motion motion_{};
 };
 
-// The planes one glBegin/glEnd each (see draw_plane_primitives).
+// The planes one glBegin/glEnd each (see draw_plane_primitives); `shaded`
+// gives each plane its normal for the lighting.
 void draw_plane_primitives_one_by_one(const AnimationModel& model, const VertexColors& colors,
                                       const float* xs, const float* ys, const float* zs,
-                                      int node_limit, bool rest_colors) {
+                                      int node_limit, bool rest_colors, bool shaded = false) {
     const int style = model.display_style;
     const DisplayStyleTraits& traits = display_style_traits(style);
     const GLenum primitive = traits.outlines ? GL_LINE_LOOP : GL_POLYGON;
@@ -93,6 +96,10 @@ void draw_plane_primitives_one_by_one(const AnimationModel& model, const VertexC
         const std::span<const int> points = plane_points_of(model, j);
         const std::uint32_t own = static_cast<std::uint32_t>(model.plane_color[j]);
         glBegin(primitive);
+        if (shaded) {
+            const std::array<float, 3> normal = plane_normal(points, xs, ys, zs, node_limit);
+            glNormal3f(normal[0], normal[1], normal[2]);
+        }
         if (traits.own_plane_color) {
             const Rgb c = rgb_from_colorref(own);
             glColor4f(c.red, c.green, c.blue, color_map_alpha);
@@ -181,10 +188,15 @@ void draw_plane_primitives(const AnimationModel& model, const VertexColors& colo
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.0f, 1.0f);
     }
-    if (batched_drawing)
+    if (filled && model.shaded_planes) {
+        // Each plane carries its own normal: drawn one by one, lit.
+        const PlaneLighting lighting;
+        draw_plane_primitives_one_by_one(model, colors, xs, ys, zs, node_limit, rest_colors, true);
+    } else if (batched_drawing) {
         draw_plane_primitives_batched(model, colors, xs, ys, zs, node_limit, rest_colors);
-    else
+    } else {
         draw_plane_primitives_one_by_one(model, colors, xs, ys, zs, node_limit, rest_colors);
+    }
     if (filled) glDisable(GL_POLYGON_OFFSET_FILL);
 }
 

@@ -45,7 +45,7 @@ const char* usage_text() {
            "existing file that is "
            "not an action. Actions run after the script, one per argument.\n"
            "Host options:\n"
-           "  --lang en|zh  --folder DIR  --test NAME  --number NUM  --size WxH\n"
+           "  --lang en|zh  --folder DIR  --test NAME  --number NUM  --size WxH  --scale 1..4\n"
            "  --colors C0,C1,C2,C3,C4,C5  --angles X,Y,Z  --demo-mode  --hide-panel\n"
            "  --efdd 0|1  --strain 0|1  --preset-folder DIR  --preset-name NAME  --host-open\n"
            "After the model opens:\n"
@@ -57,7 +57,8 @@ const char* usage_text() {
            "  answer-open PATH | answer-save PATH | answer-cancel | answer-color 0xBBGGRR\n"
            "  answer-compressor NAME | cancel-progress STEPS\n"
            "  char C | key NAME | drag DX DY | press X Y | move X Y | release X Y\n"
-           "  dblclick | rclick | panel edit|spin|slider|list|combo|click ...\n"
+           "  dblclick | rclick | pick X Y | wheel NOTCHES X Y\n"
+           "  panel edit|spin|slider|list|combo|click ...\n"
            "  dialog combo|list|check|radio|edit|spin|click|key ...\n"
            "  info | dump-model FILE | dump-frame PHASE SLOT FILE\n"
            "  dump-frame-angle DEGREES SLOT FILE | export-uff FILE.uff | convert DIR\n"
@@ -246,6 +247,13 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
                 !parse_whole_number(wh[1], o.height) || o.width < 1 || o.height < 1 ||
                 o.width > 16384 || o.height > 16384) {
                 error = "--size takes WxH with 1 <= W, H <= 16384, not '" + value + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--scale") {
+            if (!next(value)) return std::nullopt;
+            if (!parse_whole_number(value, o.scale) || o.scale < 1 ||
+                o.scale > kinor::largest_picture_scale) {
+                error = "--scale takes 1 to 4, not '" + value + "'";
                 return std::nullopt;
             }
         } else if (arg == "--colors") {

@@ -18,6 +18,7 @@
 #include "platform/mdi.h"
 #include "platform/status_bar.h"
 #include "render/bitmap_text.h"
+#include "render/color_legend.h"
 #include "render/node_labels.h"
 #include "render/scene_labels.h"
 #include "render/scene_layout.h"
@@ -90,6 +91,7 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
     tell_status_showing();
     text_color_for_background(model.colors[background_entry], text_color);
     const SwingFactor phase = swing_factor();
+    last_swing_factor = phase;
 
     platform::GlSurface* surface = gl_surface();
     if (surface == nullptr || !surface->has_context()) return;
@@ -122,6 +124,7 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
     }
 
     const int node_count = model.node_count;
+    pick_transform_count = 0;
     for (int t = 0; t < sub_view_count(model.layout); ++t) {
         module_state().current_view_index = model.layout == layout_multi_mode ? 0 : t;
         if (t >= 1) {
@@ -131,6 +134,7 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
         }
         if (!has_nodes) continue;
         const int slot = sub_view_slot(model.layout, t);
+        keep_pick_transform(t, slot);
         if (model.layout == layout_multi_mode && (t == 0 || model.view_mode > view_node_numbers))
             deform_into_frame(model, phase, slot * node_count);
         if (display_style_traits(model.display_style).draws_planes)
@@ -141,6 +145,12 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
             draw_node_markers(model, model.frame_x.get(), model.frame_y.get(), model.frame_z.get(),
                               text.font);
         draw_view_mode(model, slot * node_count, text_color);
+        draw_pick_mark(slot);
+    }
+    if (color_legend_shown(model)) {
+        glPopMatrix();
+        glPushMatrix();
+        draw_color_legend(model, text.font, text_color);
     }
 
     tell_node_labels_left_out();
