@@ -23,7 +23,7 @@ const char* usage_text() {
            "                  [--resize WxH] [--save-bitmap FILE.bmp] [--window-screenshot "
            "FILE.png]\n"
            "                  [--screen-grab FILE.png] [--move-to X,Y] [--command ID]...\n"
-           "                  [--open-recent N]\n"
+           "                  [--open-recent N] [--mode N] [--wait MS]\n"
            "                  [--version]\n"
            "  --settings FILE    host values from FILE instead of the user's settings\n"
            "  --model FILE       open FILE (.mdp, .unv or .uff) in the first animation window;\n"
@@ -39,6 +39,8 @@ const char* usage_text() {
            "  --save-bitmap FILE save the view through Save Bitmap before quitting\n"
            "  --command ID       run command ID (a menu item) before quitting; repeatable\n"
            "  --open-recent N    then choose entry N of File > Recent Files\n"
+           "  --mode N           then show mode N in the active animation window\n"
+           "  --wait MS          then leave the program alone for MS milliseconds\n"
            "  --version          print the version and exit\n";
 }
 
@@ -112,16 +114,20 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
                 return std::nullopt;
             }
             o.commands.push_back(id);
-        } else if (arg == "--open-recent") {
+        } else if (arg == "--open-recent" || arg == "--mode" || arg == "--wait") {
             const std::string* v = value();
             if (v == nullptr) return std::nullopt;
-            int n = 0;
+            const int least = arg == "--wait" ? 0 : 1;
+            int n = -1;
             const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
-            if (ec != std::errc() || end != v->data() + v->size() || n < 1) {
-                error = "--open-recent takes an entry number from 1 on, not '" + *v + "'";
+            if (ec != std::errc() || end != v->data() + v->size() || n < least) {
+                error = arg +
+                        (arg == "--wait" ? " takes a number of milliseconds, not '"
+                                         : " takes a number from 1 on, not '") +
+                        *v + "'";
                 return std::nullopt;
             }
-            o.open_recent = n;
+            (arg == "--open-recent" ? o.open_recent : arg == "--mode" ? o.mode : o.wait_ms) = n;
         } else if (arg == "--move-to") {
             const std::string* v = value();
             if (v == nullptr) return std::nullopt;
