@@ -53,6 +53,11 @@ class DesktopHost {
     const std::vector<std::string>& recent_files() const { return recent_files_; }
 
   private:
+    // Asks the new animation view for texts and marks at the screen's pixel
+    // ratio (whole, 1 to 4), so that they keep their size in device pixels.
+    void use_screen_picture_scale();
+    int picture_scale_ = 1;        // the scale the module was last asked for
+    bool screen_watched_ = false;  // screen changes of the main window call it again
     Options options_;
     platform::qt::QtBackend* backend_ = nullptr;
     std::unique_ptr<QSettings> settings_;
