@@ -88,7 +88,10 @@ void record_swing(AnimationModel& model, const RecordingParameters& recording,
             report_write(text);
             return false;
         };
-        if (!writer.open(path)) return failed(text::video_file_open_failed.english);
+        // The old program's words, then which file and why.
+        if (!writer.open(path))
+            return failed(std::string(text::video_file_open_failed.english) + "\n" +
+                          writer.error());
 
         if (picture == nullptr) return failed(text::video_stream_create_failed.english);
         const BitmapInfoHeader input = capture_bitmap_header(picture->width, picture->height);

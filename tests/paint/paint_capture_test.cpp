@@ -123,7 +123,9 @@ TEST_F(PaintCapture, UnwritablePathIsReportedAndTheRequestEnds) {
     backend->pump();
     EXPECT_EQ(view->capture_pending, 0);
     ASSERT_FALSE(backend->message_boxes().empty());
-    EXPECT_EQ(backend->message_boxes().back().text, "Save Bitmap Failure!");
+    EXPECT_EQ(backend->message_boxes().back().text,
+              "Save Bitmap Failure!\nFile " + (dir / "missing" / "folder" / "x.bmp").string() +
+                  " cannot be written: No such file or directory.");
 }
 
 TEST_F(PaintCapture, CancelledDialogLeavesNoRequest) {
