@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "host/shared/window_limits.h"
+
 namespace kinor_hosts::desktop {
 
 namespace {
@@ -55,10 +57,10 @@ bool parse_size(const std::string& text, int& width, int& height) {
     const auto [w_end, w_ec] = std::from_chars(begin, begin + x, width);
     const auto [h_end, h_ec] = std::from_chars(begin + x + 1, end, height);
     return w_ec == std::errc() && w_end == begin + x && h_ec == std::errc() && h_end == end &&
-           width > 0 && height > 0 && width <= 16384 && height <= 16384;
+           width > 0 && height > 0 && width <= largest_window_side && height <= largest_window_side;
 }
 
-// "X,Y": a place on the desktop, each side within +-16384 pixels.
+// "X,Y": a place on the desktop, each coordinate within +-largest_window_side.
 bool parse_place(const std::string& text, int& x, int& y) {
     const std::size_t comma = text.find(',');
     if (comma == std::string::npos) return false;
@@ -67,7 +69,8 @@ bool parse_place(const std::string& text, int& x, int& y) {
     const auto [x_end, x_ec] = std::from_chars(begin, begin + comma, x);
     const auto [y_end, y_ec] = std::from_chars(begin + comma + 1, end, y);
     return x_ec == std::errc() && x_end == begin + comma && y_ec == std::errc() && y_end == end &&
-           x >= -16384 && x <= 16384 && y >= -16384 && y <= 16384;
+           x >= -largest_window_side && x <= largest_window_side && y >= -largest_window_side &&
+           y <= largest_window_side;
 }
 
 }  // namespace

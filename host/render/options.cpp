@@ -8,6 +8,7 @@
 #include "host/render/actions.h"
 #include "host/render/script.h"
 #include "host/render/script_numbers.h"
+#include "host/shared/window_limits.h"
 #include "interface/command_ids.h"
 
 namespace kinor_hosts::render {
@@ -239,8 +240,10 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             const std::vector<std::string> wh = split(value, 'x');
             if (wh.size() != 2 || !parse_whole_number(wh[0], o.width) ||
                 !parse_whole_number(wh[1], o.height) || o.width < 1 || o.height < 1 ||
-                o.width > 16384 || o.height > 16384) {
-                error = "--size takes WxH with 1 <= W, H <= 16384, not '" + value + "'";
+                o.width > largest_window_side || o.height > largest_window_side) {
+                error =
+                    "--size takes WxH with 1 <= W, H <= " + std::to_string(largest_window_side) +
+                    ", not '" + value + "'";
                 return std::nullopt;
             }
         } else if (arg == "--colors") {

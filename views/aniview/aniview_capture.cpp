@@ -9,18 +9,13 @@
 #include "platform/message_box.h"
 #include "platform/status_bar.h"
 #include "render/capture.h"
+#include "resources/message_caption.h"
 #include "resources/text_capture.h"
 #include "resources/text_status.h"
 #include "ui/panel_format.h"
 #include "views/aniview/aniview.h"
 
 namespace kinor {
-
-namespace {
-
-constexpr const char* capture_message_caption = "kinor";
-
-}  // namespace
 
 void ANIVIEW::OnSaveBitmap() {
     // A running animation has no picture to keep still: the user hears why
@@ -74,9 +69,7 @@ void ANIVIEW::serve_bitmap_capture() {
                    : std::string(text::status_copied.pick(english));
         const bool served = serve_bitmap_request(
             module_state().capture.bitmap_save_path, english,
-            [this](const char* text) {
-                platform::message_box(this, text, capture_message_caption);
-            },
+            [this](const char* text) { platform::message_box(this, text, text::message_caption); },
             [](std::vector<std::uint8_t> dib) {
                 platform::Clipboard& clipboard = platform::clipboard();
                 if (clipboard.open_and_empty())

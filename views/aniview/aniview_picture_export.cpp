@@ -7,6 +7,8 @@
 // before, restarted.
 #include <algorithm>
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,7 +17,9 @@
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/progress_dialog.h"
+#include "resources/message_caption.h"
 #include "resources/text_export.h"
+#include "resources/text_export_reasons.h"
 #include "video/animation_export.h"
 #include "video/video_frame_store.h"
 #include "views/aniview/aniview.h"
@@ -23,8 +27,6 @@
 namespace kinor {
 
 namespace {
-
-constexpr const char* export_message_caption = "kinor";
 
 ExportKind kind_of_command(unsigned command, unsigned first) {
     switch (command - first) {
@@ -91,9 +93,14 @@ void ANIVIEW::run_export(const char* progress_text, int steps,
         try {
             result = work(services);
         } catch (const std::bad_alloc&) {
-            result = {ExportStatus::failed, {}, "out of memory"};
-        } catch (...) {
-            result = {ExportStatus::failed, {}, "unexpected failure"};
+            result = {ExportStatus::failed,
+                      {},
+                      text::export_out_of_memory.english,
+                      text::export_out_of_memory};
+        } catch (const std::exception& e) {
+            // Any other exception is a fault: told with what it says, not
+            // dropped (the export's own reasons are in kinor's words).
+            result = {ExportStatus::failed, {}, e.what()};
         }
     }
     video_frame_store().release();
@@ -106,10 +113,11 @@ void ANIVIEW::run_export(const char* progress_text, int steps,
 
     if (result.status == ExportStatus::failed) {
         const std::string& file = result.failed_path;
-        std::vector<char> message(file.size() + result.reason.size() + 256);
+        const std::string reason = result.reason_in(english);
+        std::vector<char> message(file.size() + reason.size() + 256);
         std::snprintf(message.data(), message.size(), text::export_failed.pick(english),
-                      file.c_str(), result.reason.c_str());
-        platform::message_box(this, message.data(), export_message_caption);
+                      file.c_str(), reason.c_str());
+        platform::message_box(this, message.data(), text::message_caption);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "render/capture.h"
 #include "render/print_bitmap_file.h"
 #include "render/print_page.h"
+#include "resources/message_caption.h"
 #include "resources/text_capture.h"
 #include "views/aniview/aniview.h"
 #include "views/aniview/print_drawing.h"
@@ -22,8 +23,6 @@
 namespace kinor {
 
 namespace {
-
-constexpr const char* print_message_caption = "kinor";
 
 platform::PrintKind print_kind_for(unsigned command) {
     if (command == cmd::print_preview) return platform::PrintKind::preview;
@@ -89,7 +88,7 @@ void ANIVIEW::end_printing() {
 void ANIVIEW::capture_for_printing() {
     const bool english = english_ui();
     const auto report = [this](const char* text) {
-        platform::message_box(this, text, print_message_caption);
+        platform::message_box(this, text, text::message_caption);
     };
     std::optional<CapturedBitmap> bitmap = capture_view();
     if (!bitmap) {

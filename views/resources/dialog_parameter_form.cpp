@@ -2,6 +2,8 @@
 // panel replaces them in English at run time. Each up-down control follows
 // the edit it drives, since it takes the control created before it as buddy.
 #include "interface/command_ids.h"
+#include "resources/text_panel.h"
+#include "ui/panel_control_ids.h"
 #include "views/resources/dialog_tables.h"
 
 namespace kinor::resources {
@@ -9,33 +11,37 @@ namespace kinor::resources {
 namespace {
 
 using namespace platform;
+namespace id = panel_control;
 
 constexpr std::uint32_t angle_spin = style_set_buddy_int | style_auto_buddy;
 
 constexpr DialogControl controls[] = {
-    {1037, ControlKind::static_text, style_centered, "name", 2, 4, 90, 10},
-    {17047, ControlKind::static_text, 0, "方法", 8, 17, 30, 11},
-    {17048, ControlKind::combo_box, style_drop_down_list | style_vertical_scroll, "", 43, 15, 46,
-     178},
-    {1000, ControlKind::static_text, style_sunken, "模态参数", 2, 29, 91, 11},
-    {2002, ControlKind::list_box,
+    {id::caption, ControlKind::static_text, style_centered, "name", 2, 4, 90, 10},
+    {id::method_label, ControlKind::static_text, 0, text::panel_method_label.chinese, 8, 17, 30,
+     11},
+    {id::method_combo, ControlKind::combo_box, style_drop_down_list | style_vertical_scroll, "", 43,
+     15, 46, 178},
+    {id::mode_label, ControlKind::static_text, style_sunken, text::panel_mode_parameters.chinese, 2,
+     29, 91, 11},
+    {id::mode_list, ControlKind::list_box,
      style_multiple_selection | style_notify | style_no_integral_height | style_border |
          style_vertical_scroll,
      "", 2, 42, 91, 50},
-    {1007, ControlKind::static_frame, style_white_rectangle, "", 12, 94, 71, 60},
-    {17034, ControlKind::static_text, 0, "X轴", 7, 165, 14, 9},
-    {1008, ControlKind::edit, style_auto_horizontal_scroll, "", 22, 164, 29, 12},
-    {1004, ControlKind::spin, angle_spin, "", 56, 162, 9, 17},
-    {17031, ControlKind::trackbar, style_vertical | style_client_edge, "", 70, 156, 20, 23},
-    {17035, ControlKind::static_text, 0, "Y轴", 7, 184, 14, 9},
-    {1002, ControlKind::edit, 0, "", 22, 183, 29, 12},
-    {1005, ControlKind::spin, angle_spin, "", 56, 181, 9, 17},
-    {17032, ControlKind::trackbar, style_vertical, "", 70, 178, 20, 23},
-    {17036, ControlKind::static_text, 0, "Z轴", 7, 203, 14, 9},
-    {1003, ControlKind::edit, 0, "", 22, 202, 29, 12},
-    {1006, ControlKind::spin, angle_spin, "", 56, 201, 9, 17},
-    {17033, ControlKind::trackbar, style_vertical, "", 70, 201, 20, 23},
-    {17023, ControlKind::push_button, 0, "角度复原", 16, 225, 64, 19},
+    {id::axis_glyph, ControlKind::static_frame, style_white_rectangle, "", 12, 94, 71, 60},
+    {id::x_label, ControlKind::static_text, 0, text::panel_x_axis.chinese, 7, 165, 14, 9},
+    {id::x_edit, ControlKind::edit, style_auto_horizontal_scroll, "", 22, 164, 29, 12},
+    {id::x_spin, ControlKind::spin, angle_spin, "", 56, 162, 9, 17},
+    {id::x_slider, ControlKind::trackbar, style_vertical | style_client_edge, "", 70, 156, 20, 23},
+    {id::y_label, ControlKind::static_text, 0, text::panel_y_axis.chinese, 7, 184, 14, 9},
+    {id::y_edit, ControlKind::edit, 0, "", 22, 183, 29, 12},
+    {id::y_spin, ControlKind::spin, angle_spin, "", 56, 181, 9, 17},
+    {id::y_slider, ControlKind::trackbar, style_vertical, "", 70, 178, 20, 23},
+    {id::z_label, ControlKind::static_text, 0, text::panel_z_axis.chinese, 7, 203, 14, 9},
+    {id::z_edit, ControlKind::edit, 0, "", 22, 202, 29, 12},
+    {id::z_spin, ControlKind::spin, angle_spin, "", 56, 201, 9, 17},
+    {id::z_slider, ControlKind::trackbar, style_vertical, "", 70, 201, 20, 23},
+    {id::restore_angle, ControlKind::push_button, 0, text::panel_restore_angle.chinese, 16, 225, 64,
+     19},
 };
 
 }  // namespace
