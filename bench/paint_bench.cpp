@@ -4,8 +4,9 @@
 // planes, and for paint_size plates of about 10 000, 100 000 and 1 000 000
 // planes (twice as many segments) in display styles 0 (lines), 4 (colour
 // planes) and 7 (colour planes and lines), drawn in vertex-array batches
-// (batched = 1) or one glBegin/glEnd per primitive (0): the same calls the
-// paint makes, ending with glFinish.
+// (batched = 1, or 2-4 for one way of handing the line strips to GL each)
+// or one glBegin/glEnd per primitive (0): the same calls the paint makes,
+// ending with glFinish.
 // Beside it the module's own share: the two deformations, the vertex
 // colour values and the label text, without any GL call.
 #include <GL/gl.h>
@@ -23,6 +24,7 @@
 #include "render/scene_layout.h"
 #include "render/scene_view_mode.h"
 #include "render/structure_drawing.h"
+#include "render/vertex_batches.h"
 #include "views/aniview/surface_setup.h"
 
 namespace {
@@ -146,18 +148,27 @@ void BM_paint_scene(benchmark::State& state) {
 }
 BENCHMARK(BM_paint_scene)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
 
-// Args: plate side, display style, batched.
+// Args: plate side, display style, batched: 0 one glBegin/glEnd per
+// primitive, 1 batches with the strips' calls chosen as the paint chooses
+// them, 2 one glDrawArrays per strip, 3 glMultiDrawArrays, 4 the batches'
+// vertices through glBegin/glEnd.
 void BM_paint_size(benchmark::State& state) {
     AnimationModel& m = plate(static_cast<int>(state.range(0)));
     m.display_style = static_cast<int>(state.range(1));
-    use_batched_drawing(state.range(2) != 0);
+    const int batched = static_cast<int>(state.range(2));
+    use_batched_drawing(batched != 0);
+    constexpr LineStripCalls calls[] = {LineStripCalls::automatic, LineStripCalls::automatic,
+                                        LineStripCalls::one_call_each, LineStripCalls::multi_draw,
+                                        LineStripCalls::immediate};
+    use_line_strip_calls(calls[batched]);
     paint_scene(m, state);
     use_batched_drawing(true);
+    use_line_strip_calls(LineStripCalls::automatic);
     state.counters["planes"] = m.plane_count;
     state.counters["segments"] = m.line_entry_count - 2 * static_cast<int>(state.range(0));
 }
 BENCHMARK(BM_paint_size)
-    ->ArgsProduct({{101, 317, 1001}, {0, 4, 7}, {0, 1}})
+    ->ArgsProduct({{101, 317, 1001}, {0, 4, 7}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

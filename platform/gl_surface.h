@@ -92,4 +92,10 @@ std::shared_future<bool> finished_read(bool read);
 // returns null and says why in `error` (when given).
 std::unique_ptr<GlSurface> create_gl_surface(int width, int height, std::string* error = nullptr);
 
+// The address of a GL entry point as the GL loader gives it, or null when
+// the loader has none of that name. A non-null address says nothing about
+// whether the current context implements the function: check its version
+// or extensions before calling it.
+void* gl_function_address(const char* name);
+
 }  // namespace platform

@@ -8,7 +8,9 @@
 #include "engine/deform_nodes.h"
 #include "model/display_style.h"
 #include "render/bitmap_text.h"
+#include "render/node_labels.h"
 #include "render/structure_drawing.h"
+#include "render/vertex_batches.h"
 
 namespace kinor {
 namespace {
@@ -17,7 +19,6 @@ constexpr int background_entry = 1;
 constexpr int node_entry = 4;
 constexpr GLushort trace_stipple = 0x1111;
 constexpr GLushort rest_shape_stipple = 0x5555;
-constexpr int centred = 0;
 
 using std::numbers::pi;
 // The extremes of the static views: theta = 0 and theta = pi.
@@ -187,22 +188,30 @@ void draw_node_display(const AnimationModel& model, std::span<const int> edited_
     GLfloat sizes[2] = {1.0f, 1.0f};
     glGetFloatv(GL_POINT_SIZE_RANGE, sizes);
     glPointSize(sizes[0]);
-    glBegin(GL_POINTS);
-    for (int i = begin; i < end; ++i) glVertex3f(xs[i], ys[i], zs[i]);
-    glEnd();
+    if (batched_drawing_used()) {
+        VertexBatch& batch = vertex_batch(BatchSlot::lines);
+        batch.clear();
+        for (int i = begin; i < end; ++i) batch.add_vertex(xs[i], ys[i], zs[i]);
+        draw_vertex_array(batch, GL_POINTS);
+    } else {
+        glBegin(GL_POINTS);
+        for (int i = begin; i < end; ++i) glVertex3f(xs[i], ys[i], zs[i]);
+        glEnd();
+    }
 
+    // The plane being edited keeps all its numbers, in red; the nodes'
+    // numbers go round them.
+    NodeLabels labels(font);
     set_color(red);
     for (int n : edited_plane_points) {
         if (n < 1 || n > nodes) continue;
-        glRasterPos3f(xs[n - 1], ys[n - 1], zs[n - 1]);
-        draw_number(font, centred, n);
+        if (font == nullptr) continue;
+        labels.draw(xs[n - 1], ys[n - 1], zs[n - 1], n, true);
     }
 
     set_color(rgb_from_colorref(model.colors[node_entry]));
-    for (int i = begin; i < end; ++i) {
-        glRasterPos3f(xs[i], ys[i], zs[i]);
-        draw_number(font, centred, node_display_number(model, i));
-    }
+    for (int i = begin; i < end && font != nullptr; ++i)
+        labels.draw(xs[i], ys[i], zs[i], node_display_number(model, i));
 }
 
 }  // namespace kinor

@@ -15,6 +15,7 @@
 #include "render/color_map.h"
 #include "render/line_batches.h"
 #include "render/line_merging.h"
+#include "render/node_labels.h"
 #include "render/plane_batches.h"
 #include "render/vertex_batches.h"
 #include "render/window_projection.h"
@@ -333,10 +334,9 @@ void draw_node_markers(const AnimationModel& model, const float* xs, const float
         for (int i = first; i < last; ++i) glVertex3f(xs[i], ys[i], zs[i]);
         glEnd();
     }
-    for (int i = first; i < last; ++i) {
-        glRasterPos3f(xs[i], ys[i], zs[i]);
-        draw_number(font, 0, node_display_number(model, i));
-    }
+    NodeLabels labels(font);
+    for (int i = first; i < last && font != nullptr; ++i)
+        labels.draw(xs[i], ys[i], zs[i], node_display_number(model, i));
 }
 
 namespace {
@@ -347,16 +347,23 @@ void draw_planes_colored(const AnimationModel& model, const VertexColors& colors
     const float *fx = model.frame_x.get(), *fy = model.frame_y.get(), *fz = model.frame_z.get();
     if (!fx || !fy || !fz) return;
 
-    if (display_style_traits(model.display_style).node_numbers && current_view_index == 0) {
+    if (display_style_traits(model.display_style).node_numbers && current_view_index == 0 &&
+        font != nullptr) {
         glShadeModel(GL_FLAT);
+        // A node of several planes is labelled (and counted) once, at its
+        // first plane point: its later labels would stand on the first.
+        static std::vector<unsigned char> labelled;
+        labelled.assign(static_cast<std::size_t>(node_limit), 0);
+        NodeLabels labels(font);
         const int planes = plane_count_in_arrays(model);
         for (int j = 0; j < planes; ++j) {
             for (int n : plane_points_of(model, j)) {
                 if (n < 1 || n > node_limit) continue;
                 const int i = n - 1;
+                if (labelled[static_cast<std::size_t>(i)]) continue;
+                labelled[static_cast<std::size_t>(i)] = 1;
                 colors.apply(i);  // the raster colour is taken when the position is set
-                glRasterPos3f(fx[i], fy[i], fz[i]);
-                draw_number(font, 0, n);
+                labels.draw(fx[i], fy[i], fz[i], n);
             }
         }
         glShadeModel(GL_SMOOTH);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 
 namespace kinor {
 
@@ -50,6 +51,75 @@ void draw_in_chunks(const ArraysBound& bound, unsigned mode, int per_primitive, 
     for (int at = first; at < end; at += step) bound.draw(mode, at, std::min(step, end - at));
 }
 
+// glMultiDrawArrays, GL 1.4's; null where the context lacks it.
+using MultiDrawArrays = void (*)(GLenum mode, const GLint* first, const GLsizei* count,
+                                 GLsizei draws);
+MultiDrawArrays multi_draw_arrays = nullptr;
+LineStripCalls strip_calls = LineStripCalls::automatic;
+
+bool context_has_gl_1_4() {
+    const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    if (version == nullptr) return false;
+    int major = 0, minor = 0;
+    if (std::sscanf(version, "%d.%d", &major, &minor) != 2) return false;
+    return major > 1 || (major == 1 && minor >= 4);
+}
+
+// The strips of one glMultiDrawArrays call: where each begins, counted from
+// the vertex `base` the arrays point at, and its vertices. Kept from pass
+// to pass so that a paint allocates nothing.
+struct StripList {
+    int base = 0;
+    std::vector<GLint> firsts;
+    std::vector<GLsizei> counts;
+    void clear() {
+        firsts.clear();
+        counts.clear();
+    }
+};
+
+StripList& strip_list() {
+    static StripList list;
+    return list;
+}
+
+// Smoothed lines through glBegin/glEnd, aliased ones through
+// glMultiDrawArrays: on Mesa's software rasteriser the vertex-array path
+// costs about half as much again per smoothed segment as immediate mode
+// once a pass has some 100 000 of them, and no less with fewer, while
+// aliased lines cost the same either way and the arrays spare the calls.
+LineStripCalls strip_calls_for() {
+    if (strip_calls != LineStripCalls::automatic) return strip_calls;
+    return glIsEnabled(GL_LINE_SMOOTH) ? LineStripCalls::immediate : LineStripCalls::multi_draw;
+}
+
+// The runs as draw_line_runs draws them, between glBegin and glEnd: the
+// single segments of consecutive runs of two in one GL_LINES, each longer
+// run a GL_LINE_STRIP.
+void draw_runs_immediately(const VertexBatch& batch) {
+    const int vertices = batch.vertex_count();
+    const float* positions = batch.positions.data();
+    bool in_pairs = false;
+    const std::size_t runs = batch.run_starts.size();
+    for (std::size_t r = 0; r < runs; ++r) {
+        const int first = batch.run_starts[r];
+        const int end = r + 1 < runs ? batch.run_starts[r + 1] : vertices;
+        const int count = end - first;
+        if (count < 2) continue;
+        if (count == 2) {
+            if (!in_pairs) glBegin(GL_LINES);
+            in_pairs = true;
+        } else {
+            if (in_pairs) glEnd();
+            in_pairs = false;
+            glBegin(GL_LINE_STRIP);
+        }
+        for (int v = first; v < end; ++v) glVertex3fv(positions + static_cast<std::size_t>(v) * 3);
+        if (!in_pairs) glEnd();
+    }
+    if (in_pairs) glEnd();
+}
+
 }  // namespace
 
 VertexBatch& vertex_batch(BatchSlot slot) {
@@ -57,16 +127,40 @@ VertexBatch& vertex_batch(BatchSlot slot) {
     return batches[static_cast<std::size_t>(slot)];
 }
 
+void use_line_strip_calls(LineStripCalls calls) { strip_calls = calls; }
+LineStripCalls line_strip_calls_used() { return strip_calls; }
+
+void resolve_line_draw_functions(void* (*address_of)(const char* name)) {
+    multi_draw_arrays = nullptr;
+    if (address_of == nullptr || !context_has_gl_1_4()) return;
+    multi_draw_arrays = reinterpret_cast<MultiDrawArrays>(address_of("glMultiDrawArrays"));
+}
+
+bool multi_draw_arrays_available() { return multi_draw_arrays != nullptr; }
+
 void draw_line_runs(const VertexBatch& batch) {
     const int vertices = batch.vertex_count();
     if (vertices < 2) return;
+    const LineStripCalls calls = strip_calls_for();
+    if (calls == LineStripCalls::immediate) return draw_runs_immediately(batch);
     const ArraysBound bound(batch, false);
+    const bool multi = calls == LineStripCalls::multi_draw && multi_draw_arrays != nullptr;
     // Single segments wait in [pairs_begin, pairs_end) until a strip or the
-    // end comes, so the drawing order stays that of the runs.
+    // end comes, and strips in `strips` until a single segment or the end,
+    // so the drawing order stays that of the runs.
     int pairs_begin = 0, pairs_end = 0;
     auto flush_pairs = [&] {
         if (pairs_end > pairs_begin) draw_in_chunks(bound, GL_LINES, 2, pairs_begin, pairs_end);
         pairs_begin = pairs_end = 0;
+    };
+    StripList& strips = strip_list();
+    strips.clear();
+    auto flush_strips = [&] {
+        if (strips.firsts.empty()) return;
+        bound.point_at(strips.base);
+        multi_draw_arrays(GL_LINE_STRIP, strips.firsts.data(), strips.counts.data(),
+                          static_cast<int>(strips.firsts.size()));
+        strips.clear();
     };
     const std::size_t runs = batch.run_starts.size();
     for (std::size_t r = 0; r < runs; ++r) {
@@ -74,6 +168,7 @@ void draw_line_runs(const VertexBatch& batch) {
         const int end = r + 1 < runs ? batch.run_starts[r + 1] : vertices;
         const int count = end - first;
         if (count == 2) {
+            flush_strips();
             if (pairs_end != first) {
                 flush_pairs();
                 pairs_begin = first;
@@ -81,11 +176,21 @@ void draw_line_runs(const VertexBatch& batch) {
             pairs_end = end;
         } else if (count > 2) {
             flush_pairs();
-            // A strip stays one call: split, its joins could be drawn
+            // A strip stays one primitive: split, its joins could be drawn
             // differently.
-            bound.draw(GL_LINE_STRIP, first, count);
+            if (!multi) {
+                bound.draw(GL_LINE_STRIP, first, count);
+                continue;
+            }
+            // A call's arrays span at most chunk_vertices, but for a strip
+            // longer than that on its own.
+            if (!strips.firsts.empty() && end - strips.base > chunk_vertices) flush_strips();
+            if (strips.firsts.empty()) strips.base = first;
+            strips.firsts.push_back(first - strips.base);
+            strips.counts.push_back(count);
         }
     }
+    flush_strips();
     flush_pairs();
 }
 

@@ -75,9 +75,37 @@ struct VertexBatch {
 enum class BatchSlot { lines, node_colors, merged_lines, count };
 VertexBatch& vertex_batch(BatchSlot slot);
 
+// How draw_line_runs hands a batch's line strips (runs of three or more
+// vertices) to GL; every way draws the same picture, pixel for pixel.
+enum class LineStripCalls {
+    // The quickest way here for the pass (see draw_line_runs).
+    automatic,
+    // One glDrawArrays per strip.
+    one_call_each,
+    // glMultiDrawArrays of the strips between two runs of single segments,
+    // up to chunk_vertices of them a call; one call each where the context
+    // has no glMultiDrawArrays.
+    multi_draw,
+    // glBegin/glEnd with the batch's vertices, single segments and strips.
+    immediate,
+};
+void use_line_strip_calls(LineStripCalls calls);
+LineStripCalls line_strip_calls_used();
+
+// Looks glMultiDrawArrays up through `address_of` (the GL loader) for the
+// current context, which must implement GL 1.4 for it to be used; without
+// it (or before this is called) strips go one call each. Called at each
+// surface set-up.
+void resolve_line_draw_functions(void* (*address_of)(const char* name));
+bool multi_draw_arrays_available();
+
 // Draws the runs of batch.run_starts in order: runs of two vertices as
 // GL_LINES (consecutive ones together, chunk_vertices a call), longer runs
-// as GL_LINE_STRIP, shorter ones not at all, in the current colour.
+// as GL_LINE_STRIP, shorter ones not at all, in the current colour. The
+// strips go to GL as line_strip_calls_used() says; automatic picks
+// glBegin/glEnd for smoothed lines (where the vertex-array path of Mesa's
+// software rasteriser costs more per smoothed segment) and
+// glMultiDrawArrays for aliased ones.
 void draw_line_runs(const VertexBatch& batch);
 
 // The whole batch as `mode` (GL_LINES, GL_POINTS), chunk_vertices a

@@ -13,6 +13,7 @@
 #include "report/json_writer.h"
 #include "resources/text_export_reasons.h"
 #include "video/video_export.h"
+#include "video/writer_thread.h"
 
 namespace kinor {
 
@@ -139,7 +140,8 @@ ExportResult export_clip(AnimationModel& model, AnimationFormat format, const st
 
     AtomicFile file;
     if (const int error = file.open(path); error != 0) return failure(path, errno_text(error));
-    const std::unique_ptr<AnimationWriter> writer = make_animation_writer(format);
+    // The writer converts and encodes a picture while the next is painted.
+    const auto writer = std::make_unique<WriterThread>(make_animation_writer(format));
     if (!writer->open(file.temporary_path(), width, height, clip_frame_ms))
         return failure(path, writer->error());
     bool rising = true;

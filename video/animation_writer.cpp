@@ -1,7 +1,7 @@
 #include "video/animation_writer.h"
 
 #include <dlfcn.h>
-#include <png.h>
+#include <zlib.h>
 
 #include <mutex>
 
@@ -83,7 +83,7 @@ const char* animation_format_extension(AnimationFormat format) {
 }
 
 std::string picture_library_versions() {
-    std::string text = std::string("libpng ") + png_get_libpng_ver(nullptr) + "\n";
+    std::string text = std::string("zlib ") + zlibVersion() + "\n";
     const MediaLibrary& media = media_library();
     text += media.library_versions != nullptr ? media.library_versions() : media.error + "\n";
     return text;

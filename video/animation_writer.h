@@ -62,7 +62,7 @@ class AnimationWriter {
 std::unique_ptr<AnimationWriter> make_animation_writer(AnimationFormat format);
 
 // The versions of the libraries behind the PNG, GIF and MP4 writers, one
-// per line ("libpng 1.6.39"), and whether the H.264 encoder is there.
+// per line ("zlib 1.2.13"), and whether the H.264 encoder is there.
 std::string picture_library_versions();
 
 }  // namespace kinor

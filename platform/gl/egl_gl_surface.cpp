@@ -424,4 +424,8 @@ std::unique_ptr<GlSurface> create_gl_surface(int width, int height, std::string*
     return std::make_unique<EglGlSurface>(display, width, height);
 }
 
+void* gl_function_address(const char* name) {
+    return reinterpret_cast<void*>(eglGetProcAddress(name));
+}
+
 }  // namespace platform

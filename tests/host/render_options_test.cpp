@@ -151,7 +151,7 @@ TEST_F(RenderOptions, HelpAndVersion) {
     ASSERT_EQ(render("--version"), 0) << err;
     EXPECT_EQ(out.rfind("kinor-render 1.", 0), 0u) << out;
     for (const char* listed :
-         {"\nkinor 1.", "\nlibpng ", "\nlibavcodec ", "\nH.264 encoder: libx264"})
+         {"\nkinor 1.", "\nzlib ", "\nlibavcodec ", "\nH.264 encoder: libx264"})
         EXPECT_NE(out.find(listed), std::string::npos) << listed;
     EXPECT_EQ(out.find("message:"), std::string::npos) << "no start-up messages: " << out;
 }

@@ -2,16 +2,19 @@
 // picture, byte for byte, in every display style, with and without the
 // static copy, for planes of many shapes (triangles to hexagons, planes with
 // points that name no node, two-point outlines, planes in front of others)
-// and line tables of strips, single segments, skipped and zero entries; and
-// on a grid large enough that every kind of batch goes to GL in several
-// chunks; and on a turned grid of planes smaller than a pixel, most of whose
-// triangles the batches leave out as lighting no pixel.
+// and line tables of strips, single segments, skipped and zero entries,
+// with the strips handed to GL in every way the batches have (one call
+// each, glMultiDrawArrays, glBegin/glEnd, and the paint's own choice); and
+// on a grid of more strips than one glMultiDrawArrays call takes; and on a grid large enough that
+// every kind of batch goes to GL in several chunks; and on a turned grid of planes smaller than a
+// pixel, most of whose triangles the batches leave out as lighting no pixel.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <utility>
 
 #include "gl_picture.h"
 #include "render/bitmap_text.h"
@@ -62,8 +65,16 @@ class BatchedDrawing : public GlPictureTest {
     }
     void TearDown() override {
         use_batched_drawing(true);
+        use_line_strip_calls(LineStripCalls::automatic);
         GlPictureTest::TearDown();
     }
+
+    // Every way the batches' line strips can go to GL.
+    static constexpr std::pair<LineStripCalls, const char*> every_strip_calls[] = {
+        {LineStripCalls::automatic, "automatic"},
+        {LineStripCalls::one_call_each, "one call each"},
+        {LineStripCalls::multi_draw, "glMultiDrawArrays"},
+        {LineStripCalls::immediate, "glBegin/glEnd"}};
 
     void add_plane(std::vector<int> points, std::uint32_t color) {
         const int j = model_.plane_count++;
@@ -148,15 +159,20 @@ class BatchedDrawing : public GlPictureTest {
                 draw_scene();
                 const Picture one_by_one = read_picture();
                 use_batched_drawing(true);
-                draw_scene();
-                const Picture batched = read_picture();
-                int lit = 0;
-                for (int y = 0; y < size; ++y)
-                    for (int x = 0; x < size; ++x)
-                        lit += near(batched.at(x, y), {0, 0, 0}, 0) ? 0 : 1;
-                EXPECT_GT(lit, 500) << "style " << style;  // the scene drew something
-                EXPECT_EQ(differences(one_by_one, batched), 0)
-                    << "style " << style << ", static copy " << static_copy;
+                for (const auto& [calls, name] : every_strip_calls) {
+                    use_line_strip_calls(calls);
+                    draw_scene();
+                    const Picture batched = read_picture();
+                    int lit = 0;
+                    for (int y = 0; y < size; ++y)
+                        for (int x = 0; x < size; ++x)
+                            lit += near(batched.at(x, y), {0, 0, 0}, 0) ? 0 : 1;
+                    EXPECT_GT(lit, 500) << "style " << style;  // the scene drew something
+                    EXPECT_EQ(differences(one_by_one, batched), 0)
+                        << "style " << style << ", static copy " << static_copy << ", strips "
+                        << name;
+                }
+                use_line_strip_calls(LineStripCalls::automatic);
             }
     }
 };
@@ -237,6 +253,35 @@ class BatchedDrawingOfSubPixelPlanes : public BatchedDrawingInChunks {
     }
 };
 
+// Strips enough to fill several glMultiDrawArrays calls (every row and
+// every column of the grid, single segments between some of them) and one
+// strip through every node, longer than a call's arrays span.
+class BatchedDrawingOfManyStrips : public BatchedDrawingInChunks {
+  protected:
+    bool node_markers() const override { return false; }
+    void add_planes() override {}
+    void add_lines() override {
+        const int side = grid_side();
+        std::vector<int> table;
+        for (int r = 0; r < side; ++r) {
+            for (int c = 0; c < side; ++c) table.push_back((c == 0 ? -1 : 1) * (r * side + c + 1));
+            if (r % 7 == 0) {  // a single segment between two strips
+                table.push_back(-(r * side + 1));
+                table.push_back(r * side + side + 2);
+            }
+        }
+        for (int c = 0; c < side; ++c)
+            for (int r = 0; r < side; ++r) table.push_back((r == 0 ? -1 : 1) * (r * side + c + 1));
+        for (int r = 0; r < side; ++r)  // back and forth along the rows
+            for (int k = 0; k < side; ++k) {
+                const int c = r % 2 == 0 ? k : side - 1 - k;
+                table.push_back((r == 0 && k == 0 ? -1 : 1) * (r * side + c + 1));
+            }
+        model_.line_table = table;
+        model_.line_entry_count = static_cast<int>(table.size());
+    }
+};
+
 // Triangles the last pass of filled planes handed to GL.
 std::size_t drawn_triangles() {
     std::size_t indices = 0;
@@ -252,6 +297,14 @@ TEST_F(BatchedDrawingInChunks, EqualsPerPrimitiveDrawingInEveryStyle) {
     ASSERT_GT((grid_side() - 1) * (grid_side() - 1) * 4, 2 * chunk_vertices);
     ASSERT_GT(grid_side() * grid_side(), chunk_vertices);
     expect_batched_equal_to_one_by_one_in_every_style();
+}
+
+TEST_F(BatchedDrawingOfManyStrips, EqualsPerPrimitiveDrawingSmoothedAndAliased) {
+    // Mesa's GL has glMultiDrawArrays: the test draws through it, not
+    // through the one call each it falls back to.
+    ASSERT_TRUE(multi_draw_arrays_available());
+    ASSERT_GT(grid_side() * grid_side(), chunk_vertices);
+    expect_batched_equal_to_one_by_one_in_every_style({0, 1});  // smoothed, aliased
 }
 
 TEST_F(BatchedDrawingOfScatteredPlanes, EqualsPerPrimitiveDrawingInEveryStyle) {

@@ -1,10 +1,14 @@
-// PNG stills: the bytes decode (with libpng's reader) to exactly the
-// picture that went in, whatever its row padding and size.
+// PNG stills: the bytes decode (with libpng's reader, which checks every
+// chunk's CRC and the compressed stream's checksum) to exactly the picture
+// that went in, whatever its row padding and size, also when its rows are
+// compressed in several bands side by side; and a picture of flat
+// background with a few lines is stored compressed.
 #include "render/png_file.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -33,7 +37,8 @@ TEST(PngFile, DecodesToTheSamePixelsTopRowFirst) {
         int width, height;
         std::size_t padding;
     };
-    for (const Case c : {Case{8, 4, 0}, Case{13, 7, 3}, Case{1, 1, 0}, Case{800, 3, 0}}) {
+    for (const Case c : {Case{8, 4, 0}, Case{13, 7, 3}, Case{1, 1, 0}, Case{800, 3, 0},
+                         Case{37, 145, 1}, Case{800, 600, 0}}) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
         const Picture picture(c.width, c.height, c.padding);
         std::string error;
@@ -65,6 +70,18 @@ TEST(PngFile, DecodesToTheSamePixelsTopRowFirst) {
                 ASSERT_EQ(decoded[2], source[0]) << x << "," << y;
             }
     }
+}
+
+TEST(PngFile, CompressesFlatBackground) {
+    constexpr int width = 800, height = 600;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(width) * 3 * height, 0x40);
+    for (int y = 100; y < 500; ++y)  // a diagonal line and a horizontal one
+        for (int k = 0; k < 3; ++k) bytes[(static_cast<std::size_t>(y) * width + y) * 3 + k] = 0xFF;
+    std::fill_n(bytes.begin() + 300 * width * 3, width * 3, std::uint8_t{0x10});
+    std::string error;
+    const auto png = kinor::encode_png({bytes.data(), width, height, width * 3u}, error);
+    ASSERT_TRUE(png) << error;
+    EXPECT_LT(png->size(), bytes.size() / 50);
 }
 
 TEST(PngFile, RefusesPicturesWithoutPixels) {

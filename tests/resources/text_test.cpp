@@ -12,6 +12,7 @@
 #include "resources/text_capture.h"
 #include "resources/text_dialogs.h"
 #include "resources/text_export.h"
+#include "resources/text_labels.h"
 #include "resources/text_model.h"
 #include "resources/text_panel.h"
 #include "resources/text_scene.h"
@@ -98,6 +99,7 @@ const NamedText kTexts[] = {
     KINOR_ENGLISH_TEXT(pixel_format_not_set),
     KINOR_ENGLISH_TEXT(rendering_context_not_created),
     KINOR_TEXT(nothing_loaded_hint),
+    KINOR_TEXT(status_node_numbers_left_out),
     KINOR_ENGLISH_TEXT(watermark),
     KINOR_TEXT(read_bitmap_failure),
     KINOR_TEXT(save_bitmap_failure),

@@ -1,7 +1,7 @@
 // What the view tells the window's status bar: the mode shown with its
 // frequency and damping, the structure alone, a saved picture, and why Save
 // Bitmap and Copy Graph do nothing while the animation runs, and the frames
-// of a recording.
+// of a recording, and node numbers left out of a crowded view.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -65,6 +65,25 @@ TEST_F(ViewStatus, SavedPictureIsToldAndTheAnimationSaysWhyItSavesNothing) {
         EXPECT_NE(backend->status_last_done().find("stop the animation first"), std::string::npos)
             << command << ": " << backend->status_last_done();
     }
+}
+
+// Zoomed far out, the beam's node numbers would stand on one another: the
+// paint draws those it can and tells how many of the nodes in view those are.
+TEST_F(ViewStatus, NodeNumbersLeftOutAreTold) {
+    kinor::ANIVIEW* view = open_beam();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(main.execute_command(cmd::display_node));
+    for (int k = 0; k < 8; ++k) ASSERT_TRUE(main.execute_command(cmd::reduce_graph));
+    backend->show_status(0, platform::StatusPart::last_done, "");
+    view->update_window();
+    ASSERT_EQ(view->model.view_mode, kinor::view_node_numbers);
+    const std::string told = backend->status_last_done();
+    int shown = 0, in_view = 0;
+    ASSERT_EQ(std::sscanf(told.c_str(), "Node numbers: %d of %d shown", &shown, &in_view), 2)
+        << told;
+    EXPECT_EQ(in_view, 84);
+    EXPECT_GT(shown, 0);
+    EXPECT_LT(shown, in_view);
 }
 
 // Output AVI File and the clip exports tell every frame as it is recorded,

@@ -54,6 +54,9 @@ bool Mp4Writer::open(const std::string& path, int width, int height, int frame_m
     encoder_->color_range = AVCOL_RANGE_MPEG;
     if ((output_->oformat->flags & AVFMT_GLOBALHEADER) != 0)
         encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    // x264's own frame threads, as many as it picks for the cores (the
+    // context's default is one); the stream is the same from run to run.
+    encoder_->thread_count = 0;
     av_opt_set(encoder_->priv_data, "preset", encoder_preset, 0);
     av_opt_set(encoder_->priv_data, "crf", constant_rate_factor, 0);
     if (const int opened = avcodec_open2(encoder_.get(), codec, nullptr); opened < 0) {

@@ -168,6 +168,8 @@ class ANIVIEW : public platform::View {
     void tell_stop_animation_first();
     // The status bar's "showing" text, when what is shown changed.
     void tell_status_showing();
+    // The status bar's account of node numbers the paint left out.
+    void tell_node_labels_left_out();
     std::array<int, 5> status_shown{-1, -1, -1, -1, -1};
     // The panel's mode list texts, formatted again only when the modes change.
     ModeListTexts mode_list_texts;

@@ -6,6 +6,7 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <cstdio>
 #include <span>
 
 #include "interface/command_ids.h"
@@ -17,10 +18,12 @@
 #include "platform/mdi.h"
 #include "platform/status_bar.h"
 #include "render/bitmap_text.h"
+#include "render/node_labels.h"
 #include "render/scene_labels.h"
 #include "render/scene_layout.h"
 #include "render/scene_view_mode.h"
 #include "render/structure_drawing.h"
+#include "resources/text_labels.h"
 #include "ui/status_text.h"
 #include "views/aniview/aniview.h"
 #include "views/aniview/scene_hint.h"
@@ -47,6 +50,18 @@ void ANIVIEW::tell_status_showing() {
     status_shown = shown;
     platform::show_status(*this, platform::StatusPart::showing,
                           status_showing_text(model, english_ui()));
+}
+
+void ANIVIEW::tell_node_labels_left_out() {
+    // Told once for as long as the same count is left out.
+    static NodeLabelTally told;
+    const NodeLabelTally& tally = node_label_tally();
+    if (!tally.left_out() || tally == told) return;
+    told = tally;
+    char message[256];
+    std::snprintf(message, sizeof message, text::status_node_numbers_left_out.pick(english_ui()),
+                  tally.drawn, tally.in_view);
+    platform::show_status(*this, platform::StatusPart::last_done, message);
 }
 
 void ANIVIEW::OnDraw(platform::DrawContext& context) {
@@ -96,6 +111,7 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
         deform_into(model, 0.0, 0, model.node_x.get(), model.node_y.get(), model.node_z.get());
     }
 
+    reset_node_label_tally();
     const SceneText text{glyph_font(), text_color, module_state().show_mode_parameters != 0};
     draw_border(model);
     draw_watermark(model, text);
@@ -126,6 +142,8 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
                               text.font);
         draw_view_mode(model, slot * node_count, text_color);
     }
+
+    tell_node_labels_left_out();
 
     if (capture_pending == 1) serve_bitmap_capture();
     if (print_capture_pending == 1) capture_for_printing();

@@ -7,6 +7,7 @@
 #include "platform/glyph_font.h"
 #include "render/bitmap_text.h"
 #include "render/structure_drawing.h"
+#include "render/vertex_batches.h"
 #include "resources/text_surface.h"
 
 namespace kinor {
@@ -70,6 +71,7 @@ SurfaceSetup setup_surface(platform::GlSurface& surface, AnimationModel& model, 
     model.ortho_half_height = volume.ortho_half_height;
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    resolve_line_draw_functions(platform::gl_function_address);
 
     // The previous record's lists went with the previous context.
     release_glyph_font();
