@@ -19,8 +19,11 @@ struct ExpectedKey {
 };
 
 const ExpectedKey kKeys[] = {
-    {'A', 32807}, {'B', 33994}, {'C', 33993}, {'D', 32806}, {'I', 32805},
-    {'J', 32808}, {'N', 32804}, {'O', 32816}, {'P', 32819}, {'R', 32861},
+    {'A', kinor::cmd::increase_speed},     {'B', kinor::cmd::save_bitmap},
+    {'C', kinor::cmd::copy_graph},         {'D', kinor::cmd::decrease_amplitude},
+    {'I', kinor::cmd::increase_amplitude}, {'J', kinor::cmd::decrease_speed},
+    {'N', kinor::cmd::next_mode},          {'O', kinor::cmd::open_animation_file},
+    {'P', kinor::cmd::previous_mode},      {'R', kinor::cmd::realised_shape},
 };
 
 class AcceleratorTest : public ::testing::TestWithParam<int> {};

@@ -40,7 +40,7 @@ void ANIVIEW::OnSaveBitmap() {
     } catch (const std::bad_alloc&) {
         return;  // out of memory: no request
     }
-    capture_pending = 1;
+    capture_pending = true;
     invalidate();
 }
 
@@ -50,7 +50,7 @@ void ANIVIEW::OnCopyGraph() {
         return;
     }
     module_state().capture.bitmap_save_path.clear();
-    capture_pending = 1;
+    capture_pending = true;
     invalidate();
 }
 
@@ -82,7 +82,7 @@ void ANIVIEW::serve_bitmap_capture() {
     } catch (const std::bad_alloc&) {
         // Out of memory while reporting: the request still ends here.
     }
-    capture_pending = 0;
+    capture_pending = false;
 }
 
 }  // namespace kinor

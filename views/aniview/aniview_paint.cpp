@@ -145,10 +145,10 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
 
     tell_node_labels_left_out();
 
-    if (capture_pending == 1) serve_bitmap_capture();
-    if (print_capture_pending == 1) capture_for_printing();
-    const bool avi_frame = model.view_mode == view_video && export_capture_pending != 1;
-    if (export_capture_pending == 1) capture_video_frame();
+    if (capture_pending) serve_bitmap_capture();
+    if (print_capture_pending) capture_for_printing();
+    const bool avi_frame = model.view_mode == view_video && !export_capture_pending;
+    if (export_capture_pending) capture_video_frame();
     // The frame's own work over the cores is done (a saved picture starts it
     // as soon as it is read): a mode read ahead may have them while the
     // frame is rasterised and shown.

@@ -80,10 +80,10 @@ void ANIVIEW::run_export(const char* progress_text, int steps,
             // A paint that did not capture leaves no picture rather than
             // the one before.
             video_frame_store().release();
-            export_capture_pending = 1;
+            export_capture_pending = true;
             invalidate();
             update_window();
-            export_capture_pending = 0;
+            export_capture_pending = false;
             return video_frame_store().newest();
         };
         services.progress = [this, &progress, steps, clip_path](int done) {

@@ -49,7 +49,7 @@ void ANIVIEW::OnFilePrint(unsigned command) {
 }
 
 bool ANIVIEW::OnPreparePrinting(platform::PrintInfo& info) {
-    print_capture_pending = 1;
+    print_capture_pending = true;
     module_state().capture.print_image_width = 0;
     remove_print_bitmap(print_bitmap_path);
     print_bitmap_path = make_print_bitmap_path();
@@ -80,7 +80,7 @@ void ANIVIEW::OnEndPrinting(platform::DrawContext& context, platform::PrintInfo&
 
 void ANIVIEW::end_printing() {
     module_state().capture.print_image_width = 0;
-    print_capture_pending = 0;
+    print_capture_pending = false;
     remove_print_bitmap(print_bitmap_path);
     print_bitmap_path.clear();
 }
