@@ -21,6 +21,12 @@ inline constexpr unsigned export_animation_mp4 = 34103;
 inline constexpr unsigned export_all_modes_png = 34104;
 inline constexpr unsigned export_all_modes_gif = 34105;
 inline constexpr unsigned export_all_modes_mp4 = 34106;
+// Every mode as one 3-D animation: a glTF (GLB) file or an HTML page, and
+// the same into a folder beside its table of modes.
+inline constexpr unsigned export_3d_gltf = 34110;
+inline constexpr unsigned export_3d_html = 34111;
+inline constexpr unsigned export_all_modes_gltf = 34112;
+inline constexpr unsigned export_all_modes_html = 34113;
 
 // Structure display.
 inline constexpr unsigned display_node = 32772;

@@ -68,6 +68,11 @@ void JsonWriter::value(std::uint32_t v) {
     append_number(out_, v);
 }
 
+void JsonWriter::value(std::uint64_t v) {
+    separate();
+    append_number(out_, v);
+}
+
 void JsonWriter::value(double v) {
     separate();
     if (!std::isfinite(v)) {

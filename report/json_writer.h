@@ -22,6 +22,7 @@ class JsonWriter {
 
     void value(int v);
     void value(std::uint32_t v);
+    void value(std::uint64_t v);  // counts and byte offsets beyond an int
     void value(double v);
     void value(float v);
     void value(bool v);

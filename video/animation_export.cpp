@@ -30,7 +30,10 @@ ExportResult failure(const std::string& path, std::string reason) {
 }
 
 ExportResult failure(const std::string& path, const BilingualText& reason) {
-    return {ExportStatus::failed, path, reason.english, reason};
+    return {.status = ExportStatus::failed,
+            .failed_path = path,
+            .reason = reason.english,
+            .own_reason = reason};
 }
 
 std::string errno_text(int error) { return std::strerror(error); }

@@ -48,6 +48,7 @@ struct ExportResult {
     ExportStatus status = ExportStatus::failed;
     std::string failed_path;  // the file that could not be written
     std::string reason;       // why, in the libraries' words (or own_reason in English)
+    std::string notice;       // what a written file lacks, to tell the user
     BilingualText own_reason{nullptr, nullptr};  // why, when kinor itself tells
 
     // The reason in the user's language where kinor tells it, else as the

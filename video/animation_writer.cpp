@@ -20,18 +20,6 @@ struct MediaLibrary {
     std::string error;  // why it could not be loaded
 };
 
-// The folder of the file that holds this code (libkinor.so, or a program
-// that links the core), with its slash.
-std::string own_folder() {
-    Dl_info info{};
-    if (dladdr(reinterpret_cast<void*>(&make_animation_writer), &info) == 0 ||
-        info.dli_fname == nullptr)
-        return {};
-    const std::string path = info.dli_fname;
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
 // Loaded once and kept for the life of the process: FFmpeg's libraries keep
 // what they allocate until the process ends.
 const MediaLibrary& media_library() {
@@ -95,6 +83,16 @@ std::unique_ptr<AnimationWriter> make_animation_writer(AnimationFormat format) {
     AnimationWriter* writer = media.make_writer(format == AnimationFormat::gif ? 0 : 1);
     if (writer == nullptr) return std::make_unique<MissingWriter>("out of memory");
     return std::unique_ptr<AnimationWriter>(writer);
+}
+
+std::string own_folder() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&make_animation_writer), &info) == 0 ||
+        info.dli_fname == nullptr)
+        return {};
+    const std::string path = info.dli_fname;
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 }  // namespace kinor

@@ -65,4 +65,8 @@ std::unique_ptr<AnimationWriter> make_animation_writer(AnimationFormat format);
 // per line ("zlib 1.2.13"), and whether the H.264 encoder is there.
 std::string picture_library_versions();
 
+// The folder of the file that holds the core (libkinor.so, or a program
+// that links it), with its slash; empty when it cannot be found.
+std::string own_folder();
+
 }  // namespace kinor

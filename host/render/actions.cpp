@@ -156,6 +156,8 @@ const std::map<std::string, Handler>& action_handlers() {
         {"gif", do_clip},
         {"mp4", do_clip},
         {"export-modes", do_export_modes},
+        {"glb", do_share},
+        {"html", do_share},
         {"cancel-progress", do_cancel_progress},
     };
     return handlers;

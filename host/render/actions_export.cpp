@@ -1,5 +1,8 @@
 #include "host/render/actions_export.h"
 
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <filesystem>
 
 #include "host/render/script_numbers.h"
@@ -18,6 +21,10 @@ constexpr unsigned export_animation_mp4_command = kinor::cmd::export_animation_m
 constexpr unsigned export_all_modes_png_command = kinor::cmd::export_all_modes_png;
 constexpr unsigned export_all_modes_gif_command = kinor::cmd::export_all_modes_gif;
 constexpr unsigned export_all_modes_mp4_command = kinor::cmd::export_all_modes_mp4;
+constexpr unsigned export_3d_gltf_command = kinor::cmd::export_3d_gltf;
+constexpr unsigned export_3d_html_command = kinor::cmd::export_3d_html;
+constexpr unsigned export_all_modes_gltf_command = kinor::cmd::export_all_modes_gltf;
+constexpr unsigned export_all_modes_html_command = kinor::cmd::export_all_modes_html;
 constexpr int largest_swing_count = kinor::largest_export_swings;
 
 // Takes a leading "--swings N" off `rest`; false with the reason in `error`.
@@ -51,11 +58,28 @@ bool set_swings(RenderHost& host, int swings) {
                               swings) == 1;
 }
 
+// What identifies a file's version: a file replaced whole (renamed over
+// its name) is another file.
+struct FileStamp {
+    bool exists = false;
+    std::uintmax_t inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stamp_of(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return {};
+    return {true, static_cast<std::uintmax_t>(info.st_ino)};
+}
+
 // Runs an export command with `answer` queued for its dialog, then tells
 // what went wrong: the command disabled, the user's cancel, a message the
-// module showed, or no file at `expected`.
+// module showed, or no file at `expected`. With `notices` a message that
+// came with a newly written file at `expected` tells about it (it is
+// printed) and is no failure.
 Result run_export(RenderHost& host, unsigned command, const std::string& answer,
-                  const std::filesystem::path& expected, const char* what) {
+                  const std::filesystem::path& expected, const char* what, bool notices = false) {
+    const FileStamp before = stamp_of(expected);
     if (host.animation_view() == nullptr) return std::string("there is no animation view");
     auto& backend = host.backend();
     const std::size_t boxes = backend.message_boxes().size();
@@ -71,8 +95,11 @@ Result run_export(RenderHost& host, unsigned command, const std::string& answer,
     if (!ran) return "command " + std::to_string(command) + " is disabled";
     if (backend.progress_dialogs().size() > progress && backend.progress_dialogs().back().cancelled)
         return std::string("the export was cancelled in its progress dialog");
-    if (backend.message_boxes().size() > boxes)
-        return "the export failed: " + backend.message_boxes().back().text;
+    if (backend.message_boxes().size() > boxes) {
+        const FileStamp after = stamp_of(expected);
+        if (!notices || !after.exists || after == before)
+            return "the export failed: " + backend.message_boxes().back().text;
+    }
     std::error_code error;
     if (!std::filesystem::exists(expected, error))
         return std::string("no ") + what + " was written at " + expected.string();
@@ -111,7 +138,7 @@ Result do_clip(RenderHost& host, const Action& a) {
 }
 
 Result do_export_modes(RenderHost& host, const Action& a) {
-    const std::string usage = "usage: export-modes [--swings N] DIR [png|gif|mp4]";
+    const std::string usage = "usage: export-modes [--swings N] DIR [png|gif|mp4|glb|html]";
     std::string rest = a.rest, error;
     int swings = 1;
     if (!take_swings(rest, swings, error)) return error;
@@ -120,10 +147,12 @@ Result do_export_modes(RenderHost& host, const Action& a) {
     const std::size_t last_blank = rest.find_last_of(" \t");
     if (last_blank != std::string::npos) {
         const std::string last = rest.substr(last_blank + 1);
-        const unsigned named = last == "png"   ? export_all_modes_png_command
-                               : last == "gif" ? export_all_modes_gif_command
-                               : last == "mp4" ? export_all_modes_mp4_command
-                                               : 0;
+        const unsigned named = last == "png"    ? export_all_modes_png_command
+                               : last == "gif"  ? export_all_modes_gif_command
+                               : last == "mp4"  ? export_all_modes_mp4_command
+                               : last == "glb"  ? export_all_modes_gltf_command
+                               : last == "html" ? export_all_modes_html_command
+                                                : 0;
         if (named != 0) {
             command = named;
             rest = rest.substr(0, rest.find_last_not_of(" \t", last_blank) + 1);
@@ -135,6 +164,14 @@ Result do_export_modes(RenderHost& host, const Action& a) {
                                "table of modes");
     set_swings(host, 1);
     return result;
+}
+
+Result do_share(RenderHost& host, const Action& a) {
+    const bool glb = a.name == "glb";
+    if (a.rest.empty()) return std::string(glb ? "usage: glb FILE.glb" : "usage: html FILE.html");
+    return run_export(host, glb ? export_3d_gltf_command : export_3d_html_command, a.rest,
+                      with_extension(a.rest, glb ? ".glb" : ".html"),
+                      glb ? "glTF file" : "HTML page", true);
 }
 
 Result do_cancel_progress(RenderHost& host, const Action& a) {

@@ -16,8 +16,12 @@ std::optional<std::string> do_save_png(RenderHost& host, const Action& action);
 // gif [--swings N] FILE.gif, mp4 [--swings N] FILE.mp4: Export Animation
 // as GIF or MP4 with the file chosen, N swings (1 unless given).
 std::optional<std::string> do_clip(RenderHost& host, const Action& action);
-// export-modes [--swings N] DIR [png|gif|mp4]: Export All Modes with DIR
-// chosen, pictures unless a clip format is named.
+// glb FILE.glb, html FILE.html: Export 3-D Animation as glTF or as an HTML
+// page with the file chosen: every mode of the open model in one file.
+std::optional<std::string> do_share(RenderHost& host, const Action& action);
+// export-modes [--swings N] DIR [png|gif|mp4|glb|html]: Export All Modes
+// with DIR chosen, pictures unless another format is named (glb and html:
+// one file of every mode, modes.glb or modes.html).
 std::optional<std::string> do_export_modes(RenderHost& host, const Action& action);
 // cancel-progress STEPS: the next progress dialog is cancelled once it has
 // shown STEPS steps.

@@ -145,8 +145,8 @@ TEST_F(RenderOptions, HelpAndVersion) {
     ASSERT_EQ(render("--help"), 0);
     for (const char* listed :
          {"--model FILE", "--mode N", "--view-mode", "--layout", "--style", "save-png FILE.png",
-          "gif [--swings N] FILE.gif", "export-modes [--swings N] DIR [png|gif|mp4]", "dump-frame",
-          "video FILE.avi", "--version"})
+          "gif [--swings N] FILE.gif", "export-modes [--swings N] DIR [png|gif|mp4|glb|html]",
+          "glb FILE.glb", "html FILE.html", "dump-frame", "video FILE.avi", "--version"})
         EXPECT_NE(out.find(listed), std::string::npos) << listed;
     ASSERT_EQ(render("--version"), 0) << err;
     EXPECT_EQ(out.rfind("kinor-render 1.", 0), 0u) << out;

@@ -278,7 +278,9 @@ TEST_F(ExportRender, ActionsCheckTheirArguments) {
         {"gif", "usage: gif [--swings N] FILE.gif"},
         {"mp4 --swings 0 x.mp4", "--swings takes a number of swings from 1 to 100, not '0'"},
         {"mp4 --swings", "--swings takes"},
-        {"export-modes", "usage: export-modes [--swings N] DIR [png|gif|mp4]"},
+        {"export-modes", "usage: export-modes [--swings N] DIR [png|gif|mp4|glb|html]"},
+        {"glb", "usage: glb FILE.glb"},
+        {"html", "usage: html FILE.html"},
         {"cancel-progress x", "usage: cancel-progress STEPS"},
     };
     for (const Case& c : cases) {

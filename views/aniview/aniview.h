@@ -197,6 +197,11 @@ class ANIVIEW : public platform::View {
     void OnExportPicturePng();
     void OnExportAnimation(unsigned command);
     void OnExportAllModes(unsigned command);
+    // ---- every mode as one 3-D animation (aniview_share.cpp) ----
+    // Export 3-D Animation as glTF or HTML (34110, 34111), and the same into
+    // a folder beside the table of modes (34112, 34113).
+    void OnExport3d(unsigned command);
+    void OnExportAllModes3d(unsigned command);
     // Swings of each GIF or MP4 clip (a host may ask for more).
     int export_swing_count = 1;
     // While an export paints: the paint leaves its capture in the video

@@ -93,14 +93,13 @@ void ANIVIEW::run_export(const char* progress_text, int steps,
         try {
             result = work(services);
         } catch (const std::bad_alloc&) {
-            result = {ExportStatus::failed,
-                      {},
-                      text::export_out_of_memory.english,
-                      text::export_out_of_memory};
+            result = {.status = ExportStatus::failed,
+                      .reason = text::export_out_of_memory.english,
+                      .own_reason = text::export_out_of_memory};
         } catch (const std::exception& e) {
             // Any other exception is a fault: told with what it says, not
             // dropped (the export's own reasons are in kinor's words).
-            result = {ExportStatus::failed, {}, e.what()};
+            result = {.status = ExportStatus::failed, .reason = e.what()};
         }
     }
     video_frame_store().release();
@@ -118,6 +117,8 @@ void ANIVIEW::run_export(const char* progress_text, int steps,
         std::snprintf(message.data(), message.size(), text::export_failed.pick(english),
                       file.c_str(), reason.c_str());
         platform::message_box(this, message.data(), text::message_caption);
+    } else if (result.status == ExportStatus::written && !result.notice.empty()) {
+        platform::message_box(this, result.notice.c_str(), text::message_caption);
     }
 }
 

@@ -11,6 +11,7 @@
 
 #include "interface/command_ids.h"
 #include "resources/text_menu.h"
+#include "resources/text_share.h"
 #include "views/resources/menu_tables.h"
 
 namespace kinor::resources {
@@ -32,10 +33,16 @@ constexpr BilingualMenuEntry main_menu[] = {
         item(cmd::export_picture_png, text::menu_export_picture_as_png),
         item(cmd::export_animation_gif, text::menu_export_animation_as_gif),
         item(cmd::export_animation_mp4, text::menu_export_animation_as_mp4),
+        popup(text::menu_export_3d),
+            item(cmd::export_3d_gltf, text::menu_export_3d_gltf),
+            item(cmd::export_3d_html, text::menu_export_3d_html),
+        end_popup(),
         popup(text::menu_export_all_modes),
             item(cmd::export_all_modes_png, text::menu_as_png_pictures),
             item(cmd::export_all_modes_gif, text::menu_as_gif_animations),
             item(cmd::export_all_modes_mp4, text::menu_as_mp4_videos),
+            item(cmd::export_all_modes_gltf, text::menu_as_gltf_file),
+            item(cmd::export_all_modes_html, text::menu_as_html_page),
         end_popup(),
         separator(),
         item(cmd::print, text::menu_print),
