@@ -210,6 +210,80 @@ bool size_line_table(AnimationModel& model, const ReaderContext& context) {
     return true;
 }
 
+// Part `part`'s coordinate file into nodes [offset, offset + count): the
+// local coordinates as read, the node positions in global Cartesian ones.
+// False after a message (a file missing or refused, a value that is no
+// finite number).
+bool read_part_coordinates(AnimationModel& model, const ReaderContext& context, int part,
+                           const std::string& coordinates, int offset, int count) {
+    WholeFile contents;
+    if (!contents.open(coordinates)) {
+        report_unopened(context.sink, context.english_ui, contents.refusal(), coordinates,
+                        &text::local_coordinates_missing);
+        return false;
+    }
+    NumberScanner in(contents.begin(), contents.end());
+    for (int i = offset; i < offset + count; ++i) {
+        float& x = model.node_x[i];
+        float& y = model.node_y[i];
+        float& z = model.node_z[i];
+        const bool whole = in.read_float(x) && in.read_float(y) && in.read_float(z);
+        // NaN or infinity would blank the whole scene: the file is refused,
+        // also for a value the file ends with.
+        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
+            report(context.sink, non_finite_number_text(context.english_ui, coordinates,
+                                                        line_at(contents.begin(), in.position())));
+            return false;
+        }
+        if (!whole) break;
+        model.local_c1[i] = x;
+        model.local_c2[i] = y;
+        model.local_c3[i] = z;
+    }
+    const int type = model.part_coord_type[part];
+    if (type >= coord_cartesian && type <= coord_spherical) {
+        for (int i = offset; i < offset + count; ++i) {
+            float& x = model.node_x[i];
+            float& y = model.node_y[i];
+            float& z = model.node_z[i];
+            part_local_to_cartesian(type, x, y, z);
+            part_local_to_global(model, part, x, y, z);
+            // Finite numbers near the float limit can still overflow here.
+            if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
+                report(context.sink,
+                       non_finite_number_text(context.english_ui, coordinates,
+                                              line_of_number(contents, 3LL * (i - offset) + 2)));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Part `part`'s line file into the line table (its node numbers from
+// `offset` on). False after a message.
+bool read_part_lines(AnimationModel& model, const ReaderContext& context, int part, int offset) {
+    const std::string line_file = part_line_path(model.base_path, part + 1);
+    WholeFile contents;
+    if (!contents.open(line_file)) {
+        report_unopened(context.sink, context.english_ui, contents.refusal(), line_file,
+                        &text::local_lines_missing);
+        return false;
+    }
+    const int lines = model.part_line_count[part];
+    if (lines < 0 || lines > max_line_entries - model.line_entry_count) {
+        report(context.sink,
+               count_limit_text(context.english_ui, line_file, CountKind::line_entries,
+                                static_cast<long long>(model.line_entry_count) + lines,
+                                max_line_entries));
+        return false;
+    }
+    NumberScanner line_in(contents.begin(), contents.end());
+    read_line_entries(model, line_in, lines, offset);
+    model.line_entry_count += lines;
+    return true;
+}
+
 }  // namespace
 
 int read_parts(AnimationModel& model, const ReaderContext& context) {
@@ -230,68 +304,9 @@ int read_parts(AnimationModel& model, const ReaderContext& context) {
                                                   model.allocated_node_count));
             return 0;
         }
-        WholeFile contents;
-        if (!contents.open(coordinates)) {
-            report_unopened(context.sink, context.english_ui, contents.refusal(), coordinates,
-                            &text::local_coordinates_missing);
+        if (!read_part_coordinates(model, context, part, coordinates, offset, count) ||
+            !read_part_lines(model, context, part, offset))
             return 0;
-        }
-        NumberScanner in(contents.begin(), contents.end());
-        for (int i = offset; i < offset + count; ++i) {
-            float& x = model.node_x[i];
-            float& y = model.node_y[i];
-            float& z = model.node_z[i];
-            const bool whole = in.read_float(x) && in.read_float(y) && in.read_float(z);
-            // NaN or infinity would blank the whole scene: the file is refused,
-            // also for a value the file ends with.
-            if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
-                report(context.sink,
-                       non_finite_number_text(context.english_ui, coordinates,
-                                              line_at(contents.begin(), in.position())));
-                return 0;
-            }
-            if (!whole) break;
-            model.local_c1[i] = x;
-            model.local_c2[i] = y;
-            model.local_c3[i] = z;
-        }
-        const int type = model.part_coord_type[part];
-        if (type >= coord_cartesian && type <= coord_spherical) {
-            for (int i = offset; i < offset + count; ++i) {
-                float& x = model.node_x[i];
-                float& y = model.node_y[i];
-                float& z = model.node_z[i];
-                part_local_to_cartesian(type, x, y, z);
-                part_local_to_global(model, part, x, y, z);
-                // Finite numbers near the float limit can still overflow here.
-                if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
-                    report(context.sink, non_finite_number_text(
-                                             context.english_ui, coordinates,
-                                             line_of_number(contents, 3LL * (i - offset) + 2)));
-                    return 0;
-                }
-            }
-        }
-        contents.close();
-
-        const std::string line_file = part_line_path(model.base_path, k);
-        if (!contents.open(line_file)) {
-            report_unopened(context.sink, context.english_ui, contents.refusal(), line_file,
-                            &text::local_lines_missing);
-            return 0;
-        }
-        const int lines = model.part_line_count[part];
-        if (lines < 0 || lines > max_line_entries - model.line_entry_count) {
-            report(context.sink,
-                   count_limit_text(context.english_ui, part_line_path(model.base_path, k),
-                                    CountKind::line_entries,
-                                    static_cast<long long>(model.line_entry_count) + lines,
-                                    max_line_entries));
-            return 0;
-        }
-        NumberScanner line_in(contents.begin(), contents.end());
-        read_line_entries(model, line_in, lines, offset);
-        model.line_entry_count += lines;
         model.node_count += count;
     }
 

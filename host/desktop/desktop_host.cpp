@@ -156,6 +156,40 @@ constexpr auto chinese_menu_entries = host_menu_entries(false);
 constexpr platform::MenuResource english_menu{1, english_menu_entries};
 constexpr platform::MenuResource chinese_menu{2, chinese_menu_entries};
 
+// Unattended (tests, batch runs): message boxes answered and printed, no
+// file or choice dialogs shown, help requests printed instead of opened.
+void answer_unattended(platform::qt::QtBackend& backend) {
+    backend.set_message_box_answerer([](const platform::MessageBoxRequest& box) {
+        std::printf("message: %s: %s\n", box.caption.c_str(), box.text.c_str());
+        std::fflush(stdout);
+        const bool yes = box.buttons == platform::MessageButtons::yes_no ||
+                         box.buttons == platform::MessageButtons::yes_no_cancel;
+        return std::optional(yes ? platform::MessageResult::yes : platform::MessageResult::ok);
+    });
+    backend.set_file_dialogs_shown(false);
+    backend.set_help_opener([](const std::string& address) {
+        std::printf("help: %s\n", address.c_str());
+        std::fflush(stdout);
+        return true;
+    });
+    backend.set_choice_dialogs_shown(false);
+}
+
+// What could not be used of the settings file, one line each.
+void report_settings_problems(const QSettings& settings, const std::vector<std::string>& problems) {
+    for (const std::string& p : problems)
+        std::fprintf(stderr, "kinor-host: settings %s: %s\n",
+                     settings.fileName().toStdString().c_str(), p.c_str());
+}
+
+// The window comes back where and as large as the user left it.
+void restore_window_geometry(QMainWindow& window, const QSettings& settings) {
+    const QByteArray geometry = settings.value(window_geometry_key).toByteArray();
+    if (!geometry.isEmpty() && !window.restoreGeometry(geometry))
+        std::fprintf(stderr, "kinor-host: settings %s: unusable %s\n",
+                     settings.fileName().toStdString().c_str(), window_geometry_key);
+}
+
 }  // namespace
 
 const platform::CommandTable<HostMainFrame> HostMainFrame::commands{host_commands, {}};
@@ -175,30 +209,13 @@ platform::MdiChildFrame* DesktopHost::active_frame() const {
 
 bool DesktopHost::start(std::string& error) {
     backend_ = &platform::qt::install_qt_backend();
-    if (options_.unattended) {
-        backend_->set_message_box_answerer([](const platform::MessageBoxRequest& box) {
-            std::printf("message: %s: %s\n", box.caption.c_str(), box.text.c_str());
-            std::fflush(stdout);
-            const bool yes = box.buttons == platform::MessageButtons::yes_no ||
-                             box.buttons == platform::MessageButtons::yes_no_cancel;
-            return std::optional(yes ? platform::MessageResult::yes : platform::MessageResult::ok);
-        });
-        backend_->set_file_dialogs_shown(false);
-        backend_->set_help_opener([](const std::string& address) {
-            std::printf("help: %s\n", address.c_str());
-            std::fflush(stdout);
-            return true;
-        });
-        backend_->set_choice_dialogs_shown(false);
-    }
+    if (options_.unattended) answer_unattended(*backend_);
 
     settings_ = open_settings(options_.settings_path);
     std::vector<std::string> problems;
     const kinor::HostValues initial = load_host_values(*settings_, problems);
     saved_display_ = load_display_state(*settings_, problems);
-    for (const std::string& p : problems)
-        std::fprintf(stderr, "kinor-host: settings %s: %s\n",
-                     settings_->fileName().toStdString().c_str(), p.c_str());
+    report_settings_problems(*settings_, problems);
 
     host_resources_.module_name = "kinor-host";
     host_resources_.find_toolbar = &kinor_hosts::find_animation_toolbar;
@@ -237,11 +254,7 @@ bool DesktopHost::start(std::string& error) {
     }
     if (QMainWindow* w = backend_->main_window_of(main_->id())) {
         w->setWindowTitle(host_text::window_title.pick(initial.english_ui != 0));
-        // The window comes back where and as large as the user left it.
-        const QByteArray geometry = settings_->value(window_geometry_key).toByteArray();
-        if (!geometry.isEmpty() && !w->restoreGeometry(geometry))
-            std::fprintf(stderr, "kinor-host: settings %s: unusable %s\n",
-                         settings_->fileName().toStdString().c_str(), window_geometry_key);
+        restore_window_geometry(*w, *settings_);
     }
 
     library_ = kinor_hosts::load_module(error);

@@ -53,6 +53,67 @@ std::optional<std::string> apply_start_options(kinor_hosts::render::RenderHost& 
     return std::nullopt;
 }
 
+// The script's actions, then those of the command line; false (after a
+// message) when the script cannot be read.
+bool read_actions(const kinor_hosts::render::Options& options,
+                  std::vector<kinor_hosts::render::Action>& actions) {
+    if (!options.script_path.empty()) {
+        if (options.script_path == "-") {
+            actions = kinor_hosts::render::read_script(std::cin, "-");
+        } else {
+            std::error_code not_there;
+            std::ifstream in;
+            // A folder opens as a stream on Linux and reads as nothing.
+            if (std::filesystem::is_regular_file(options.script_path, not_there))
+                in.open(options.script_path);
+            if (!in.is_open() || !in) {
+                std::fprintf(stderr, "kinor-render: cannot read script %s\n",
+                             options.script_path.c_str());
+                return false;
+            }
+            actions = kinor_hosts::render::read_script(in, options.script_path);
+        }
+    }
+    for (std::size_t i = 0; i < options.actions.size(); ++i) {
+        kinor_hosts::render::Action action;
+        if (kinor_hosts::render::parse_action(options.actions[i],
+                                              "argument " + std::to_string(i + 1), action))
+            actions.push_back(std::move(action));
+    }
+    return true;
+}
+
+// --version: the program's and the module's versions.
+int print_version(kinor_hosts::render::RenderHost& host) {
+    std::string text;
+    platform::View* view = host.animation_view();
+    if (view == nullptr ||
+        view->send_message(kinor::view_report_message,
+                           static_cast<std::uintptr_t>(kinor::ViewReport::version),
+                           reinterpret_cast<std::intptr_t>(&text)) != 1) {
+        std::fprintf(stderr, "kinor-render: the module gave no version\n");
+        return exit_action_failed;
+    }
+    std::printf("kinor-render %s\n%s", KINOR_VERSION, text.c_str());
+    return exit_ok;
+}
+
+// The model of --model (or the first argument), opened as Open Animation
+// File with that file chosen in its dialog; false when it did not open. The
+// module's message (on standard output) said why; the script still runs
+// (it shows what an empty view does), but the exit status says that the
+// model asked for is not there.
+bool open_model(kinor_hosts::render::RenderHost& host,
+                const kinor_hosts::render::Options& options) {
+    host.backend().queue_file_dialog_answer(options.model_path);
+    host.main_frame().execute_command(kinor::cmd::open_animation_file);
+    const std::optional<int> view_mode = kinor_hosts::render::model_view_mode(host);
+    if (view_mode && *view_mode != 0) return true;
+    std::fflush(stdout);
+    std::fprintf(stderr, "kinor-render: cannot open the model %s\n", options.model_path.c_str());
+    return false;
+}
+
 int run(const std::vector<std::string>& args) {
     std::string error;
     const std::optional<kinor_hosts::render::Options> options =
@@ -70,29 +131,7 @@ int run(const std::vector<std::string>& args) {
     // The whole script is read before anything runs, so a missing file is
     // an unusable argument.
     std::vector<kinor_hosts::render::Action> actions;
-    if (!options->script_path.empty()) {
-        if (options->script_path == "-") {
-            actions = kinor_hosts::render::read_script(std::cin, "-");
-        } else {
-            std::error_code not_there;
-            std::ifstream in;
-            // A folder opens as a stream on Linux and reads as nothing.
-            if (std::filesystem::is_regular_file(options->script_path, not_there))
-                in.open(options->script_path);
-            if (!in.is_open() || !in) {
-                std::fprintf(stderr, "kinor-render: cannot read script %s\n",
-                             options->script_path.c_str());
-                return exit_bad_arguments;
-            }
-            actions = kinor_hosts::render::read_script(in, options->script_path);
-        }
-    }
-    for (std::size_t i = 0; i < options->actions.size(); ++i) {
-        kinor_hosts::render::Action action;
-        if (kinor_hosts::render::parse_action(options->actions[i],
-                                              "argument " + std::to_string(i + 1), action))
-            actions.push_back(std::move(action));
-    }
+    if (!read_actions(*options, actions)) return exit_bad_arguments;
 
     kinor_hosts::render::RenderHost host(*options);
     if (!host.start(error)) {
@@ -100,19 +139,7 @@ int run(const std::vector<std::string>& args) {
         return exit_action_failed;
     }
     // The version needs the module, not its window's start-up messages.
-    if (options->show_version) {
-        std::string text;
-        platform::View* view = host.animation_view();
-        if (view == nullptr ||
-            view->send_message(kinor::view_report_message,
-                               static_cast<std::uintptr_t>(kinor::ViewReport::version),
-                               reinterpret_cast<std::intptr_t>(&text)) != 1) {
-            std::fprintf(stderr, "kinor-render: the module gave no version\n");
-            return exit_action_failed;
-        }
-        std::printf("kinor-render %s\n%s", KINOR_VERSION, text.c_str());
-        return exit_ok;
-    }
+    if (options->show_version) return print_version(host);
 
     host.backend().on_message_box([](const platform::headless::RecordedMessageBox& box) {
         std::printf("message: %s: %s\n", box.caption.c_str(), box.text.c_str());
@@ -123,22 +150,7 @@ int run(const std::vector<std::string>& args) {
         std::printf("message: %s: %s\n", box.caption.c_str(), box.text.c_str());
     std::fflush(stdout);
 
-    bool model_failed = false;
-    if (!options->model_path.empty()) {
-        // As Open Animation File with that file chosen in its dialog.
-        host.backend().queue_file_dialog_answer(options->model_path);
-        host.main_frame().execute_command(kinor::cmd::open_animation_file);
-        // The module's message (on standard output) said why. The script
-        // still runs (it shows what an empty view does), but the exit
-        // status says that the model asked for is not there.
-        const std::optional<int> view_mode = kinor_hosts::render::model_view_mode(host);
-        model_failed = !view_mode || *view_mode == 0;
-        if (model_failed) {
-            std::fflush(stdout);
-            std::fprintf(stderr, "kinor-render: cannot open the model %s\n",
-                         options->model_path.c_str());
-        }
-    }
+    const bool model_failed = !options->model_path.empty() && !open_model(host, *options);
     if (const auto failure = apply_start_options(host, *options)) {
         std::fflush(stdout);
         std::fprintf(stderr, "kinor-render: %s\n", failure->c_str());

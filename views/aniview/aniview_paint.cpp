@@ -40,6 +40,47 @@ void send_tile_request() {
             main->send_message(platform::msg::command, cmd::window_tile);
 }
 
+// The frame's GL state: cleared, the view's matrix kept, blending as the
+// display style draws (smoothed lines or not).
+void begin_gl_frame(const AnimationModel& model) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushMatrix();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    if (display_style_traits(model.display_style).smooth_lines)
+        glEnable(GL_LINE_SMOOTH);
+    else
+        glDisable(GL_LINE_SMOOTH);
+}
+
+// Each sub-view of the layout: its projection, the planes, the node markers
+// and the view mode's drawing of its shape slot (only the projection
+// without node arrays).
+void draw_sub_views(AnimationModel& model, SwingFactor phase, const SceneText& text, bool has_nodes,
+                    const float text_color[3]) {
+    const int node_count = model.node_count;
+    for (int t = 0; t < sub_view_count(model.layout); ++t) {
+        module_state().current_view_index = model.layout == layout_multi_mode ? 0 : t;
+        if (t >= 1) {
+            glPopMatrix();
+            glPushMatrix();
+            set_up_sub_view(model, t, text);
+        }
+        if (!has_nodes) continue;
+        const int slot = sub_view_slot(model.layout, t);
+        if (model.layout == layout_multi_mode && (t == 0 || model.view_mode > view_node_numbers))
+            deform_into_frame(model, phase, slot * node_count);
+        if (display_style_traits(model.display_style).draws_planes)
+            draw_planes(model, slot * node_count, phase, module_state().current_view_index,
+                        text.font);
+        if (t == 0 && model.show_node_numbers == 1 &&
+            !display_style_traits(model.display_style).node_numbers)
+            draw_node_markers(model, model.frame_x.get(), model.frame_y.get(), model.frame_z.get(),
+                              text.font);
+        draw_view_mode(model, slot * node_count, text_color);
+    }
+}
+
 }  // namespace
 
 void ANIVIEW::tell_status_showing() {
@@ -97,14 +138,7 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
     // Without node arrays there is nothing to deform; the frame still shows.
     const bool has_nodes = has_node_arrays(model);
 
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glPushMatrix();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ZERO);
-    if (display_style_traits(model.display_style).smooth_lines)
-        glEnable(GL_LINE_SMOOTH);
-    else
-        glDisable(GL_LINE_SMOOTH);
+    begin_gl_frame(model);
 
     if (has_nodes) {
         deform_into_frame(model, phase, 0);
@@ -121,27 +155,7 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
         draw_node_display(model, edited_plane_points(), text.font);
     }
 
-    const int node_count = model.node_count;
-    for (int t = 0; t < sub_view_count(model.layout); ++t) {
-        module_state().current_view_index = model.layout == layout_multi_mode ? 0 : t;
-        if (t >= 1) {
-            glPopMatrix();
-            glPushMatrix();
-            set_up_sub_view(model, t, text);
-        }
-        if (!has_nodes) continue;
-        const int slot = sub_view_slot(model.layout, t);
-        if (model.layout == layout_multi_mode && (t == 0 || model.view_mode > view_node_numbers))
-            deform_into_frame(model, phase, slot * node_count);
-        if (display_style_traits(model.display_style).draws_planes)
-            draw_planes(model, slot * node_count, phase, module_state().current_view_index,
-                        text.font);
-        if (t == 0 && model.show_node_numbers == 1 &&
-            !display_style_traits(model.display_style).node_numbers)
-            draw_node_markers(model, model.frame_x.get(), model.frame_y.get(), model.frame_z.get(),
-                              text.font);
-        draw_view_mode(model, slot * node_count, text_color);
-    }
+    draw_sub_views(model, phase, text, has_nodes, text_color);
 
     tell_node_labels_left_out();
 
