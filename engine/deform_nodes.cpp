@@ -14,7 +14,7 @@ namespace {
 
 using namespace deform_detail;
 
-constexpr double step_base = 1.05;
+constexpr double step_base = zoom_step_base;
 
 // The hot loops of most models; kept free of branches and calls so that
 // they vectorise (KINOR_VECTOR_CLONES, engine/deform_frame.h).

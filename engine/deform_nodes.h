@@ -7,6 +7,9 @@
 
 namespace kinor {
 
+// The scale of one zoom or amplitude step: the scales are step_base^step.
+inline constexpr double zoom_step_base = 1.05;
+
 // Fills out_x/out_y/out_z[n] for every node covered by the parts (at most
 // model.node_count nodes) and touches no other output. Parts of many nodes
 // are deformed on all cores. The rest state of the round parts is kept in

@@ -28,6 +28,19 @@ inline constexpr unsigned export_3d_html = 34111;
 inline constexpr unsigned export_all_modes_gltf = 34112;
 inline constexpr unsigned export_all_modes_html = 34113;
 
+// View tools: the viewing directions, fit all, the colour legend and the
+// shaded planes (View menu, Ctrl+1 to Ctrl+7 and Ctrl+F).
+inline constexpr unsigned view_front = 34155;
+inline constexpr unsigned view_back = 34156;
+inline constexpr unsigned view_left = 34157;
+inline constexpr unsigned view_right = 34158;
+inline constexpr unsigned view_top = 34159;
+inline constexpr unsigned view_bottom = 34160;
+inline constexpr unsigned view_isometric = 34161;
+inline constexpr unsigned fit_all = 34162;
+inline constexpr unsigned color_legend = 34163;
+inline constexpr unsigned shaded_planes = 34164;
+
 // Structure display.
 inline constexpr unsigned display_node = 32772;
 inline constexpr unsigned display_whole = 32775;

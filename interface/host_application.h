@@ -80,15 +80,20 @@ enum class ViewReport : std::uintptr_t {
 // the two request flags only the host sets; the number of swings the GIF
 // and MP4 exports record (1 to 100; 1 unless a host asks); or the current
 // mode (1 to the mode count of the modes read; the structure views read
-// none), shown from the next paint. Returns 1, or 0 for a mode the model
-// does not have.
+// none), shown from the next paint; or the picture scale (1 to
+// largest_picture_scale: the picture's texts and marks that many times
+// larger, for a view made that many times larger in pixels; shared by every
+// view, the texts rebuilt at once). Returns 1, or 0 for a mode the model
+// does not have or a scale outside 1..largest_picture_scale.
 inline constexpr unsigned view_request_message = platform::msg::user + 0x301;
 inline constexpr int largest_export_swings = 100;
+inline constexpr int largest_picture_scale = 4;
 enum class ViewRequest : std::uintptr_t {
     tile = 1,
     host_open = 2,
     export_swings = 3,
     current_mode = 4,
+    picture_scale = 5,
 };
 
 // view_frame_message: l = address of a FrameReport. The view writes into

@@ -28,6 +28,7 @@ int allocate_node_arrays(AnimationModel& model) {
     invalidate_rest_cache(model);
     model.finished_slots.reset();
     model.mode_file_notice.clear();
+    model.picked_node = -1;
     for (const Request& request : requests) {
         *request.array = zeroed_array<float>(request.size);
         if (!*request.array) return 0;

@@ -180,6 +180,14 @@ struct AnimationModel {
 
     int view_mode = view_nothing;
     int display_style = 0;
+    // The colour legend of the colour-map styles, and planes lit by one
+    // light instead of flat colours (View menu).
+    bool show_color_legend = true;
+    bool shaded_planes = false;
+    // The node the last pick marked (0-based; -1 none) and the shape slot of
+    // the sub-view it was picked in. A new geometry clears it.
+    int picked_node = -1;
+    int picked_slot = 0;
     int show_static_graph = 0;
     int swing_frame = 15;  // = frames_per_half_swing at construction
     int timer_running = 0;

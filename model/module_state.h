@@ -49,6 +49,10 @@ struct ModuleState {
     int show_mode_parameters = 0;
     // The sub-view the paint is drawing (read by the plane drawing).
     int current_view_index = 0;
+    // 1 to 4: the picture's texts and marks drawn that many times larger, for
+    // pictures of that many times the pixels (the host's request; lines stay
+    // one pixel wide, so they stay sharp).
+    int picture_scale = 1;
 };
 
 // The module's one instance, made on first use and kept until the module

@@ -198,12 +198,16 @@ const GlyphBitmap* TextGlyphs::glyph(char32_t code) {
 }
 
 std::optional<GlyphSet> rasterize_ui_glyphs(std::string* error) {
+    return rasterize_ui_glyphs(ui_font_pixel_size, error);
+}
+
+std::optional<GlyphSet> rasterize_ui_glyphs(int pixel_size, std::string* error) {
     const std::string path = find_ui_font_file();
     if (path.empty()) {
         fail(error, "DejaVu Sans (DejaVuSans.ttf) is not installed");
         return std::nullopt;
     }
-    return rasterize_glyphs(path, ui_font_pixel_size, error);
+    return rasterize_glyphs(path, pixel_size, error);
 }
 
 }  // namespace platform

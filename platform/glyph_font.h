@@ -46,8 +46,10 @@ std::string find_ui_font_file();
 std::optional<GlyphSet> rasterize_glyphs(const std::string& font_path, int pixel_size,
                                          std::string* error = nullptr);
 
-// The user-interface font: find_ui_font_file at ui_font_pixel_size.
+// The user-interface font: find_ui_font_file at ui_font_pixel_size, or at
+// `pixel_size`.
 std::optional<GlyphSet> rasterize_ui_glyphs(std::string* error = nullptr);
+std::optional<GlyphSet> rasterize_ui_glyphs(int pixel_size, std::string* error = nullptr);
 
 // The first existing file of the fixed list of places where Linux
 // distributions install a CJK-capable face (WenQuanYi Micro Hei); empty

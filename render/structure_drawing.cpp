@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "render/line_merging.h"
 #include "render/node_labels.h"
 #include "render/plane_batches.h"
+#include "render/plane_lighting.h"
 #include "render/vertex_batches.h"
 #include "render/window_projection.h"
 
@@ -81,10 +83,11 @@ class VertexColors {
     Motion motion_{};
 };
 
-// The planes one glBegin/glEnd each (see draw_plane_primitives).
+// The planes one glBegin/glEnd each (see draw_plane_primitives); `shaded`
+// gives each plane its normal for the lighting.
 void draw_plane_primitives_one_by_one(const AnimationModel& model, const VertexColors& colors,
                                       const float* xs, const float* ys, const float* zs,
-                                      int node_limit, bool rest_colors) {
+                                      int node_limit, bool rest_colors, bool shaded = false) {
     const int style = model.display_style;
     const DisplayStyleTraits& traits = display_style_traits(style);
     const GLenum primitive = traits.outlines ? GL_LINE_LOOP : GL_POLYGON;
@@ -93,6 +96,10 @@ void draw_plane_primitives_one_by_one(const AnimationModel& model, const VertexC
         const std::span<const int> points = plane_points_of(model, j);
         const std::uint32_t own = static_cast<std::uint32_t>(model.plane_color[j]);
         glBegin(primitive);
+        if (shaded) {
+            const std::array<float, 3> normal = plane_normal(points, xs, ys, zs, node_limit);
+            glNormal3f(normal[0], normal[1], normal[2]);
+        }
         if (traits.own_plane_color) {
             const Rgb c = rgb_from_colorref(own);
             glColor4f(c.red, c.green, c.blue, color_map_alpha);
@@ -181,10 +188,15 @@ void draw_plane_primitives(const AnimationModel& model, const VertexColors& colo
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.0f, 1.0f);
     }
-    if (batched_drawing)
+    if (filled && model.shaded_planes) {
+        // Each plane carries its own normal: drawn one by one, lit.
+        const PlaneLighting lighting;
+        draw_plane_primitives_one_by_one(model, colors, xs, ys, zs, node_limit, rest_colors, true);
+    } else if (batched_drawing) {
         draw_plane_primitives_batched(model, colors, xs, ys, zs, node_limit, rest_colors);
-    else
+    } else {
         draw_plane_primitives_one_by_one(model, colors, xs, ys, zs, node_limit, rest_colors);
+    }
     if (filled) glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -267,8 +279,46 @@ void draw_line_entries(std::span<const int> entries, int begin, int end, int nod
     glEnd();
 }
 
+bool nodes_stand_for_lines(const AnimationModel& model) {
+    return line_entries_in_table(model) == 0 && !(model.planes_loaded && model.plane_count > 0) &&
+           drawable_node_count(model) > 0;
+}
+
+namespace {
+
+// The displayed nodes of a model without lines or planes as points of
+// node_point_size pixels, in the current colour.
+constexpr float node_point_size = 3.0f;
+
+void draw_node_points(const AnimationModel& model, const float* xs, const float* ys,
+                      const float* zs) {
+    if (!xs || !ys || !zs) return;
+    const int first = std::max(model.part_node_begin, 0);
+    const int last = std::min(model.part_node_end, drawable_node_count(model));
+    GLfloat size = 1.0f;
+    glGetFloatv(GL_POINT_SIZE, &size);
+    glPointSize(node_point_size);
+    if (batched_drawing) {
+        VertexBatch& batch = vertex_batch(BatchSlot::lines);
+        batch.clear();
+        for (int i = first; i < last; ++i) batch.add_vertex(xs[i], ys[i], zs[i]);
+        draw_vertex_array(batch, GL_POINTS);
+    } else {
+        glBegin(GL_POINTS);
+        for (int i = first; i < last; ++i) glVertex3f(xs[i], ys[i], zs[i]);
+        glEnd();
+    }
+    glPointSize(size);
+}
+
+}  // namespace
+
 void draw_line_table(const AnimationModel& model, const float* xs, const float* ys, const float* zs,
                      LaterPasses later) {
+    if (nodes_stand_for_lines(model)) {
+        draw_node_points(model, xs, ys, zs);
+        return;
+    }
     const int count = line_entries_in_table(model);
     draw_line_entries(std::span<const int>(model.line_table.data(), count), model.part_node_begin,
                       model.part_node_end, drawable_node_count(model), xs, ys, zs, later);
@@ -281,6 +331,20 @@ void draw_trace_pairs(const AnimationModel& model) {
 
 void draw_trace_segments(const AnimationModel& model, const float* fx, const float* fy,
                          const float* fz, const float* ex, const float* ey, const float* ez) {
+    if (nodes_stand_for_lines(model)) {
+        // Every displayed node's path, as its line entries would give it.
+        if (!fx || !fy || !fz || !ex || !ey || !ez) return;
+        const int first = std::max(model.part_node_begin, 0);
+        const int last = std::min(model.part_node_end, drawable_node_count(model));
+        VertexBatch& batch = vertex_batch(BatchSlot::lines);
+        batch.clear();
+        for (int i = first; i < last; ++i) {
+            batch.add_vertex(fx[i], fy[i], fz[i]);
+            batch.add_vertex(ex[i], ey[i], ez[i]);
+        }
+        draw_vertex_array(batch, GL_LINES);
+        return;
+    }
     const int count = line_entries_in_table(model);
     const std::span<const int> entries(model.line_table.data(), count);
     const int node_limit = drawable_node_count(model);
@@ -410,7 +474,9 @@ std::optional<Rgb> structure_line_color(const AnimationModel& model) {
     const int style = model.display_style;
     if (style == style_line) return line_color;
     const bool animating = model.view_mode == view_animation || model.view_mode == view_video;
-    if (animating && display_style_traits(style).planes_replace_lines) return std::nullopt;
+    if (animating && display_style_traits(style).planes_replace_lines &&
+        !nodes_stand_for_lines(model))
+        return std::nullopt;
     if (model.view_mode == view_structure) return line_color;
     return dark_blue;
 }

@@ -72,6 +72,11 @@ void draw_line_entries(std::span<const int> entries, int begin, int end, int nod
                        const float* xs, const float* ys, const float* zs,
                        LaterPasses later = LaterPasses::depth_tested);
 
+// True for a model with nodes but no line entries and no planes: its
+// nodes then stand for the lines (draw_line_table draws them as points,
+// draw_trace_segments every node's path), so no view is empty.
+bool nodes_stand_for_lines(const AnimationModel& model);
+
 // The model's line table at the coordinate set xs/ys/zs (node_count floats each).
 void draw_line_table(const AnimationModel& model, const float* xs, const float* ys, const float* zs,
                      LaterPasses later = LaterPasses::depth_tested);

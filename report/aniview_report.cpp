@@ -74,9 +74,10 @@ std::string model_info_text(const AnimationModel& model) {
     add("modes", model.mode_count);
     const int modes = clamp_count(model.mode_count, max_modes);
     for (int k = 0; k < modes; ++k) {
-        // MPC: modal phase collinearity; MPD: mean phase deviation.
+        // MPC: modal phase collinearity (fixed decimals: a travelling wave's
+        // is near 0, not 1e-33); MPD: mean phase deviation.
         const auto i = static_cast<std::size_t>(k);
-        std::snprintf(line, sizeof line, "mode %d: %.6g Hz, %.4g %%, MPC %.4g, MPD %.4g deg%s\n",
+        std::snprintf(line, sizeof line, "mode %d: %.6g Hz, %.4g %%, MPC %.3f, MPD %.4g deg%s\n",
                       k + 1, model.mode_frequency[i], model.mode_damping[i] * 100.0,
                       model.mode_phase_collinearity[i], model.mode_phase_deviation[i],
                       model.mode_complex[i] ? ", complex" : "");

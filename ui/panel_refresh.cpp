@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "model/uff/uff_messages.h"
+#include "model/uff/uff_source.h"
 #include "resources/text_panel.h"
 #include "resources/text_scene.h"
 #include "ui/panel_format.h"
@@ -49,8 +51,13 @@ const std::vector<std::string>& ModeListTexts::items(const AnimationModel& model
     const auto n = static_cast<std::ptrdiff_t>(count);
     // Compared bit for bit: -0 and 0 are written differently.
     const auto bytes = static_cast<std::size_t>(count);
+    // A universal file holding several sets of shapes (displacement and its
+    // power spectra, ...) names the shown one in every item.
+    const std::string set_name = model.uff_source && model.uff_source->several_sets
+                                     ? "  " + uff::kind_name(english_ui, model.uff_source->kind)
+                                     : std::string();
     const bool same =
-        count == count_ && english_ui == english_ui_ &&
+        count == count_ && english_ui == english_ui_ && set_name == set_name_ &&
         std::memcmp(frequency_.data(), model.mode_frequency.data(), bytes * sizeof(double)) == 0 &&
         std::memcmp(damping_.data(), model.mode_damping.data(), bytes * sizeof(double)) == 0 &&
         std::memcmp(complex_.data(), model.mode_complex.data(), bytes * sizeof(int)) == 0;
@@ -61,8 +68,10 @@ const std::vector<std::string>& ModeListTexts::items(const AnimationModel& model
         const auto index = static_cast<std::size_t>(mode - 1);
         items_.push_back(mode_list_item(mode, model.mode_frequency[index],
                                         model.mode_damping[index], model.mode_complex[index] != 0,
-                                        english_ui));
+                                        english_ui) +
+                         set_name);
     }
+    set_name_ = set_name;
     count_ = count;
     english_ui_ = english_ui;
     std::copy_n(model.mode_frequency.begin(), n, frequency_.begin());

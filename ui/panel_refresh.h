@@ -40,6 +40,7 @@ class ModeListTexts {
     std::array<double, max_modes> frequency_{};
     std::array<double, max_modes> damping_{};
     std::array<int, max_modes> complex_{};
+    std::string set_name_;  // the shape set named after each item (see items)
     std::vector<std::string> items_;
 };
 

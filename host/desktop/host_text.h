@@ -66,6 +66,10 @@ inline constexpr HostText button_style_grey_planes_lines{"Grey planes+lines", "�
 inline constexpr HostText button_style_colour_lines_nodes{"Colour lines+nodes", "彩色线和结点"};
 inline constexpr HostText button_colour_two_way{"Two-way colours", "双向着色"};
 inline constexpr HostText button_colour_one_way{"One-way colours", "单向着色"};
+inline constexpr HostText button_view_front{"Front view", "前视"};
+inline constexpr HostText button_view_top{"Top view", "俯视"};
+inline constexpr HostText button_view_isometric{"Isometric view", "等轴测"};
+inline constexpr HostText button_fit_all{"Fit all", "全部显示"};
 
 // Every text above, by name, for the check that both languages have each
 // one with the same marks: a new text is listed here too.
@@ -113,6 +117,10 @@ inline constexpr NamedHostText every_host_text[] = {
     {"button_style_colour_lines_nodes", button_style_colour_lines_nodes},
     {"button_colour_two_way", button_colour_two_way},
     {"button_colour_one_way", button_colour_one_way},
+    {"button_view_front", button_view_front},
+    {"button_view_top", button_view_top},
+    {"button_view_isometric", button_view_isometric},
+    {"button_fit_all", button_fit_all},
 };
 
 }  // namespace host_text

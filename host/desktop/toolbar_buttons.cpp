@@ -41,6 +41,10 @@ constexpr ToolbarButton buttons[] = {
      host_text::button_style_colour_lines_nodes},
     {cmd::color_two_direction, "colour_two_way", host_text::button_colour_two_way},
     {cmd::color_one_direction, "colour_one_way", host_text::button_colour_one_way},
+    {cmd::view_front, "view_front", host_text::button_view_front},
+    {cmd::view_top, "view_top", host_text::button_view_top},
+    {cmd::view_isometric, "view_isometric", host_text::button_view_isometric},
+    {cmd::fit_all, "fit_all", host_text::button_fit_all},
 };
 
 const ToolbarButton* find_button(unsigned command) {

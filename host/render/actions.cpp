@@ -141,6 +141,8 @@ const std::map<std::string, Handler>& action_handlers() {
         {"move", do_pointer},
         {"release", do_pointer},
         {"dblclick", do_dblclick},
+        {"pick", do_pick},
+        {"wheel", do_wheel},
         {"rclick", do_rclick},
         {"panel", do_panel},
         {"save", do_save},

@@ -1,5 +1,6 @@
 #include "host/render/actions_forms.h"
 
+#include <cstdio>
 #include <map>
 
 #include "host/render/script_numbers.h"
@@ -136,6 +137,36 @@ Result do_pointer(RenderHost& host, const Action& a) {
     if (a.name == "move")
         return mouse(host, platform::msg::mouse_move, x, y, platform::modifier_none);
     return mouse(host, platform::msg::left_button_up, x, y, platform::modifier_none);
+}
+
+Result do_pick(RenderHost& host, const Action& a) {
+    int x = 0, y = 0;
+    if (a.words.size() != 2 || !parse_whole_number(a.words[0], x) ||
+        !parse_whole_number(a.words[1], y))
+        return std::string("usage: pick X Y (client pixels)");
+    constexpr unsigned ctrl_left = platform::modifier_control | platform::modifier_left_button;
+    if (Result e = mouse(host, platform::msg::left_button_down, x, y, ctrl_left)) return e;
+    if (Result e = mouse(host, platform::msg::left_button_up, x, y, platform::modifier_control))
+        return e;
+    std::printf("pick: %s\n", host.backend().status_last_done().c_str());
+    std::fflush(stdout);
+    return std::nullopt;
+}
+
+Result do_wheel(RenderHost& host, const Action& a) {
+    int notches = 0, x = 0, y = 0;
+    constexpr int notch = 120;
+    constexpr int most_notches = 1000;
+    if (a.words.size() != 3 || !parse_whole_number(a.words[0], notches) ||
+        !parse_whole_number(a.words[1], x) || !parse_whole_number(a.words[2], y) ||
+        notches < -most_notches || notches > most_notches)
+        return std::string("usage: wheel NOTCHES X Y (-1000 to 1000 notches, client pixels)");
+    platform::View* view = host.animation_view();
+    if (view == nullptr) return std::string("there is no animation view");
+    view->send_message(platform::msg::mouse_wheel,
+                       static_cast<std::uintptr_t>(static_cast<std::intptr_t>(notches * notch)),
+                       platform::pack_point(x, y));
+    return std::nullopt;
 }
 
 Result do_dblclick(RenderHost& host, const Action& a) {

@@ -19,5 +19,10 @@ std::optional<std::string> do_pointer(RenderHost& host, const Action& action);
 std::optional<std::string> do_dblclick(RenderHost& host, const Action& action);
 std::optional<std::string> do_rclick(RenderHost& host, const Action& action);
 std::optional<std::string> do_panel(RenderHost& host, const Action& action);
+// pick X Y: Ctrl+click at the client pixel; prints what the status bar tells.
+std::optional<std::string> do_pick(RenderHost& host, const Action& action);
+// wheel NOTCHES X Y: the wheel turned by NOTCHES notches (negative: towards
+// the user) with the pointer at the client pixel.
+std::optional<std::string> do_wheel(RenderHost& host, const Action& action);
 
 }  // namespace kinor_hosts::render

@@ -46,7 +46,7 @@ const char* usage_text() {
            "existing file that is "
            "not an action. Actions run after the script, one per argument.\n"
            "Host options:\n"
-           "  --lang en|zh  --folder DIR  --test NAME  --number NUM  --size WxH\n"
+           "  --lang en|zh  --folder DIR  --test NAME  --number NUM  --size WxH  --scale 1..4\n"
            "  --colors C0,C1,C2,C3,C4,C5  --angles X,Y,Z  --demo-mode  --hide-panel\n"
            "  --efdd 0|1  --strain 0|1  --preset-folder DIR  --preset-name NAME  --host-open\n"
            "After the model opens:\n"
@@ -58,7 +58,8 @@ const char* usage_text() {
            "  answer-open PATH | answer-save PATH | answer-cancel | answer-color 0xBBGGRR\n"
            "  answer-compressor NAME | cancel-progress STEPS\n"
            "  char C | key NAME | drag DX DY | press X Y | move X Y | release X Y\n"
-           "  dblclick | rclick | panel edit|spin|slider|list|combo|click ...\n"
+           "  dblclick | rclick | pick X Y | wheel NOTCHES X Y\n"
+           "  panel edit|spin|slider|list|combo|click ...\n"
            "  dialog combo|list|check|radio|edit|spin|click|key ...\n"
            "  info | dump-model FILE | dump-frame PHASE SLOT FILE\n"
            "  dump-frame-angle DEGREES SLOT FILE | export-uff FILE.uff | convert DIR\n"
@@ -112,6 +113,10 @@ std::optional<bool> parse_start_option(const std::string& arg,
     if (arg == "--model") {
         if (!next(value)) return false;
         std::error_code missing;
+        if (std::filesystem::is_directory(value, missing)) {
+            error = "--model " + value + ": this is a folder, not a model file";
+            return false;
+        }
         if (!std::filesystem::is_regular_file(value, missing)) {
             error = "--model " + value + ": there is no such file";
             return false;
@@ -226,6 +231,15 @@ bool take_size(Options& o, const std::string&, const std::string& value, std::st
     return true;
 }
 
+bool take_scale(Options& o, const std::string&, const std::string& value, std::string& error) {
+    if (!parse_whole_number(value, o.scale) || o.scale < 1 ||
+        o.scale > kinor::largest_picture_scale) {
+        error = "--scale takes 1 to 4, not '" + value + "'";
+        return false;
+    }
+    return true;
+}
+
 bool take_colors(Options& o, const std::string&, const std::string& value, std::string& error) {
     const std::vector<std::string> parts = split(value, ',');
     bool ok = parts.size() == 6;
@@ -273,6 +287,7 @@ constexpr ValueOption value_options[] = {
     {"--test", &take_host_text<&kinor::HostValues::test_name>},
     {"--number", &take_host_text<&kinor::HostValues::test_number>},
     {"--size", &take_size},
+    {"--scale", &take_scale},
     {"--colors", &take_colors},
     {"--angles", &take_angles},
     {"--efdd", &take_command_flag},

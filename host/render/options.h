@@ -14,6 +14,9 @@ struct Options {
     kinor::HostValues host;  // the values the host supplies
     int width = 800;         // client size of the animation view
     int height = 600;
+    // 1 to 4: the view is that many times --size, its texts and marks that
+    // many times larger (pictures of that many times the pixels).
+    int scale = 1;
     bool host_open = false;            // the view's host_open_request
     std::string model_path;            // empty: nothing opened at start
     std::string script_path;           // empty: no script; "-": standard input

@@ -98,7 +98,12 @@ bool RenderHost::start(std::string& error) {
         error = "the animation window has no animation view";
         return false;
     }
-    if (!resize_view(options_.width, options_.height, error)) return false;
+    if (options_.scale > 1)
+        animation_view()->send_message(
+            kinor::view_request_message,
+            static_cast<std::uintptr_t>(kinor::ViewRequest::picture_scale), options_.scale);
+    if (!resize_view(options_.width * options_.scale, options_.height * options_.scale, error))
+        return false;
     if (options_.host_open)
         animation_view()->send_message(kinor::view_request_message,
                                        static_cast<std::uintptr_t>(kinor::ViewRequest::host_open),

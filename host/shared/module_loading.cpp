@@ -46,6 +46,11 @@ constexpr unsigned animation_toolbar_buttons[] = {
     separator,
     cmd::color_two_direction,
     cmd::color_one_direction,
+    separator,
+    cmd::view_front,
+    cmd::view_top,
+    cmd::view_isometric,
+    cmd::fit_all,
 };
 constexpr platform::ToolbarResource animation_toolbar{kinor::res::animation_toolbar,
                                                       animation_toolbar_buttons};

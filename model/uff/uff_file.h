@@ -24,6 +24,11 @@ struct Node {
 
 enum class SystemType : int { cartesian = 0, cylindrical = 1, spherical = 2 };
 
+// How far the rows of a system's matrix may be from orthonormal (each
+// entry of the matrix times its transpose from the identity's): files
+// written with six significant digits are well within it.
+inline constexpr double matrix_tolerance = 1e-3;
+
 // A coordinate system as its dataset defines it. For the origin-and-points
 // form (dataset 18) the points are kept until the reference system is known;
 // the matrix form (dataset 2420) is complete as read.
@@ -89,6 +94,7 @@ struct NodeData {
     long header_line = 0;              // line of the dataset number
     int node_count = 0;                // node records in the dataset
     bool is_mode = false;              // normal or complex mode of 3 or 6 values
+    bool spectrum = false;             // its ID lines name a power spectrum
     // With keep_values: per record, the label and values_per_node real
     // (then as many imaginary) values.
     std::vector<int> labels;
@@ -112,6 +118,8 @@ struct File {
     std::vector<SkippedDataset> skipped;  // datasets passed over
     int skipped_elements = 0;             // elements of a kind kinor cannot draw (solids, ...)
     int skipped_node_data = 0;            // data-at-node datasets that are not modes
+    long stray_lines = 0;                 // lines of text outside datasets, passed over
+    long first_stray_line = 0;            // the first of them
 };
 
 // What went wrong, where.
@@ -128,6 +136,20 @@ enum class Problem {
     file_changed,       // the file no longer holds the dataset it held at opening
     binary_past_end,    // a binary dataset's byte count runs past the end of the file
     binary_not_closed,  // something other than the closing "-1" follows a binary block
+    cut_number,         // the file ends inside a number ("3.000000E")
+    real_out_of_range,  // a real beyond what single precision holds
+    bad_matrix,         // a coordinate system's matrix that is not a rotation
+};
+
+// Which field a bad_value is about, for its message.
+enum class Field {
+    none,
+    node_label,
+    trace_node_count,
+    element_node_count,
+    values_per_node,
+    integer_count,
+    real_count,
 };
 
 struct Error {
@@ -136,6 +158,9 @@ struct Error {
     long line = 0;
     long long value = 0;  // the node label, count or system the problem is about
     long long expected = 0;
+    Field field = Field::none;
+    double real = 0.0;  // the real value of real_out_of_range
+    std::string text;   // the text of a cut number
 };
 
 struct ParseOptions {

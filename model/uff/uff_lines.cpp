@@ -1,5 +1,6 @@
 #include "model/uff/uff_lines.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -140,7 +141,10 @@ bool read_fixed_ints(const Line& line, int* out, int count, int width) {
         if (end > line.end) end = line.end;
         if (!right_justified(begin, end) || !parse_int_field(begin, end, out[k])) return false;
     }
-    return true;
+    // A number that runs on past its field (a label of eleven columns) is
+    // not cut at the column: the line is then read field by field.
+    const char* after = line.begin + static_cast<long>(width) * count;
+    return !(after < line.end && !is_space(*after) && is_digit(after[-1]));
 }
 
 bool read_ints(const Line& line, int* out, int count, int width) {
@@ -177,24 +181,38 @@ bool only_blanks(const char* begin, const char* end) {
     return true;
 }
 
-int read_reals(const char* begin, const char* end, double* out, int count, const char*& after) {
+int read_reals(const char* begin, const char* end, double* out, int count, const char*& after,
+               RealStop* stop) {
     NumberScanner in(begin, end);
+    const auto stopped = [&](RealStop why, const char* at, int read) {
+        after = at;
+        if (stop) *stop = why;
+        return read;
+    };
     for (int k = 0; k < count; ++k) {
         const char* before = in.position();
         if (!in.read_fortran_double(out[k])) {
-            after = before;
             // Only blanks left: the line simply holds fewer fields.
-            return only_blanks(before, end) ? k : -1;
+            if (only_blanks(before, end)) return stopped(RealStop::none, before, k);
+            return stopped(RealStop::text, before, -1);
         }
-        // The model keeps single precision, after turning into global
-        // directions: a magnitude beyond largest_real would not survive that.
-        if (!std::isfinite(out[k]) || std::fabs(out[k]) > largest_real) {
-            after = before;
-            return -1;
+        // An exponent mark (and sign) without digits: the number was cut.
+        const char* p = in.position();
+        if (p != begin && (p[-1] == '+' || p[-1] == '-') && p - 1 != begin) --p;
+        const char mark = p != begin ? static_cast<char>(p[-1] | 0x20) : ' ';
+        if (mark == 'e' || mark == 'd') {
+            while (before != end && (*before == ' ' || *before == '\t')) ++before;
+            return stopped(RealStop::cut_exponent, before, -1);
         }
+        if (!std::isfinite(out[k])) return stopped(RealStop::text, before, -1);
+        if (std::fabs(out[k]) > largest_real) return stopped(RealStop::too_large, before, -1);
     }
-    after = in.position();
-    return count;
+    return stopped(RealStop::none, in.position(), count);
+}
+
+float to_float(double v) {
+    if (!(v == v)) return 0.0f;
+    return static_cast<float>(std::clamp(v, -largest_real, largest_real));
 }
 
 int read_int_row(const Line& line, int* out, int max, int width) {
@@ -209,6 +227,11 @@ int read_int_row(const Line& line, int* out, int max, int width) {
             const char* b = line.begin + k * width;
             const char* e = b + width < end ? b + width : end;
             fixed = right_justified(b, e) && parse_int_field(b, e, out[k]);
+            // A short last field that touches the one before it is the end
+            // of a number wider than its field, not a field of its own.
+            if (fixed && k > 0 && k + 1 == fields && e - b < width && !is_space(*b) &&
+                !is_space(b[-1]))
+                fixed = false;
         }
         if (fixed) return static_cast<int>(fields);
     }

@@ -66,15 +66,28 @@ bool read_fixed_ints(const Line& line, int* out, int count, int width = 10);
 // is marked binary ("58b"). False when the line does not start with one.
 bool read_dataset_number(const Line& line, int& number, bool& binary);
 
-// The largest magnitude a real field may have (single precision holds it
-// with room for the turn into global directions); larger ones are refused.
-inline constexpr double largest_real = 1e37;
+// The largest magnitude a real field may have: the model keeps single
+// precision. Larger ones are refused as out of range.
+inline constexpr double largest_real = 3.4028234663852886e38;
+
+// Why read_reals stopped before its count.
+enum class RealStop {
+    none,          // the count was read, or only blanks were left
+    text,          // text that is not a number, or a number that is not finite
+    cut_exponent,  // an exponent mark without its digits ("3.000000E")
+    too_large,     // a finite number beyond largest_real (it is left in out)
+};
 
 // Reads up to count reals from text (E, D or free form; fields may touch
 // when the second has a sign). Returns how many were read, or -1 when text
-// that is not a number, or a number that is not finite, stands before the
-// count is reached. after is where reading stopped.
-int read_reals(const char* begin, const char* end, double* out, int count, const char*& after);
+// that is not a number, a number that is not finite, one whose exponent is
+// cut or one beyond largest_real stands before the count is reached (stop,
+// when given, says which). after is where reading stopped.
+int read_reals(const char* begin, const char* end, double* out, int count, const char*& after,
+               RealStop* stop = nullptr);
+
+// A double as the float the model keeps, within the float's range.
+float to_float(double v);
 
 // Reads up to max integers from a row of width-column fields (8I10 lists of
 // node labels), free form when the row is not in fixed columns. Returns how

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "model/uff/uff_file.h"
 #include "resources/text.h"
@@ -12,7 +13,8 @@ namespace kinor::uff {
 // "File F, dataset 2412, line 57: node 99 does not exist." and its twin.
 std::string error_text(bool english_ui, std::string_view file, const Error& error);
 
-// The name of a data kind ("displacement", ...).
+// The name of a data kind ("displacement", ...) or of a set of power
+// spectra (a kind with spectrum_set added).
 std::string kind_name(bool english_ui, int kind);
 
 // What a file's opening tells the user beside the picture. Each returns one
@@ -20,8 +22,17 @@ std::string kind_name(bool english_ui, int kind);
 std::string several_kinds_text(bool english_ui, std::string_view kinds, std::string_view shown);
 std::string modes_dropped_text(bool english_ui, long long total, long long kept);
 std::string nodes_without_data_text(bool english_ui, long long count);
-std::string unknown_nodes_text(bool english_ui, long long count);
+// labels: the first few labels of those nodes.
+std::string unknown_nodes_text(bool english_ui, long long count, const std::vector<int>& labels);
+// count records of nodes their dataset gave before; the first is label's, in
+// the dataset at line.
+std::string repeated_nodes_text(bool english_ui, long long count, int label, int dataset,
+                                long line);
 std::string no_modes_text(bool english_ui);
+// A file with nodes but no trace lines and no elements.
+std::string nodes_as_points_text(bool english_ui);
+// count lines of text outside datasets, the first at line.
+std::string stray_lines_text(bool english_ui, long long count, long line);
 std::string nothing_to_draw_text(bool english_ui, std::string_view file, long long modes);
 std::string cannot_open_text(bool english_ui, std::string_view file);
 // what: the text table's name of what was cut (text::uff_planes, ...).

@@ -26,13 +26,16 @@ namespace kinor::uff {
 
 namespace {
 
+// How many labels of nodes the geometry lacks a notice names.
+constexpr std::size_t unknown_labels_told = 5;
+
 // A file's modification time in nanoseconds, as the source keeps it.
 std::int64_t modified_ns(const FileIdentity& identity) {
     return identity.mtime_seconds * 1000000000 + identity.mtime_nanoseconds;
 }
 
-// Calls visit(index, values) for each node record of mode m (index -1 for a
-// node the geometry lacks; values as the file gives them, real and
+// Calls visit(index, label, values) for each node record of mode m (index
+// -1 for a node the geometry lacks; values as the file gives them, real and
 // imaginary parts interleaved for complex data). False when the text at the
 // mode's place is not its records.
 template <class Visit>
@@ -60,7 +63,7 @@ bool walk_records(const char* begin, const char* end, const UffSource& source,
             if (n <= 0) return changed(line.number);
             got += n;
         }
-        visit(source.index_of(label), values);
+        visit(source.index_of(label), label, values);
     }
     return true;
 }
@@ -78,16 +81,15 @@ void global_translation(const UffSource& source, int index, const double* values
                       : source.rotation_of_node[static_cast<std::size_t>(index)];
     if (r < 0) {
         for (int k = 0; k < 3; ++k) {
-            out[k] = static_cast<float>(re[k]);
-            imag[k] = static_cast<float>(im[k]);
+            out[k] = to_float(re[k]);
+            imag[k] = to_float(im[k]);
         }
         return;
     }
     const std::array<float, 9>& m = source.rotations[static_cast<std::size_t>(r)];
     for (std::size_t k = 0; k < 3; ++k) {
-        out[k] = static_cast<float>(m[3 * k] * re[0] + m[3 * k + 1] * re[1] + m[3 * k + 2] * re[2]);
-        imag[k] =
-            static_cast<float>(m[3 * k] * im[0] + m[3 * k + 1] * im[1] + m[3 * k + 2] * im[2]);
+        out[k] = to_float(m[3 * k] * re[0] + m[3 * k + 1] * re[1] + m[3 * k + 2] * re[2]);
+        imag[k] = to_float(m[3 * k] * im[0] + m[3 * k + 1] * im[1] + m[3 * k + 2] * im[2]);
     }
 }
 
@@ -126,8 +128,13 @@ void add_edge(std::vector<int>& lines, std::set<std::pair<int, int>>& edges, int
     }
 }
 
-int kind_rank(int kind) {
-    switch (kind) {
+// The set a mode dataset belongs to: its data kind, marked when its ID
+// lines name a power spectrum.
+int set_of(const NodeData& d) { return d.kind | (d.spectrum ? spectrum_set : 0); }
+
+int kind_rank(int set) {
+    if (set & spectrum_set) return 10 + kind_rank(set & ~spectrum_set);
+    switch (set) {
         case 8:
             return 0;
         case 11:
@@ -179,14 +186,20 @@ bool build_nodes(const File& file, UffSource& source_ref, Prepared& out, Error& 
     std::map<int, int> cartesian_rotation;  // system label -> rotation index
     for (std::size_t i = 0; i < n; ++i) {
         const Node& node = file.nodes[i];
-        const GlobalSystem* def = systems.find(node.definition_system);
-        if (def == nullptr)
-            return refuse(
-                Error{Problem::unknown_system, node.dataset, node.line, node.definition_system, 0});
-        const Vector3 g = Systems::to_global(*def, node.coordinates);
-        out.x[i] = static_cast<float>(g[0]);
-        out.y[i] = static_cast<float>(g[1]);
-        out.z[i] = static_cast<float>(g[2]);
+        // Dataset 15 gives coordinates in the node's definition system;
+        // 2411 gives them in the part (global) system whatever system it
+        // names for export.
+        Vector3 g = node.coordinates;
+        if (node.dataset != 2411) {
+            const GlobalSystem* def = systems.find(node.definition_system);
+            if (def == nullptr)
+                return refuse(Error{Problem::unknown_system, node.dataset, node.line,
+                                    node.definition_system, 0});
+            g = Systems::to_global(*def, node.coordinates);
+        }
+        out.x[i] = to_float(g[0]);
+        out.y[i] = to_float(g[1]);
+        out.z[i] = to_float(g[2]);
         if (node.displacement_system == 0) continue;
         const GlobalSystem* disp = systems.find(node.displacement_system);
         if (disp == nullptr)
@@ -222,13 +235,23 @@ bool build_lines_and_planes(const File& file, const UffSource& source_ref, Prepa
     const auto number_of = [&](int label) { return source->index_of(label) + 1; };
     for (const TraceLine& trace : file.trace_lines) {
         bool pen_down = false;
+        bool first = true;
         for (int label : trace.nodes) {
             if (label == 0) {
                 pen_down = false;
+                first = false;
                 continue;
             }
             const int k = number_of(label);
             if (k == 0) return refuse(Error{Problem::missing_node, 82, trace.line, label, 0});
+            // A trace line that starts where the one before it ended goes on
+            // with it (writers split long lines so).
+            if (first && !out.lines.empty() && std::abs(out.lines.back()) == k) {
+                pen_down = true;
+                first = false;
+                continue;
+            }
+            first = false;
             add_line_point(out.lines, pen_down, k);
         }
     }
@@ -254,21 +277,24 @@ bool build_lines_and_planes(const File& file, const UffSource& source_ref, Prepa
     return true;
 }
 
-// One data kind, displacement first, its modes sorted by frequency. Returns
-// the kinds the file holds, the shown one first.
+// One set of shapes (a data kind, spectra apart), displacement first, its
+// modes sorted by frequency. Returns the sets the file holds, the shown one
+// first.
 std::vector<int> choose_modes(const std::vector<const NodeData*>& all_modes, bool en,
                               UffSource& source_ref, std::vector<std::string>& notices) {
     UffSource* source = &source_ref;
     std::vector<int> kinds;
     for (const NodeData* d : all_modes)
-        if (std::find(kinds.begin(), kinds.end(), d->kind) == kinds.end()) kinds.push_back(d->kind);
+        if (std::find(kinds.begin(), kinds.end(), set_of(*d)) == kinds.end())
+            kinds.push_back(set_of(*d));
     std::stable_sort(kinds.begin(), kinds.end(),
                      [](int a, int b) { return kind_rank(a) < kind_rank(b); });
     std::vector<const NodeData*> chosen;
     if (!kinds.empty()) {
         source->kind = kinds.front();
         for (const NodeData* d : all_modes)
-            if (d->kind == source->kind) chosen.push_back(d);
+            if (set_of(*d) == source->kind) chosen.push_back(d);
+        source->several_sets = kinds.size() > 1;
         if (kinds.size() > 1) {
             std::string names;
             for (std::size_t k = 0; k < kinds.size(); ++k)
@@ -288,6 +314,7 @@ std::vector<int> choose_modes(const std::vector<const NodeData*>& all_modes, boo
         UffSource::Mode m;
         m.offset = d->records_offset;
         m.line = d->records_line;
+        m.header_line = d->header_line;
         m.dataset = d->dataset;
         m.values_per_node = d->values_per_node;
         m.complex = d->complex;
@@ -315,6 +342,9 @@ bool count_coverage(const WholeFile& contents, UffSource& source_ref, std::size_
         bool ok = true;
         Error error;
         long long unknown = 0;
+        std::vector<int> unknown_labels;  // the first few
+        long long repeated = 0;           // records of a node the dataset already gave
+        int repeated_label = 0;           // the first of them
     };
     std::vector<Walk> walks(modes);
     struct ThreadBuffers {
@@ -331,8 +361,10 @@ bool count_coverage(const WholeFile& contents, UffSource& source_ref, std::size_
         const int stamp = static_cast<int>(q);
         walk.ok = walk_records(
             contents.begin(), contents.end(), *source, m,
-            [&](int index, const double* values) {
+            [&](int index, int label, const double* values) {
                 if (index < 0) {
+                    if (walk.unknown_labels.size() < unknown_labels_told)
+                        walk.unknown_labels.push_back(label);
                     ++walk.unknown;
                     return;
                 }
@@ -340,6 +372,8 @@ bool count_coverage(const WholeFile& contents, UffSource& source_ref, std::size_
                 if (mine.last_mode[i] != stamp) {
                     mine.last_mode[i] = stamp;
                     covering[i].fetch_add(1, std::memory_order_relaxed);
+                } else if (walk.repeated++ == 0) {
+                    walk.repeated_label = label;
                 }
                 if (!m.complex) return;
                 float re[3], im[3];
@@ -360,12 +394,29 @@ bool count_coverage(const WholeFile& contents, UffSource& source_ref, std::size_
     });
     // The first mode (in the file's order) that does not read is the one told.
     long long unknown = 0;
-    for (const Walk& walk : walks) {
+    std::vector<int> unknown_labels;
+    long long repeated = 0;
+    int repeated_label = 0;
+    long repeated_line = 0;
+    int repeated_dataset = 0;
+    for (std::size_t q = 0; q < modes; ++q) {
+        const Walk& walk = walks[q];
         if (!walk.ok) {
             error = walk.error;
             return false;
         }
         unknown += walk.unknown;
+        for (int label : walk.unknown_labels)
+            if (unknown_labels.size() < unknown_labels_told &&
+                std::find(unknown_labels.begin(), unknown_labels.end(), label) ==
+                    unknown_labels.end())
+                unknown_labels.push_back(label);
+        if (walk.repeated > 0 && repeated == 0) {
+            repeated_label = walk.repeated_label;
+            repeated_line = source->modes[q].header_line;
+            repeated_dataset = source->modes[q].dataset;
+        }
+        repeated += walk.repeated;
     }
     if (!source->modes.empty()) {
         const int all = static_cast<int>(source->modes.size());
@@ -374,7 +425,10 @@ bool count_coverage(const WholeFile& contents, UffSource& source_ref, std::size_
             [all](const std::atomic<int>& c) { return c.load(std::memory_order_relaxed) != all; });
         if (without > 0) notices.push_back(nodes_without_data_text(en, without));
     }
-    if (unknown > 0) notices.push_back(unknown_nodes_text(en, unknown));
+    if (unknown > 0) notices.push_back(unknown_nodes_text(en, unknown, unknown_labels));
+    if (repeated > 0)
+        notices.push_back(
+            repeated_nodes_text(en, repeated, repeated_label, repeated_dataset, repeated_line));
     if (source->modes.empty()) notices.push_back(no_modes_text(en));
 
     return true;
@@ -464,6 +518,9 @@ bool prepare(const std::string& path, bool en, Prepared& out, std::string& messa
     std::vector<const NodeData*> all_modes;
     for (const NodeData& d : file.node_data)
         if (d.is_mode) all_modes.push_back(&d);
+    // Nothing but text outside datasets: not a universal file at all.
+    if (file.read.empty() && file.skipped.empty() && file.stray_lines > 0)
+        return refuse(Error{Problem::not_a_number, 0, file.first_stray_line, 0, 0});
     if (file.nodes.empty()) {
         message = nothing_to_draw_text(en, path, static_cast<long long>(all_modes.size()));
         return false;
@@ -476,6 +533,9 @@ bool prepare(const std::string& path, bool en, Prepared& out, std::string& messa
     if (!build_nodes(file, *source, out, error)) return refuse(error);
     if (!build_lines_and_planes(file, *source, out, error)) return refuse(error);
     std::vector<std::string> notices;
+    if (file.stray_lines > 0)
+        notices.push_back(stray_lines_text(en, file.stray_lines, file.first_stray_line));
+    if (out.lines.empty() && out.faces.empty()) notices.push_back(nodes_as_points_text(en));
     const std::vector<int> kinds = choose_modes(all_modes, en, *source, notices);
     if (!count_coverage(contents, *source, file.nodes.size(), en, notices, error))
         return refuse(error);
@@ -596,7 +656,7 @@ bool read_mode(const UffSource& source, int mode, int node_count, float* x, floa
     at_start.offset = 0;
     return walk_records(
         bytes.get(), bytes.get() + length, source, at_start,
-        [&](int index, const double* values) {
+        [&](int index, int, const double* values) {
             if (index < 0 || index >= node_count) return;
             float re[3], im[3];
             global_translation(source, index, values, m.complex, re, im);

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
+#include "model/number_scanner.h"
 #include "model/uff/uff_binary.h"
 #include "model/uff/uff_file.h"
 #include "model/uff/uff_lines.h"
@@ -48,17 +50,26 @@ class DatasetReader {
         return true;
     }
     // count integers over as many rows as they take (lists of node labels).
-    bool int_list(int* out, int count) {
+    // With zero_padding, the row that completes the count may go on with
+    // zeros (they are passed over).
+    bool int_list(int* out, int count, bool zero_padding = false) {
         int got = 0;
         while (got < count) {
             Line line;
             if (!record(line)) return false;
-            const int n = read_int_row(line, out + got, count - got);
+            int n = read_int_row(line, out + got, count - got);
             if (n < 0) {
                 int probe[64];
-                if (read_int_row(line, probe, 64) > count - got)
-                    return fail(Problem::count_mismatch, line.number, count);
-                return fail(Problem::not_a_number, line.number);
+                const int all = read_int_row(line, probe, 64);
+                if (all > count - got) {
+                    const auto zero = [](int v) { return v == 0; };
+                    if (!zero_padding || !std::all_of(probe + (count - got), probe + all, zero))
+                        return fail(Problem::count_mismatch, line.number, count);
+                    std::copy(probe, probe + (count - got), out + got);
+                    n = count - got;
+                } else {
+                    return fail(Problem::not_a_number, line.number);
+                }
             }
             if (n == 0) return fail(Problem::count_mismatch, line.number, count);
             got += n;
@@ -72,8 +83,9 @@ class DatasetReader {
             Line line;
             if (!record(line)) return false;
             const char* after = nullptr;
-            const int n = read_reals(line.begin, line.end, out + got, count - got, after);
-            if (n < 0) return fail(Problem::not_a_number, line.number);
+            RealStop stop = RealStop::none;
+            const int n = read_reals(line.begin, line.end, out + got, count - got, after, &stop);
+            if (n < 0) return real_failure(line, stop, after, out + got);
             if (n == 0 || !only_blanks(after, line.end))
                 return fail(Problem::count_mismatch, line.number, count);
             got += n;
@@ -89,6 +101,30 @@ class DatasetReader {
     bool fail(Problem problem, long line, long long value = 0, long long expected = 0) {
         error_ = Error{problem, dataset_, line, value, expected};
         return false;
+    }
+    bool fail_field(Field field, long line, long long value) {
+        fail(Problem::bad_value, line, value);
+        error_.field = field;
+        return false;
+    }
+    // Why the reals of line did not read: values holds what read_reals
+    // read, at is where it stopped.
+    bool real_failure(const Line& line, RealStop stop, const char* at, const double* values) {
+        if (stop == RealStop::cut_exponent) {
+            fail(Problem::cut_number, line.number);
+            const char* e = at;
+            while (e != line.end && *e != ' ' && *e != '\t') ++e;
+            error_.text.assign(at, e);
+            return false;
+        }
+        if (stop == RealStop::too_large) {
+            fail(Problem::real_out_of_range, line.number);
+            NumberScanner number(at, line.end);
+            double v = 0.0;
+            error_.real = number.read_fortran_double(v) ? v : values[0];
+            return false;
+        }
+        return fail(Problem::not_a_number, line.number);
     }
     LineCursor& cursor() { return cursor_; }
 
@@ -125,7 +161,11 @@ bool read_nodes_15(DatasetReader& in, File& out) {
             }
             ok = ok && read_reals(p, line.end, xyz, 3, after) == 3 && only_blanks(after, line.end);
         }
-        if (!ok) return in.fail(Problem::not_a_number, line.number);
+        if (!ok) {
+            RealStop stop = RealStop::none;
+            const int n = read_reals(split, line.end, xyz, 3, after, &stop);
+            return in.real_failure(line, n < 0 ? stop : RealStop::text, after, xyz);
+        }
         node.label = ints[0];
         node.definition_system = ints[1];
         node.displacement_system = ints[2];
@@ -133,7 +173,7 @@ bool read_nodes_15(DatasetReader& in, File& out) {
         node.coordinates = {xyz[0], xyz[1], xyz[2]};
         node.line = line.number;
         node.dataset = 15;
-        if (node.label <= 0) return in.fail(Problem::bad_value, line.number, node.label);
+        if (node.label <= 0) return in.fail_field(Field::node_label, line.number, node.label);
         out.nodes.push_back(node);
     }
     return true;
@@ -152,7 +192,7 @@ bool read_nodes_2411(DatasetReader& in, File& out) {
         node.color = ints[3];
         node.coordinates = {xyz[0], xyz[1], xyz[2]};
         node.dataset = 2411;
-        if (node.label <= 0) return in.fail(Problem::bad_value, node.line, node.label);
+        if (node.label <= 0) return in.fail_field(Field::node_label, node.line, node.label);
         out.nodes.push_back(node);
     }
     return true;
@@ -207,7 +247,8 @@ bool read_trace_line_82(DatasetReader& in, File& out) {
     int ints[3];
     if (!in.ints(ints, 3, &trace.line)) return false;
     const int count = ints[1];
-    if (count < 0 || count > 100000000) return in.fail(Problem::bad_value, trace.line, count);
+    if (count < 0 || count > 100000000)
+        return in.fail_field(Field::trace_node_count, trace.line, count);
     if (!in.skip_lines(1)) return false;  // identification
     // Each label takes a digit and a blank at least: a count the rest of the
     // file cannot hold is refused before any room is made for it.
@@ -216,8 +257,17 @@ bool read_trace_line_82(DatasetReader& in, File& out) {
     trace.number = ints[0];
     trace.color = ints[2];
     trace.nodes.resize(static_cast<std::size_t>(count));
-    if (!in.int_list(trace.nodes.data(), count)) return false;
-    if (!in.at_close()) return in.fail(Problem::count_mismatch, in.cursor().line_number(), count);
+    if (!in.int_list(trace.nodes.data(), count, true)) return false;
+    // Writers fill the rows after the count's labels with zeros: padding,
+    // not pen-ups. Anything else there is more labels than the count.
+    while (!in.at_close()) {
+        Line line;
+        if (!in.record(line)) return false;
+        int padding[64];
+        const int n = read_int_row(line, padding, 64);
+        if (n < 0 || std::any_of(padding, padding + n, [](int v) { return v != 0; }))
+            return in.fail(Problem::count_mismatch, line.number, count);
+    }
     out.trace_lines.push_back(std::move(trace));
     return true;
 }
@@ -271,7 +321,8 @@ bool read_elements_2412(DatasetReader& in, File& out) {
         element.descriptor = ints[1];
         element.color = ints[4];
         const int count = ints[5];
-        if (count < 1 || count > 4096) return in.fail(Problem::bad_value, element.line, count);
+        if (count < 1 || count > 4096)
+            return in.fail_field(Field::element_node_count, element.line, count);
         if (is_beam(element.descriptor) && !in.skip_lines(1)) return false;  // beam orientation
         element.nodes.resize(static_cast<std::size_t>(count));
         if (!in.int_list(element.nodes.data(), count)) return false;
@@ -312,7 +363,7 @@ bool read_node_records(DatasetReader& in, const ParseOptions& options, NodeData&
         int label = 0;
         long line = 0;
         if (!in.ints(&label, 1, &line)) return false;
-        if (label <= 0) return in.fail(Problem::bad_value, line, label);
+        if (label <= 0) return in.fail_field(Field::node_label, line, label);
         if (!in.reals(values, numbers)) return false;
         ++data.node_count;
         if (options.keep_values) {
@@ -327,9 +378,62 @@ bool read_node_records(DatasetReader& in, const ParseOptions& options, NodeData&
     return true;
 }
 
+bool skip_to_close(DatasetReader& in) {
+    in.cursor().skip_past_delimiter();
+    return true;
+}
+
+// A data-at-node dataset kinor does not draw (not a mode, or data at
+// elements) is passed over by its delimiter: its records cannot refuse the
+// file.
+bool skip_unused(DatasetReader& in, NodeData& data, File& out) {
+    data.is_mode = false;
+    ++out.skipped_node_data;
+    out.node_data.push_back(std::move(data));
+    return skip_to_close(in);
+}
+
+// True when an ID line names a power spectrum ("Autopower", "PSD", ...) or
+// gives units of a squared displacement or acceleration ("m^2", "g²/Hz"):
+// such datasets hold spectra at nodes, not shapes, though their headers
+// may read as modes of the same data type.
+bool names_power_spectrum(const Line& line) {
+    std::string text(line.begin, line.end);
+    for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    static const char* const words[] = {"autopower",      "auto power",     "auto-power",
+                                        "auto spectrum",  "autospectrum",   "auto-spectrum",
+                                        "power spectrum", "power spectral", "psd"};
+    for (const char* w : words)
+        if (text.find(w) != std::string::npos) return true;
+    for (const char* square : {"^2", "\xc2\xb2", "**2"}) {
+        for (std::size_t at = text.find(square); at != std::string::npos;
+             at = text.find(square, at + 1)) {
+            if (at > 0 && text[at - 1] == ')') return true;  // (m/s)^2
+            std::size_t from = at;
+            while (from > 0 && ((text[from - 1] >= 'a' && text[from - 1] <= 'z') ||
+                                static_cast<unsigned char>(text[from - 1]) >= 0x80))
+                --from;
+            const std::string unit = text.substr(from, at - from);
+            for (const char* u : {"m", "mm", "um", "\xc2\xb5m", "\xce\xbcm", "nm", "in", "g"})
+                if (unit == u) return true;
+        }
+    }
+    return false;
+}
+
+// The five ID lines of a data-at-node dataset.
+bool read_id_lines(DatasetReader& in, NodeData& data) {
+    for (int k = 0; k < 5; ++k) {
+        Line line;
+        if (!in.record(line)) return false;
+        if (names_power_spectrum(line)) data.spectrum = true;
+    }
+    return true;
+}
+
 bool check_values_per_node(DatasetReader& in, NodeData& data, long line) {
     if (data.values_per_node < 1 || data.values_per_node > 64)
-        return in.fail(Problem::bad_value, line, data.values_per_node);
+        return in.fail_field(Field::values_per_node, line, data.values_per_node);
     return true;
 }
 
@@ -337,7 +441,8 @@ bool read_data_55(DatasetReader& in, const ParseOptions& options, const char* fi
                   File& out) {
     NodeData data;
     data.dataset = 55;
-    if (!in.skip_lines(5)) return false;  // identification
+    data.header_line = in.cursor().line_number() - 1;
+    if (!read_id_lines(in, data)) return false;
     int header[6];
     long line = 0;
     if (!in.ints(header, 6, &line)) return false;
@@ -346,6 +451,8 @@ bool read_data_55(DatasetReader& in, const ParseOptions& options, const char* fi
     data.kind = header[3];
     data.complex = header[4] == 5;
     data.values_per_node = header[5];
+    decide_mode(data);
+    if (!data.is_mode) return skip_unused(in, data, out);
     if (!check_values_per_node(in, data, line)) return false;
     // Record 7: counts of the integer and real values, then the integers.
     Line row;
@@ -354,8 +461,8 @@ bool read_data_55(DatasetReader& in, const ParseOptions& options, const char* fi
     const int got = read_int_row(row, ints, 8);
     if (got < 2) return in.fail(Problem::not_a_number, row.number);
     const int nint = ints[0], nrv = ints[1];
-    if (nint < 0 || nint > 64 || nrv < 0 || nrv > 64)
-        return in.fail(Problem::bad_value, row.number, nint);
+    if (nint < 0 || nint > 64) return in.fail_field(Field::integer_count, row.number, nint);
+    if (nrv < 0 || nrv > 64) return in.fail_field(Field::real_count, row.number, nrv);
     int rest[72] = {};
     std::copy(ints + 2, ints + got, rest);
     if (got - 2 < nint && !in.int_list(rest + got - 2, nint - (got - 2))) return false;
@@ -369,17 +476,10 @@ bool read_data_55(DatasetReader& in, const ParseOptions& options, const char* fi
         data.mode_number = nint >= 2 ? rest[1] : 0;
         from_eigenvalue(data, reals[0], nrv >= 2 ? reals[1] : 0.0);
     }
-    decide_mode(data);
     data.records_offset = static_cast<std::uint64_t>(in.cursor().position() - file_begin);
     data.records_line = in.cursor().line_number();
     if (!read_node_records(in, options, data)) return false;
-    if (!data.is_mode) ++out.skipped_node_data;
     out.node_data.push_back(std::move(data));
-    return true;
-}
-
-bool skip_to_close(DatasetReader& in) {
-    in.cursor().skip_past_delimiter();
     return true;
 }
 
@@ -387,10 +487,11 @@ bool read_data_2414(DatasetReader& in, const ParseOptions& options, const char* 
                     File& out) {
     NodeData data;
     data.dataset = 2414;
+    data.header_line = in.cursor().line_number() - 1;
     if (!in.skip_lines(2)) return false;  // label and name
     int location = 0;
     if (!in.ints(&location, 1)) return false;
-    if (!in.skip_lines(5)) return false;  // identification
+    if (!read_id_lines(in, data)) return false;
     int header[6];
     long line = 0;
     if (!in.ints(header, 6, &line)) return false;
@@ -400,6 +501,8 @@ bool read_data_2414(DatasetReader& in, const ParseOptions& options, const char* 
     data.complex = header[4] == 5 || header[4] == 6;
     data.double_precision = header[4] == 4 || header[4] == 6;
     data.values_per_node = header[5];
+    decide_mode(data);
+    if (location != 1 || !data.is_mode) return skip_unused(in, data, out);
     if (!check_values_per_node(in, data, line)) return false;
     Line row;
     if (!in.record(row)) return false;
@@ -408,10 +511,6 @@ bool read_data_2414(DatasetReader& in, const ParseOptions& options, const char* 
     if (!in.record(row)) return false;  // creation option, number retained
     double reals[12];
     if (!in.reals(reals, 12)) return false;
-    if (location != 1) {  // data on elements: not drawn
-        ++out.skipped_node_data;
-        return skip_to_close(in);
-    }
     data.mode_number = ints[5];
     if (data.analysis_type == 2) {
         data.frequency = reals[1];
@@ -420,11 +519,9 @@ bool read_data_2414(DatasetReader& in, const ParseOptions& options, const char* 
     } else if (is_complex_analysis(data.analysis_type)) {
         from_eigenvalue(data, reals[6], reals[7]);
     }
-    decide_mode(data);
     data.records_offset = static_cast<std::uint64_t>(in.cursor().position() - file_begin);
     data.records_line = in.cursor().line_number();
     if (!read_node_records(in, options, data)) return false;
-    if (!data.is_mode) ++out.skipped_node_data;
     out.node_data.push_back(std::move(data));
     return true;
 }
@@ -457,20 +554,27 @@ bool parse_datasets(const char* begin, const char* end, const ParseOptions& opti
     end = text_end(begin, end);
     LineCursor cursor(text_begin(begin, end), end);
     Line line;
+    // Text between datasets (comments, notes some writers put between
+    // them) is passed over and counted.
+    const auto stray = [&](const Line& text) {
+        if (out.stray_lines++ == 0) out.first_stray_line = text.number;
+    };
     while (cursor.next(line)) {
         if (is_blank(line)) continue;
         if (!is_delimiter(line)) {
-            error = Error{Problem::not_a_number, 0, line.number, 0, 0};
-            return false;
+            stray(line);
+            continue;
         }
         Line number_line;
-        if (!cursor.next(number_line)) return true;  // a lone "-1" at the end
-        if (is_delimiter(number_line)) continue;     // an empty dataset
+        bool more = cursor.next(number_line);
+        while (more && is_blank(number_line)) more = cursor.next(number_line);
+        if (!more) return true;                   // a lone "-1" at the end
+        if (is_delimiter(number_line)) continue;  // an empty dataset
         int number = 0;
         bool binary = false;
         if (!read_dataset_number(number_line, number, binary)) {
-            error = Error{Problem::not_a_number, 0, number_line.number, 0, 0};
-            return false;
+            stray(number_line);
+            continue;
         }
         DatasetReader in(cursor, number, error);
         bool ok = true;

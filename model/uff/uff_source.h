@@ -12,10 +12,14 @@
 
 namespace kinor {
 
+// Marks a set of power spectra at nodes beside its data kind.
+inline constexpr int spectrum_set = 1 << 16;
+
 struct UffSource {
     struct Mode {
         std::uint64_t offset = 0;  // first node record line
         long line = 0;             // its line number
+        long header_line = 0;      // line of its dataset number
         int dataset = 0;           // 55 or 2414
         int values_per_node = 3;
         bool complex = false;
@@ -33,7 +37,11 @@ struct UffSource {
     std::int64_t modified_ns = 0;  // the file's modification time at opening
 
     std::vector<Mode> modes;  // sorted by frequency, at most max_modes
-    int kind = 0;             // the data kind shown (8 displacement, ...)
+    // The set of shapes shown: its data kind (8 displacement, ...), with
+    // spectrum_set added when it is a power spectrum; several_sets when the
+    // file holds others (the mode list then names the shown one).
+    int kind = 0;
+    bool several_sets = false;
 
     // Label to node index: a direct table when labels are dense enough,
     // else pairs sorted by label.

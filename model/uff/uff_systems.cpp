@@ -101,6 +101,15 @@ bool Systems::resolve(const std::vector<CoordinateSystem>& systems, Error& error
             if (!s.from_points) {
                 g.origin = s.origin;
                 for (int r = 0; r < 3; ++r) g.axes[r] = s.axes[r];
+                // A singular or skewed matrix would squash the nodes defined
+                // in the system (to the origin when it is all zeros).
+                for (std::size_t r = 0; r < 3; ++r)
+                    for (std::size_t c = 0; c < 3; ++c)
+                        if (!(std::fabs(dot(s.axes[r], s.axes[c]) - (r == c ? 1.0 : 0.0)) <=
+                              matrix_tolerance)) {
+                            error = Error{Problem::bad_matrix, s.dataset, s.line, s.label, 0};
+                            return false;
+                        }
             } else {
                 const GlobalSystem* reference = find(s.reference);
                 if (reference == nullptr) continue;

@@ -44,24 +44,30 @@ void put_e13(std::FILE* out, double v) { std::fprintf(out, "%13.6E", v); }
 
 void delimiter(std::FILE* out) { std::fputs("    -1\n", out); }
 
+// The date and the time as two fields of ten columns ("04-JAN-27 14:30:00  ").
 std::string date_text() {
     static const char* months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                    "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
     const std::time_t now = std::time(nullptr);
     std::tm t{};
     gmtime_r(&now, &t);
-    char text[40];
-    std::snprintf(text, sizeof text, "%02d-%s-%02d   %02d:%02d:%02d", t.tm_mday, months[t.tm_mon],
-                  t.tm_year % 100, t.tm_hour, t.tm_min, t.tm_sec);
+    char date[16], time[16], text[40];
+    std::snprintf(date, sizeof date, "%02d-%s-%02d", t.tm_mday, months[t.tm_mon], t.tm_year % 100);
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
+    std::snprintf(text, sizeof text, "%-10s%-10s", date, time);
     return text;
 }
 
+// 151 has seven records: model name, its description, the program that
+// made the database, when it was made (with two version numbers and the
+// file type, 0 universal), when it was last saved, the program that wrote
+// the file and when.
 void write_header(std::FILE* out, const AnimationModel& model) {
     const std::string date = date_text();
     delimiter(out);
     std::fputs("   151\n", out);
-    std::fprintf(out, "%s\nNONE\nkinor\n%s\n1.0\n%s\nkinor\n%s\n",
-                 model.base_name.empty() ? "NONE" : model.base_name.c_str(), date.c_str(),
+    std::fprintf(out, "%s\nNONE\nkinor\n%s%10d%10d%10d\n%s\nkinor\n%s\n",
+                 model.base_name.empty() ? "NONE" : model.base_name.c_str(), date.c_str(), 0, 0, 0,
                  date.c_str(), date.c_str());
     delimiter(out);
     delimiter(out);
@@ -92,26 +98,45 @@ void write_nodes(std::FILE* out, const AnimationModel& model, int n) {
     delimiter(out);
 }
 
-// The line table as one trace line: a 0 lifts the pen before each polyline
-// after the first.
-void write_trace_line(std::FILE* out, const AnimationModel& model, int n) {
+// The line table as trace lines of at most max_trace_nodes entries each
+// (what readers take in one 82): a 0 lifts the pen before each polyline
+// after the first, and a polyline that goes on into the next trace line
+// starts it again at its last node.
+void write_trace_lines(std::FILE* out, const AnimationModel& model, int n) {
     std::vector<int> nodes;
+    int number = 0;
+    const auto flush = [&]() {
+        if (nodes.empty()) return;
+        delimiter(out);
+        std::fputs("    82\n", out);
+        std::fprintf(out, "%10d%10d%10d\n", ++number, static_cast<int>(nodes.size()), 7);
+        std::fputs("lines\n", out);
+        for (std::size_t k = 0; k < nodes.size(); ++k)
+            std::fprintf(out, "%10d%s", nodes[k],
+                         (k % 8 == 7 || k + 1 == nodes.size()) ? "\n" : "");
+        delimiter(out);
+        nodes.clear();
+    };
     const int entries = std::min(model.line_entry_count, max_line_entries);
+    int last = 0;  // the label the pen stands at, 0 when it is up
     for (int k = 0; k < entries; ++k) {
         const int v = model.line_table[static_cast<std::size_t>(k)];
-        const int number = v < 0 ? -v : v;
-        if (v == 0 || number > n) continue;
-        if (v < 0 && !nodes.empty()) nodes.push_back(0);
-        nodes.push_back(node_display_number(model, number - 1));
+        const int index = v < 0 ? -v : v;
+        if (v == 0 || index > n) continue;
+        const int label = node_display_number(model, index - 1);
+        const bool start = v < 0 || last == 0;
+        // A new polyline takes a pen-up and its first node; a continuation
+        // only its node.
+        const std::size_t room = start && !nodes.empty() ? 2 : 1;
+        if (nodes.size() + room > static_cast<std::size_t>(max_trace_nodes)) {
+            flush();
+            if (!start) nodes.push_back(last);
+        }
+        if (start && !nodes.empty()) nodes.push_back(0);
+        nodes.push_back(label);
+        last = label;
     }
-    if (nodes.empty()) return;
-    delimiter(out);
-    std::fputs("    82\n", out);
-    std::fprintf(out, "%10d%10d%10d\n", 1, static_cast<int>(nodes.size()), 7);
-    std::fputs("lines\n", out);
-    for (std::size_t k = 0; k < nodes.size(); ++k)
-        std::fprintf(out, "%10d%s", nodes[k], (k % 8 == 7 || k + 1 == nodes.size()) ? "\n" : "");
-    delimiter(out);
+    flush();
 }
 
 // Planes as thin shells: triangles and quadrilaterals as they are, larger
@@ -209,7 +234,7 @@ int write_uff(const AnimationModel& model, const std::string& path, int selected
     const int n = std::min(model.node_count, model.allocated_node_count);
     write_header(out, model);
     write_nodes(out, model, n);
-    write_trace_line(out, model, n);
+    write_trace_lines(out, model, n);
     write_elements(out, model, n);
     if (!for_each_mode(
             model, selected_source, english_ui,

@@ -106,8 +106,18 @@ TEST(ViewReport, InfoSummarisesTheModel) {
     const std::string info = kinor::model_info_text(two_mode_model());
     EXPECT_EQ(info,
               "parts: 1\nnodes: 2\nlines: 2\nplanes: 0\nmodes: 2\n"
-              "mode 1: 12.5 Hz, 1.2 %, MPC 1, MPD 0 deg\nmode 2: 40.25 Hz, 50 %, MPC 1, MPD 0 deg\n"
+              "mode 1: 12.5 Hz, 1.2 %, MPC 1.000, MPD 0 deg\nmode 2: 40.25 Hz, 50 %, MPC 1.000, "
+              "MPD 0 deg\n"
               "result sources: SSI, ERA\n");
+    // A travelling wave's collinearity is near zero: fixed decimals, no exponent.
+    kinor::AnimationModel wave = two_mode_model();
+    wave.mode_phase_collinearity[1] = 1.37e-33;
+    wave.mode_phase_deviation[1] = 45.0;
+    wave.mode_complex[1] = 1;
+    EXPECT_NE(kinor::model_info_text(wave).find("mode 2: 40.25 Hz, 50 %, MPC 0.000, MPD 45 deg, "
+                                                "complex\n"),
+              std::string::npos)
+        << kinor::model_info_text(wave);
 }
 
 }  // namespace

@@ -107,20 +107,24 @@ TEST(UffModel, LocalSystemsGiveGlobalPositionsAndDirections) {
     Opened b;
     b.open(data + "systems_2420_cylindrical.unv");
     ASSERT_EQ(b.model.node_count, 2) << (b.sink.texts.empty() ? "" : b.sink.texts[0]);
-    // The system's x axis is global y, its origin (0, 0, 2).
-    EXPECT_NEAR(b.model.node_x[0], 0.0f, 1e-6);
-    EXPECT_NEAR(b.model.node_y[0], 1.0f, 1e-6);
-    EXPECT_NEAR(b.model.node_z[0], 2.0f, 1e-6);
+    // A 2411 node's coordinates are in the part system whatever system it
+    // names; its displacements are in system 7 (x axis global y, origin
+    // (0, 0, 2)), where the node at (1, 0, 0) lies at theta -90 degrees: its
+    // radial direction is global x.
+    EXPECT_NEAR(b.model.node_x[0], 1.0f, 1e-6);
+    EXPECT_NEAR(b.model.node_y[0], 0.0f, 1e-6);
+    EXPECT_NEAR(b.model.node_z[0], 0.0f, 1e-6);
     const Displacements e = displacement(b.model, 0);
-    EXPECT_NEAR(e.x[0], 0.0f, 1e-6);
-    EXPECT_NEAR(e.y[0], 2.0f, 1e-6);
+    EXPECT_NEAR(e.x[0], 2.0f, 1e-6);
+    EXPECT_NEAR(e.y[0], 0.0f, 1e-6);
 }
 
 TEST(UffModel, TraceLinesBecomeTheLineTable) {
     Opened o;
     o.open(data + "trace_82_pen_up.unv");
-    EXPECT_EQ(o.lines(), (std::vector<int>{-1, 2, -3, 4, -4, 5}));
-    EXPECT_EQ(o.model.part_line_count[0], 6);
+    // The second trace line starts where the first ends: it goes on with it.
+    EXPECT_EQ(o.lines(), (std::vector<int>{-1, 2, -3, 4, 5}));
+    EXPECT_EQ(o.model.part_line_count[0], 5);
     EXPECT_EQ(o.model.planes_loaded, 0);
 }
 
@@ -297,8 +301,9 @@ TEST(UffModel, PartialShapesAndTooManyModesAreToldOnce) {
     const std::string& told = o.sink.texts[0];
     EXPECT_NE(told.find("203 modes; the 200 lowest are kept and 3 dropped"), std::string::npos)
         << told;
-    EXPECT_NE(told.find("1 nodes have no shape data"), std::string::npos) << told;
-    EXPECT_NE(told.find("1 shape records name nodes the geometry lacks"), std::string::npos)
+    EXPECT_NE(told.find("1 node has no shape data; it stays at rest"), std::string::npos) << told;
+    EXPECT_NE(told.find("1 shape record names a node the geometry lacks (label 99)"),
+              std::string::npos)
         << told;
     ASSERT_EQ(o.model.mode_count, 200);
     EXPECT_DOUBLE_EQ(o.model.mode_frequency[0], 1.5);
@@ -317,7 +322,7 @@ TEST(UffModel, AFileThatCannotBeUsedLeavesTheOpenModel) {
         const char* told;
     };
     const Case cases[] = {
-        {"modes without nodes", mode(1, 10, {1}), "holds 1 mode shapes but no nodes"},
+        {"modes without nodes", mode(1, 10, {1}), "holds 1 mode shape but no nodes"},
         {"element of a missing node",
          nodes + "    -1\n  2412\n         1        91         1         1         1         3\n"
                  "         1         2        99\n    -1\n",
@@ -367,6 +372,7 @@ TEST(UffModel, AFileChangedAfterOpeningIsNotMisread) {
     Opened o;
     o.open(path);
     ASSERT_EQ(o.model.mode_count, 1);
+    o.sink.texts.clear();  // the opening's notice (no lines: nodes as points)
     folder.write("m.unv", "    -1\n    15\n" + node_line(1, 0) + "    -1\n");
     o.load_modes();
     EXPECT_EQ(o.model.view_mode, view_node_numbers);
@@ -392,6 +398,7 @@ TEST(UffModel, AFileCutWhileItsModesAreReadIsToldAsChanged) {
     Opened o;
     o.open(path);
     ASSERT_EQ(o.model.mode_count, 2);
+    o.sink.texts.clear();  // the opening's notice (no lines: nodes as points)
     bool cut = false;
     set_file_read_hook([&](const std::string& read_path) {
         if (read_path == path && !cut) {

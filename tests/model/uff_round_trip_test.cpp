@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "model/model_export.h"
 #include "model/model_messages.h"
@@ -213,6 +216,116 @@ TEST(UffRoundTrip, ConvertSaysComplexModesKeepOnlyTheirRealParts) {
     expect_same_field(ma[4].x, mb[4].x, "x");
     expect_same_field(ma[4].y, mb[4].y, "y");
     expect_same_field(ma[4].z, mb[4].z, "z");
+}
+
+// The datasets of a written file, as lines between their delimiters.
+std::vector<std::vector<std::string>> datasets_of(const std::string& text, const char* number) {
+    std::vector<std::vector<std::string>> out;
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = text.find('\n', at);
+        lines.push_back(text.substr(at, end - at));
+        at = end == std::string::npos ? text.size() : end + 1;
+    }
+    for (std::size_t k = 0; k + 1 < lines.size(); ++k) {
+        if (lines[k] != "    -1") continue;
+        std::size_t close = k + 1;
+        while (close < lines.size() && lines[close] != "    -1") ++close;
+        if (lines[k + 1].find_first_not_of(' ') != std::string::npos &&
+            lines[k + 1].substr(lines[k + 1].find_first_not_of(' ')) == number)
+            out.emplace_back(lines.begin() + static_cast<long>(k) + 2,
+                             lines.begin() + static_cast<long>(close));
+        k = close;
+    }
+    return out;
+}
+
+// Dataset 151 has seven records; the fourth holds the date and time in
+// ten columns each, then two versions and the file type.
+TEST(UffWriter, TheHeaderHasTheSevenRecordsOf151) {
+    AnimationModel model;
+    RecordingSink sink;
+    open(model, sink, examples + "beam/beam.mdp");
+    ScratchFolder folder;
+    std::string message;
+    ASSERT_EQ(uff::write_uff(model, folder.file("beam.uff"), 0, true, message), 1) << message;
+    const auto headers = datasets_of(test::read_text(folder.file("beam.uff")), "151");
+    ASSERT_EQ(headers.size(), 1u);
+    const std::vector<std::string>& h = headers[0];
+    ASSERT_EQ(h.size(), 7u);
+    EXPECT_EQ(h[0], model.base_name);
+    EXPECT_EQ(h[2], "kinor");
+    EXPECT_EQ(h[5], "kinor");
+    for (const std::size_t r : {std::size_t{3}, std::size_t{4}, std::size_t{6}}) {
+        ASSERT_GE(h[r].size(), 18u) << h[r];
+        EXPECT_EQ(h[r][2], '-') << h[r];
+        EXPECT_EQ(h[r][9], ' ') << h[r];
+        EXPECT_EQ(h[r].substr(12, 1), ":") << h[r];
+    }
+    EXPECT_EQ(h[3].substr(20), "         0         0         0");
+}
+
+// Long trace lines are split into 82 datasets of at most 250 entries, a
+// polyline cut by the split starting the next one at its last node; read
+// back, the line table is the same.
+TEST(UffWriter, LongTraceLinesAreSplitAndReadBackWhole) {
+    const auto file_with = [](int nodes, const std::vector<int>& trace) {
+        std::string text = "    -1\n    15\n";
+        char row[100];
+        for (int k = 1; k <= nodes; ++k) {
+            std::snprintf(row, sizeof row, "%10d%10d%10d%10d%13.5E%13.5E%13.5E\n", k, 0, 0, 1,
+                          static_cast<double>(k), 0.0, 0.0);
+            text += row;
+        }
+        text += "    -1\n    -1\n    82\n";
+        std::snprintf(row, sizeof row, "%10d%10d%10d\nline\n", 1, static_cast<int>(trace.size()),
+                      7);
+        text += row;
+        for (std::size_t k = 0; k < trace.size(); ++k) {
+            std::snprintf(row, sizeof row, "%10d", trace[k]);
+            text += row;
+            if (k % 8 == 7 || k + 1 == trace.size()) text += "\n";
+        }
+        return text + "    -1\n";
+    };
+    std::vector<int> one_long, many_short, pen_up_at_the_edge;
+    for (int k = 1; k <= 600; ++k) one_long.push_back(k);
+    for (int k = 1; k <= 600; k += 3) {
+        if (!many_short.empty()) many_short.push_back(0);
+        many_short.insert(many_short.end(), {k, k + 1, k + 2});
+    }
+    for (int k = 1; k <= 249; ++k) pen_up_at_the_edge.push_back(k);
+    pen_up_at_the_edge.insert(pen_up_at_the_edge.end(), {0, 300, 301, 0, 302, 303});
+    struct Case {
+        const char* name;
+        std::vector<int> trace;
+    };
+    ScratchFolder folder;
+    for (const Case& c : {Case{"one long polyline", one_long}, Case{"many short", many_short},
+                          Case{"pen-up at the edge", pen_up_at_the_edge}}) {
+        SCOPED_TRACE(c.name);
+        AnimationModel first;
+        RecordingSink sink;
+        open(first, sink, folder.write(std::string(c.name) + ".unv", file_with(610, c.trace)));
+        ASSERT_EQ(first.node_count, 610) << (sink.texts.empty() ? "" : sink.texts[0]);
+        const std::string path = folder.file(std::string(c.name) + ".uff");
+        std::string message;
+        ASSERT_EQ(uff::write_uff(first, path, 0, true, message), 1) << message;
+        const auto traces = datasets_of(test::read_text(path), "82");
+        ASSERT_GT(traces.size(), 1u);
+        for (const auto& t : traces) {
+            ASSERT_GE(t.size(), 3u);
+            const int count = std::stoi(t[0].substr(10, 10));
+            EXPECT_LE(count, uff::max_trace_nodes);
+            EXPECT_GE(count, 1);
+            EXPECT_EQ(t.size(), 2u + static_cast<std::size_t>((count + 7) / 8));
+            EXPECT_NE(t[2].substr(0, 10), "         0");  // no pen-up first
+        }
+        AnimationModel back;
+        open(back, sink, path);
+        EXPECT_EQ(drawn_lines(back), drawn_lines(first));
+    }
 }
 
 TEST(UffRoundTrip, UnwritablePlacesAreReportedAndLeaveNoFile) {

@@ -301,7 +301,7 @@ TEST_F(DesktopHost, ToolbarShowsIconsWithNamedTooltipsAndMenusShowTheKeysThatFir
     const HostRun run =
         run_host("--settings " + settings + " --unattended --print-tree --quit-after 300");
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("toolbar icons: 21 of 21"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("toolbar icons: 25 of 25"), std::string::npos) << run.output;
     const std::string tips = output_line(run.output, "tooltips:");
     EXPECT_NE(tips.find("[Next Mode (Ctrl+N)]"), std::string::npos) << tips;
     EXPECT_NE(tips.find("[Previous Mode (Ctrl+P)]"), std::string::npos) << tips;

@@ -82,7 +82,7 @@ TEST(ToolbarButtons, EveryButtonHasNamesInBothLanguagesAndAnIconForBothThemes) {
         EXPECT_EQ(pixels_near(light_image, QColor(240, 240, 240)), 0);
         EXPECT_EQ(pixels_near(dark_image, Qt::black), 0);
     }
-    EXPECT_EQ(buttons, 21);
+    EXPECT_EQ(buttons, 25);
     EXPECT_TRUE(
         kinor_hosts::desktop::toolbar_button_label(57607, true).empty());  // not on the toolbar
     EXPECT_TRUE(kinor_hosts::desktop::toolbar_button_icon(57607).empty());

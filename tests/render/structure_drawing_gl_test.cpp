@@ -83,6 +83,40 @@ TEST_F(StructureDrawingTest, TraceIsStippledOnePixelInFour) {
     for (std::size_t k = 1; k < lit.size(); ++k) EXPECT_EQ(lit[k] - lit[k - 1], 4) << lit[k];
 }
 
+// Nodes without lines or planes (a measured grid with its modes): the line
+// passes draw them as points and the trace draws each node's path, so no
+// view is an empty picture; with a line table the lines are drawn alone.
+TEST_F(StructureDrawingTest, NodesWithoutLinesOrPlanesAreDrawnAsPoints) {
+    set_pixel_nodes({{10, 10}, {40, 20}, {20, 50}});
+    set_line_table({});
+    glColor3f(1.0f, 1.0f, 0.0f);
+    draw_line_table(model_, model_.frame_x.get(), model_.frame_y.get(), model_.frame_z.get());
+    read_picture();
+    EXPECT_TRUE(near(picture_.at(10, 10), yellow, 0));
+    EXPECT_TRUE(near(picture_.at(40, 20), yellow, 0));
+    EXPECT_TRUE(near(picture_.at(20, 50), yellow, 0));
+    EXPECT_EQ(lit_in_box(12, 12, 38, 18), 0) << "points, not lines between them";
+
+    // The trace: each node's segment from its frame to its extreme position.
+    glClear(GL_COLOR_BUFFER_BIT);
+    for (int i = 0; i < 3; ++i) {
+        model_.extreme_x[i] = model_.frame_x[i] + (model_x(16) - model_x(0));
+        model_.extreme_y[i] = model_.frame_y[i];
+        model_.extreme_z[i] = model_.frame_z[i];
+    }
+    draw_trace_pairs(model_);
+    read_picture();
+    for (int x = 12; x <= 24; ++x) EXPECT_TRUE(near(picture_.at(x, 10), yellow, 0)) << x;
+    for (int x = 42; x <= 54; ++x) EXPECT_TRUE(near(picture_.at(x, 20), yellow, 0)) << x;
+
+    // With a line the nodes are no longer drawn on their own.
+    glClear(GL_COLOR_BUFFER_BIT);
+    set_line_table({-1, 2});
+    draw_line_table(model_, model_.frame_x.get(), model_.frame_y.get(), model_.frame_z.get());
+    read_picture();
+    EXPECT_EQ(lit_in_box(18, 48, 22, 52), 0) << "node 3 stands on no line";
+}
+
 struct PlaneColorCase {
     const char* name;
     int color_direction;

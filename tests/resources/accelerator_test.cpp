@@ -24,6 +24,10 @@ const ExpectedKey kKeys[] = {
     {'I', kinor::cmd::increase_amplitude}, {'J', kinor::cmd::decrease_speed},
     {'N', kinor::cmd::next_mode},          {'O', kinor::cmd::open_animation_file},
     {'P', kinor::cmd::previous_mode},      {'R', kinor::cmd::realised_shape},
+    {'1', kinor::cmd::view_front},         {'2', kinor::cmd::view_back},
+    {'3', kinor::cmd::view_left},          {'4', kinor::cmd::view_right},
+    {'5', kinor::cmd::view_top},           {'6', kinor::cmd::view_bottom},
+    {'7', kinor::cmd::view_isometric},     {'F', kinor::cmd::fit_all},
 };
 
 class AcceleratorTest : public ::testing::TestWithParam<int> {};

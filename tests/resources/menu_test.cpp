@@ -152,6 +152,16 @@ const ExpectedItem kExpected[] = {
     {"View(&V)", "查看(&V)", 59392, "Toolbar(&T)", "工具栏(&T)"},
     {"View(&V)", "查看(&V)", 59393, "Statusbar(&S)", "状态栏(&S)"},
     {"View(&V)", "查看(&V)", 32793, "Graph Color(&C)", "图形色彩(&C)"},
+    {"View(&V)/View Direction", "查看(&V)/视图方向", 34155, "Front\tCtrl+1", "前视\tCtrl+1"},
+    {"View(&V)/View Direction", "查看(&V)/视图方向", 34156, "Back\tCtrl+2", "后视\tCtrl+2"},
+    {"View(&V)/View Direction", "查看(&V)/视图方向", 34157, "Left\tCtrl+3", "左视\tCtrl+3"},
+    {"View(&V)/View Direction", "查看(&V)/视图方向", 34158, "Right\tCtrl+4", "右视\tCtrl+4"},
+    {"View(&V)/View Direction", "查看(&V)/视图方向", 34159, "Top\tCtrl+5", "俯视\tCtrl+5"},
+    {"View(&V)/View Direction", "查看(&V)/视图方向", 34160, "Bottom\tCtrl+6", "仰视\tCtrl+6"},
+    {"View(&V)/View Direction", "查看(&V)/视图方向", 34161, "Isometric\tCtrl+7", "等轴测\tCtrl+7"},
+    {"View(&V)", "查看(&V)", 34162, "Fit All\tCtrl+F", "全部显示\tCtrl+F"},
+    {"View(&V)", "查看(&V)", 34163, "Colour Legend", "颜色图例"},
+    {"View(&V)", "查看(&V)", 34164, "Shaded Planes", "平面光照"},
 
     {"Window(&W)", "窗口(&W)", kinor::cmd::window_cascade, "Cascade(&C)", "层叠(&C)"},
     {"Window(&W)", "窗口(&W)", kinor::cmd::window_tile, "Tile(&T)", "平铺(&T)"},
@@ -279,6 +289,16 @@ TEST_P(MenuTest, OffersEveryCommandTheModuleHandles) {
         cmd::help_topics,
         cmd::strain_modal,
         cmd::efdd,
+        cmd::view_front,
+        cmd::view_back,
+        cmd::view_left,
+        cmd::view_right,
+        cmd::view_top,
+        cmd::view_bottom,
+        cmd::view_isometric,
+        cmd::fit_all,
+        cmd::color_legend,
+        cmd::shaded_planes,
     };
     const std::multiset<unsigned> commands = commands_of(walk_menu(menu_of(GetParam())));
     for (unsigned command : handled) EXPECT_EQ(commands.count(command), 1u) << command;

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "model/uff/uff_source.h"
 
 namespace kinor::test {
 namespace {
@@ -51,6 +54,23 @@ TEST(PanelRefresh, ComplexModesAreMarkedInEitherLanguage) {
     EXPECT_EQ(english.items[0], " 1    10.250   0.100%");
     EXPECT_EQ(english.items[1], " 2    20.250   0.200% complex");
     EXPECT_EQ(panel_refresh(model, false).items[1], " 2    20.250   0.200% 复模态");
+}
+
+// A universal file with several sets of shapes names the one shown in
+// every item, and the texts follow when the set changes.
+TEST(PanelRefresh, TheShownSetOfAUniversalFileIsNamed) {
+    AnimationModel model = model_with_modes(2);
+    auto source = std::make_shared<UffSource>();
+    source->kind = 8;
+    model.uff_source = source;
+    ModeListTexts texts;
+    EXPECT_EQ(panel_refresh(model, true, &texts).items[0], " 1    10.250   0.100%");
+    source->several_sets = true;
+    EXPECT_EQ(panel_refresh(model, true, &texts).items[0], " 1    10.250   0.100%  displacement");
+    EXPECT_EQ(panel_refresh(model, false, &texts).items[1], " 2    20.250   0.200%  位移");
+    source->kind = 8 | spectrum_set;
+    EXPECT_EQ(panel_refresh(model, true, &texts).items[1],
+              " 2    20.250   0.200%  auto-power spectrum of displacement");
 }
 
 // The texts kept between refreshes must follow every change that shows.

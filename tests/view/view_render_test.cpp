@@ -65,7 +65,8 @@ TEST_F(ViewRender, ModelArgumentOpensTheFileAndInfoListsIt) {
     EXPECT_NE(out.find("parts: 1\n"), std::string::npos) << out;
     EXPECT_NE(out.find("nodes: 84\n"), std::string::npos) << out;
     EXPECT_NE(out.find("modes: 8\n"), std::string::npos) << out;
-    EXPECT_NE(out.find("mode 1: 6.7151 Hz, 1.248 %, MPC 1, MPD 0 deg\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("mode 1: 6.7151 Hz, 1.248 %, MPC 1.000, MPD 0 deg\n"), std::string::npos)
+        << out;
 }
 
 TEST_F(ViewRender, MissingModelFileIsAnUnusableArgument) {
@@ -76,6 +77,13 @@ TEST_F(ViewRender, MissingModelFileIsAnUnusableArgument) {
         << err;
     EXPECT_EQ(render("--model /nonexistent/none.mdp info"), 2);
     EXPECT_NE(err.find("--model /nonexistent/none.mdp: there is no such file"), std::string::npos)
+        << err;
+    // A folder named like a model is said to be one.
+    const std::filesystem::path folder = dir / "model.uff";
+    std::filesystem::create_directories(folder);
+    EXPECT_EQ(render("--model " + folder.string() + " info"), 2);
+    EXPECT_NE(err.find("--model " + folder.string() + ": this is a folder, not a model file"),
+              std::string::npos)
         << err;
 }
 
@@ -201,25 +209,25 @@ TEST_F(ViewRender, HostsTestShowsItsResultSourcesBeforeAnyOpenCommand) {
          "result sources: Current, FIT2, SSI\n",
          {"Current", "FIT2", "SSI"},
          2,
-         "mode 1: 6.6949 Hz, 1.123 %, MPC 1, MPD 0 deg\n"},
+         "mode 1: 6.6949 Hz, 1.123 %, MPC 1.000, MPD 0 deg\n"},
         {"methods",
          "fit1",
          "result sources: Current, FIT2, SSI\n",
          {"Current", "FIT2", "SSI"},
          0,
-         "mode 1: 6.7151 Hz, 1.248 %, MPC 1, MPD 0 deg\n"},
+         "mode 1: 6.7151 Hz, 1.248 %, MPC 1.000, MPD 0 deg\n"},
         {"temperature",
          "temp1",
          "result sources: 20.00, 45.50, 71.25\n",
          {"20.00", "45.50", "71.25"},
          2,
-         "mode 1: 40.5122 Hz, 1.53 %, MPC 1, MPD 0 deg\n"},
+         "mode 1: 40.5122 Hz, 1.53 %, MPC 1.000, MPD 0 deg\n"},
         {"frame",
          "hg8",
          "result sources: none\n",
          {},
          -1,
-         "mode 1: 3.2 Hz, 2 %, MPC 1, MPD 0 deg\n"},
+         "mode 1: 3.2 Hz, 2 %, MPC 1.000, MPD 0 deg\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.folder) + " pick " + std::to_string(c.pick));

@@ -42,6 +42,9 @@ constexpr platform::CommandEntry<ANIVIEW> view_commands[] = {
     {cmd::display_style_first, cmd::display_style_last, nullptr, &ANIVIEW::OnViewCommand},
     {cmd::color_two_direction, cmd::color_one_direction, nullptr, &ANIVIEW::OnViewCommand},
     {cmd::realised_shape, cmd::realised_shape, nullptr, &ANIVIEW::OnViewCommand},
+    {cmd::view_front, cmd::view_isometric, nullptr, &ANIVIEW::OnViewPreset},
+    {cmd::fit_all, cmd::fit_all, &ANIVIEW::OnFitAll},
+    {cmd::color_legend, cmd::shaded_planes, nullptr, &ANIVIEW::OnToggleViewTool},
 
     // The part chooser, the plane and display-style dialogs and printing.
     {cmd::display_part, cmd::display_part, &ANIVIEW::OnDisplayPart},
@@ -53,6 +56,7 @@ constexpr platform::CommandEntry<ANIVIEW> view_commands[] = {
 constexpr platform::UpdateEntry<ANIVIEW> view_updates[] = {
     {cmd::display_part, cmd::display_part, &ANIVIEW::OnUpdateDisplayPart},
     {cmd::realised_shape, cmd::realised_shape, &ANIVIEW::OnUpdateRealisedShape},
+    {cmd::color_legend, cmd::shaded_planes, &ANIVIEW::OnUpdateViewTool},
 };
 
 constexpr platform::MessageEntry<ANIVIEW> view_messages[] = {
@@ -185,6 +189,16 @@ std::intptr_t ANIVIEW::OnHostRequest(std::uintptr_t flag, std::intptr_t value) {
             export_swing_count =
                 static_cast<int>(std::clamp<std::intptr_t>(value, 1, largest_export_swings));
             return 1;
+        case ViewRequest::picture_scale: {
+            if (value < 1 || value > largest_picture_scale) return 0;
+            module_state().picture_scale = static_cast<int>(value);
+            // The texts are rasterised at the surface set-up.
+            const platform::Rect client = client_rect();
+            if (gl_surface() != nullptr) setup_surface(client.width(), client.height());
+            request_restart();
+            invalidate();
+            return 1;
+        }
     }
     return 0;
 }

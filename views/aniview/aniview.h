@@ -14,6 +14,7 @@
 
 #include "engine/animation_clock.h"
 #include "engine/complex_motion.h"
+#include "engine/node_pick.h"
 #include "model/animation_model.h"
 #include "model/message_sink.h"
 #include "platform/view.h"
@@ -23,6 +24,8 @@
 #include "video/animation_export.h"
 
 namespace kinor {
+
+struct SceneText;
 
 class CParaView;
 class CMyDlg;
@@ -169,6 +172,8 @@ class ANIVIEW : public platform::View {
     void tell_status_showing();
     // The status bar's account of node numbers the paint left out.
     void tell_node_labels_left_out();
+    // Each sub-view of the layout, drawn after the frame's first set-up.
+    void draw_sub_views(SwingFactor phase, const SceneText& text, bool has_nodes);
     std::array<int, 5> status_shown{-1, -1, -1, -1, -1};
     // The panel's mode list texts, formatted again only when the modes change.
     ModeListTexts mode_list_texts;
@@ -214,6 +219,28 @@ class ANIVIEW : public platform::View {
     void run_export(const char* progress_text, int steps,
                     const std::function<ExportResult(const ExportServices&)>& work,
                     const std::string* clip_path = nullptr);
+
+    // ---- view tools (aniview_view_tools.cpp) ----
+    // Front ... Isometric (34155 to 34161): the panel's angles of the direction.
+    void OnViewPreset(unsigned command);
+    // Fit All (34162): zoom and pan so that the swinging structure fills the view.
+    void OnFitAll();
+    // Colour Legend (34163) and Shaded Planes (34164) switch on and off.
+    void OnToggleViewTool(unsigned command);
+    void OnUpdateViewTool(platform::CommandUpdate& update);
+    // A zoom command (a wheel notch) that keeps the point under the pointer
+    // in place in the single layout.
+    void zoom_about_pointer(unsigned command, int x, int y);
+    // Ctrl+click: the node nearest to the pixel is marked and told in the
+    // status bar.
+    void pick_node_at(int x, int y);
+    // The paint keeps each sub-view's transform for the next pick, and marks
+    // the picked node in the sub-views of its slot.
+    void keep_pick_transform(int sub_view, int slot);
+    void draw_pick_mark(int slot) const;
+    std::array<PickTransform, 4> pick_transforms{};
+    int pick_transform_count = 0;
+    SwingFactor last_swing_factor = rest_factor;
 
     // ---- the video export (aniview_video.cpp) ----
     // Output AVI File (32836): records one full swing as a video file.

@@ -24,6 +24,11 @@ void ANIVIEW::OnMouse(unsigned id, int x, int y, unsigned modifiers) {
     // and the drag goes on from the last recorded position.
     switch (id) {
         case platform::msg::left_button_down:
+            // Ctrl+click picks a node; a plain press starts a drag.
+            if ((modifiers & platform::modifier_control) != 0) {
+                pick_node_at(x, y);
+                break;
+            }
             if (dragging == 0) {
                 dragging = 1;
                 platform::set_resource_cursor(drag_cursor_resource);
@@ -69,18 +74,19 @@ void ANIVIEW::OnMouse(unsigned id, int x, int y, unsigned modifiers) {
     platform::View::OnMouse(id, x, y, modifiers);
 }
 
-void ANIVIEW::OnMouseWheel(int delta, int /*x*/, int /*y*/) {
+void ANIVIEW::OnMouseWheel(int delta, int x, int y) {
     // Each whole notch is one step of the view's own enlarge or reduce
-    // command; a fine-grained wheel adds up its part-notches first.
+    // command, about the pointer; a fine-grained wheel adds up its
+    // part-notches first.
     constexpr int notch = 120;
     wheel_remainder += delta;
     while (wheel_remainder >= notch) {
         wheel_remainder -= notch;
-        on_command(cmd::amplify_graph);
+        zoom_about_pointer(cmd::amplify_graph, x, y);
     }
     while (wheel_remainder <= -notch) {
         wheel_remainder += notch;
-        on_command(cmd::reduce_graph);
+        zoom_about_pointer(cmd::reduce_graph, x, y);
     }
 }
 

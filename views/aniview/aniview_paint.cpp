@@ -18,6 +18,7 @@
 #include "platform/mdi.h"
 #include "platform/status_bar.h"
 #include "render/bitmap_text.h"
+#include "render/color_legend.h"
 #include "render/node_labels.h"
 #include "render/scene_labels.h"
 #include "render/scene_layout.h"
@@ -53,34 +54,6 @@ void begin_gl_frame(const AnimationModel& model) {
         glDisable(GL_LINE_SMOOTH);
 }
 
-// Each sub-view of the layout: its projection, the planes, the node markers
-// and the view mode's drawing of its shape slot (only the projection
-// without node arrays).
-void draw_sub_views(AnimationModel& model, SwingFactor phase, const SceneText& text, bool has_nodes,
-                    const float text_color[3]) {
-    const int node_count = model.node_count;
-    for (int t = 0; t < sub_view_count(model.layout); ++t) {
-        module_state().current_view_index = model.layout == layout_multi_mode ? 0 : t;
-        if (t >= 1) {
-            glPopMatrix();
-            glPushMatrix();
-            set_up_sub_view(model, t, text);
-        }
-        if (!has_nodes) continue;
-        const int slot = sub_view_slot(model.layout, t);
-        if (model.layout == layout_multi_mode && (t == 0 || model.view_mode > view_node_numbers))
-            deform_into_frame(model, phase, slot * node_count);
-        if (display_style_traits(model.display_style).draws_planes)
-            draw_planes(model, slot * node_count, phase, module_state().current_view_index,
-                        text.font);
-        if (t == 0 && model.show_node_numbers == 1 &&
-            !display_style_traits(model.display_style).node_numbers)
-            draw_node_markers(model, model.frame_x.get(), model.frame_y.get(), model.frame_z.get(),
-                              text.font);
-        draw_view_mode(model, slot * node_count, text_color);
-    }
-}
-
 }  // namespace
 
 void ANIVIEW::tell_status_showing() {
@@ -103,6 +76,41 @@ void ANIVIEW::tell_node_labels_left_out() {
     std::snprintf(message, sizeof message, text::status_node_numbers_left_out.pick(english_ui()),
                   tally.drawn, tally.in_view);
     platform::show_status(*this, platform::StatusPart::last_done, message);
+}
+
+// Each sub-view of the layout: its projection, the planes, the node markers,
+// the view mode's drawing of its shape slot and the pick mark (only the
+// projection without node arrays); then the colour legend when it is shown.
+void ANIVIEW::draw_sub_views(SwingFactor phase, const SceneText& text, bool has_nodes) {
+    const int node_count = model.node_count;
+    pick_transform_count = 0;
+    for (int t = 0; t < sub_view_count(model.layout); ++t) {
+        module_state().current_view_index = model.layout == layout_multi_mode ? 0 : t;
+        if (t >= 1) {
+            glPopMatrix();
+            glPushMatrix();
+            set_up_sub_view(model, t, text);
+        }
+        if (!has_nodes) continue;
+        const int slot = sub_view_slot(model.layout, t);
+        keep_pick_transform(t, slot);
+        if (model.layout == layout_multi_mode && (t == 0 || model.view_mode > view_node_numbers))
+            deform_into_frame(model, phase, slot * node_count);
+        if (display_style_traits(model.display_style).draws_planes)
+            draw_planes(model, slot * node_count, phase, module_state().current_view_index,
+                        text.font);
+        if (t == 0 && model.show_node_numbers == 1 &&
+            !display_style_traits(model.display_style).node_numbers)
+            draw_node_markers(model, model.frame_x.get(), model.frame_y.get(), model.frame_z.get(),
+                              text.font);
+        draw_view_mode(model, slot * node_count, text_color);
+        draw_pick_mark(slot);
+    }
+    if (color_legend_shown(model)) {
+        glPopMatrix();
+        glPushMatrix();
+        draw_color_legend(model, text.font, text_color);
+    }
 }
 
 void ANIVIEW::OnDraw(platform::DrawContext& context) {
@@ -131,6 +139,7 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
     tell_status_showing();
     text_color_for_background(model.colors[background_entry], text_color);
     const SwingFactor phase = swing_factor();
+    last_swing_factor = phase;
 
     platform::GlSurface* surface = gl_surface();
     if (surface == nullptr || !surface->has_context()) return;
@@ -155,7 +164,7 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
         draw_node_display(model, edited_plane_points(), text.font);
     }
 
-    draw_sub_views(model, phase, text, has_nodes, text_color);
+    draw_sub_views(phase, text, has_nodes);
 
     tell_node_labels_left_out();
 

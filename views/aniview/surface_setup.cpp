@@ -75,7 +75,9 @@ SurfaceSetup setup_surface(platform::GlSurface& surface, AnimationModel& model, 
 
     // The previous record's lists went with the previous context.
     release_glyph_font();
-    if (const auto glyphs = platform::rasterize_ui_glyphs()) {
+    // A high-resolution picture draws its texts as many times larger.
+    const int font_pixels = platform::ui_font_pixel_size * module_state().picture_scale;
+    if (const auto glyphs = platform::rasterize_ui_glyphs(font_pixels)) {
         std::array<GlyphImage, 256> images{};
         for (unsigned code = 0; code < 256; ++code) {
             const platform::GlyphBitmap& glyph = glyphs->glyphs[code];

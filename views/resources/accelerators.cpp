@@ -15,6 +15,10 @@ constexpr platform::AcceleratorEntry entries[] = {
     {ctrl_key, 'I', cmd::increase_amplitude}, {ctrl_key, 'J', cmd::decrease_speed},
     {ctrl_key, 'N', cmd::next_mode},          {ctrl_key, 'O', cmd::open_animation_file},
     {ctrl_key, 'P', cmd::previous_mode},      {ctrl_key, 'R', cmd::realised_shape},
+    {ctrl_key, '1', cmd::view_front},         {ctrl_key, '2', cmd::view_back},
+    {ctrl_key, '3', cmd::view_left},          {ctrl_key, '4', cmd::view_right},
+    {ctrl_key, '5', cmd::view_top},           {ctrl_key, '6', cmd::view_bottom},
+    {ctrl_key, '7', cmd::view_isometric},     {ctrl_key, 'F', cmd::fit_all},
 };
 
 constexpr platform::AcceleratorResource chinese_table{res::menu_chinese, entries};

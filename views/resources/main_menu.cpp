@@ -12,6 +12,7 @@
 #include "interface/command_ids.h"
 #include "resources/text_menu.h"
 #include "resources/text_share.h"
+#include "resources/text_view_tools.h"
 #include "views/resources/menu_tables.h"
 
 namespace kinor::resources {
@@ -218,6 +219,19 @@ constexpr BilingualMenuEntry main_menu[] = {
         item(59393, text::menu_statusbar),
         separator(),
         item(32793, text::menu_graph_color),
+        separator(),
+        popup(text::menu_view_direction),
+            item(cmd::view_front, text::menu_view_front),
+            item(cmd::view_back, text::menu_view_back),
+            item(cmd::view_left, text::menu_view_left),
+            item(cmd::view_right, text::menu_view_right),
+            item(cmd::view_top, text::menu_view_top),
+            item(cmd::view_bottom, text::menu_view_bottom),
+            item(cmd::view_isometric, text::menu_view_isometric),
+        end_popup(),
+        item(cmd::fit_all, text::menu_fit_all),
+        item(cmd::color_legend, text::menu_color_legend),
+        item(cmd::shaded_planes, text::menu_shaded_planes),
     end_popup(),
 
     popup(text::menu_window),
