@@ -259,8 +259,14 @@ std::optional<Rgba> draw_plane_batches(const AnimationModel& model, const PlaneP
     }
     for (std::size_t b = static_cast<std::size_t>(blocks); b < filled.size(); ++b)
         filled[b].clear();
-    for (int b = 0; b < blocks; ++b)
+    for (int b = 0; b < blocks; ++b) {
+        // Between blocks the GL may rasterise what it has been given: Mesa's
+        // software rasteriser otherwise keeps every triangle of the frame
+        // set up and binned until the frame ends, some 60 MB for a million
+        // planes. The picture is the same.
+        if (b > 0) glFlush();
         draw_indexed(filled[static_cast<std::size_t>(b)], pass.outlines ? GL_LINES : GL_TRIANGLES);
+    }
     return last_color(model, pass, planes);
 }
 

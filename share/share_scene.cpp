@@ -141,11 +141,11 @@ void add_lines(const AnimationModel& model, int nodes, GlbScene& scene, std::vec
 
 }  // namespace
 
-std::string share_mode_label(const AnimationModel& model, int mode) {
+std::string share_mode_label(const AnimationModel& model, int mode, bool complex) {
     const auto i = static_cast<std::size_t>(std::clamp(mode - 1, 0, max_modes - 1));
     char text[128];
     std::snprintf(text, sizeof text, "mode %d: %.3f Hz, %.3f %%%s", mode, model.mode_frequency[i],
-                  model.mode_damping[i] * 100.0, model.mode_complex[i] ? ", complex" : "");
+                  model.mode_damping[i] * 100.0, complex ? ", complex" : "");
     return text;
 }
 
@@ -315,7 +315,6 @@ void add_slot_mode(GlbScene& scene, const AnimationModel& model, const ModuleSca
     const auto index = static_cast<std::size_t>(std::clamp(mode - 1, 0, max_modes - 1));
     GlbMode entry;
     entry.number = mode;
-    entry.label = share_mode_label(model, mode);
     entry.frequency_hz = model.mode_frequency[index];
     entry.damping_ratio = model.mode_damping[index];
     entry.phase_collinearity = model.mode_phase_collinearity[index];
@@ -323,6 +322,7 @@ void add_slot_mode(GlbScene& scene, const AnimationModel& model, const ModuleSca
     const bool complex = model.slot_complex[0] != 0 && model.shape_imag_x && model.shape_imag_y &&
                          model.shape_imag_z && model.imaginary_node_count >= nodes;
     entry.complex = complex;
+    entry.label = share_mode_label(model, mode, complex);
     if (nodes <= 0 || !model.shape_x || !model.shape_y || !model.shape_z ||
         model.allocated_node_count < nodes) {
         scene.modes.push_back(std::move(entry));

@@ -17,8 +17,9 @@ namespace kinor {
 GlbScene structure_scene(const AnimationModel& model, const ModuleScales& scales);
 
 // The animation's name for mode `mode` (1-based): "mode 3: 12.345 Hz, 1.250 %",
-// with ", complex" for a complex mode.
-std::string share_mode_label(const AnimationModel& model, int mode);
+// with ", complex" when it moves as a complex mode (not as its realised
+// standing shape).
+std::string share_mode_label(const AnimationModel& model, int mode, bool complex);
 
 // Adds mode `mode`, whose shape shape slot 0 holds now, to the scene.
 // Nodes of Cartesian parts move linearly: a real mode is one target

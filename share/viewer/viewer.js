@@ -78,9 +78,9 @@ function resize() {
   camera.updateProjectionMatrix();
 }
 
-// The view that shows the whole structure: looking down the model's -z
-// axis turned a little, as an isometric-like picture, at a distance that
-// fits its bounding sphere.
+// The view that shows the whole structure: from above and to one side
+// (z up, as kinor's global axes), at a distance that fits its bounding
+// sphere.
 function homeView(root) {
   const box = new Box3().setFromObject(root);
   const sphere = box.getBoundingSphere(new Sphere());

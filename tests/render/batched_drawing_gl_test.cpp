@@ -111,6 +111,10 @@ class BatchedDrawing : public GlPictureTest {
         model_.line_entry_count = static_cast<int>(table.size());
     }
 
+    // Whether the scenes are drawn with the strips handed to GL in every way,
+    // or only as the paint chooses (for fixtures about planes).
+    virtual bool every_way_of_strips() const { return true; }
+
     // The node numbers' font; none keeps a large grid's scenes quick.
     virtual const GlyphFont* scene_font() const { return glyph_font(); }
 
@@ -160,6 +164,7 @@ class BatchedDrawing : public GlPictureTest {
                 const Picture one_by_one = read_picture();
                 use_batched_drawing(true);
                 for (const auto& [calls, name] : every_strip_calls) {
+                    if (!every_way_of_strips() && calls != LineStripCalls::automatic) continue;
                     use_line_strip_calls(calls);
                     draw_scene();
                     const Picture batched = read_picture();
@@ -212,6 +217,7 @@ class BatchedDrawingInChunks : public BatchedDrawing {
 // shared corners are no run of neighbouring node numbers.
 class BatchedDrawingOfScatteredPlanes : public BatchedDrawingInChunks {
   protected:
+    bool every_way_of_strips() const override { return false; }
     int grid_side() const override { return 301; }
     bool node_markers() const override { return false; }
     void add_planes() override {
@@ -232,6 +238,7 @@ class BatchedDrawingOfScatteredPlanes : public BatchedDrawingInChunks {
 // the view turns a model: two thirds of their triangles hold no pixel centre.
 class BatchedDrawingOfSubPixelPlanes : public BatchedDrawingInChunks {
   protected:
+    bool every_way_of_strips() const override { return false; }
     int grid_side() const override { return 201; }
     float frame_scatter() const override { return 0.02f; }
     float wave_per_node() const override { return 0.04f; }

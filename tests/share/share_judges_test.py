@@ -72,16 +72,20 @@ def read_json(path):
 
 class Validator(unittest.TestCase):
     def test_every_example_and_complex_model_is_valid(self):
-        files = []
+        # One run opens each model in turn (Open Animation File) and exports it.
+        files, actions = [], []
         for name, model in MODELS.items():
-            path = out(name + ".glb")
-            render("--model", model, "glb " + path)
-            files.append(path)
-        # The file of every mode beside its table, and a page's inlined file.
-        render("--model", MODELS["ring"], "export-modes " + out("ring-modes") + " glb")
-        files.append(out("ring-modes/modes.glb"))
-        render("--model", MODELS["shell"], "html " + out("shell.html"))
-        files.append(out("shell.html"))
+            files.append(out(name + ".glb"))
+            actions += ["answer-open " + model, "command 32816", "glb " + files[-1]]
+            if name == "ring":
+                # The file of every mode beside its table.
+                actions.append("export-modes " + out("ring-modes") + " glb")
+                files.append(out("ring-modes/modes.glb"))
+            if name == "shell":
+                # A page's inlined file.
+                actions.append("html " + out("shell.html"))
+                files.append(out("shell.html"))
+        render(*actions)
         run = node("validate.mjs", *files)
         reports = [json.loads(line) for line in run.stdout.splitlines() if line.startswith("{")]
         self.assertEqual([r["file"] for r in reports], files, run.stderr)
@@ -186,7 +190,7 @@ class Page(unittest.TestCase):
             text = f.read()
         self.assertIn("The MIT License", text)  # the player's licence stays
         self.assertIn("Copyright", text)
-        report = page_report(page, "--mode", "1", "--times", "0,0.5,1")
+        report = page_report(page, "--mode", "1", "--times", "0,0.5,1", "--interact")
         self.assertEqual(report["requests"], [])
         self.assertEqual(report["console_errors"], [])
         self.assertIsNone(report["error"])
@@ -204,6 +208,14 @@ class Page(unittest.TestCase):
         # Half a swing on, the mode's motion shows; a whole swing on, it is back.
         self.assertGreater(half["changed"], start["structure"] // 50)
         self.assertLess(whole["changed"], start["structure"] // 500 + 1)
+        # The user's controls: a drag turns the model, Reset view brings the
+        # first view back, the wheel zooms, a doubled amplitude swings further.
+        used = report["interaction"]
+        self.assertGreater(used["after_drag"], start["structure"] // 10)
+        self.assertLessEqual(used["after_reset"], start["structure"] // 500)
+        self.assertGreater(used["after_wheel"], start["structure"] // 10)
+        self.assertGreater(used["after_amplitude"], start["structure"] // 50)
+        self.assertEqual(used["amplitude_label"], "2.00x")
 
     def test_ring_crest_travels(self):
         page = out("ring.html")

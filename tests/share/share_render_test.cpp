@@ -76,6 +76,38 @@ TEST_F(ShareRender, GlbAndPageOfEveryMode) {
     EXPECT_EQ(files, 2);
 }
 
+// A complex mode moves as a travelling wave (two targets), or, with
+// Realised Shape on, as its standing shape (one target, not marked complex).
+TEST_F(ShareRender, ComplexModeOrItsRealisedShape) {
+    const std::string ring = quote(std::string(KINOR_TEST_DATA) + "/share/complex_ring.unv");
+    struct Case {
+        const char* actions;
+        const char* label;
+        const char* complex;
+        const char* targets;
+    };
+    const Case cases[] = {
+        {"", "\"name\":\"mode 1: 10.000 Hz, 2.000 %, complex\"", "\"complex\":true",
+         "\"targets\":[{\"name\":\"mode 1 Re\",\"weight\":\"cos\"},"
+         "{\"name\":\"mode 1 Im\",\"weight\":\"-sin\"}]"},
+        {"'command 32861'", "\"name\":\"mode 1: 10.000 Hz, 2.000 %\"", "\"complex\":false",
+         "\"targets\":[{\"name\":\"mode 1\",\"weight\":\"cos\"}]"},
+    };
+    for (const Case& c : cases) {
+        const fs::path glb = dir / "ring.glb";
+        const auto r =
+            render(ring + " --mode 1 " + c.actions + " " + quote("glb " + glb.string()), player());
+        ASSERT_EQ(r.status, 0) << c.actions << r.err;
+        const std::string bytes = read_file(glb);
+        const std::size_t first = bytes.find("\"animations\"");
+        const std::string mode1 = bytes.substr(first, bytes.find("\"mode\":2", first) - first);
+        for (const char* expected : {c.label, c.complex, c.targets})
+            EXPECT_NE(mode1.find(expected), std::string::npos)
+                << c.actions << ": " << expected << "\n"
+                << mode1;
+    }
+}
+
 TEST_F(ShareRender, ModelWithoutModesGivesTheStructureAndSaysSo) {
     const fs::path glb = dir / "nodes.glb";
     const auto r = render(quote(std::string(KINOR_TEST_DATA) + "/uff/nodes_15.unv") + " " +

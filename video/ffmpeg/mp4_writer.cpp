@@ -32,9 +32,6 @@ void configure_encoder(AVCodecContext& encoder, int width, int height, int frame
     encoder.color_trc = AVCOL_TRC_SMPTE170M;
     encoder.color_range = AVCOL_RANGE_MPEG;
     if (global_header) encoder.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    // x264's own frame threads, as many as it picks for the cores (the
-    // context's default is one); the stream is the same from run to run.
-    encoder.thread_count = 0;
     av_opt_set(encoder.priv_data, "preset", encoder_preset, 0);
     av_opt_set(encoder.priv_data, "crf", constant_rate_factor, 0);
 }

@@ -5,8 +5,11 @@
 // pixels differ from the background and from the first picture. With
 // --crest, the angle about the z axis of the vertex displaced most from
 // its rest position (in the xy plane) at each time, read from the morph
-// weights the player set. Pictures go to OUT_DIR when given.
-//   node page_check.mjs PAGE.html [--mode I] [--times 0,0.5,1] [--crest] [--out DIR]
+// weights the player set. With --interact, what the user's controls do:
+// the pixels that change after a drag with the mouse, after Reset view,
+// after a wheel turn, and at half a swing after the amplitude slider is
+// doubled. Pictures go to OUT_DIR when given.
+//   node page_check.mjs PAGE.html [--mode I] [--times 0,0.5,1] [--crest] [--interact] [--out DIR]
 import { writeFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
@@ -21,6 +24,7 @@ const option = (name, fallback) => {
 const mode = Number(option('--mode', '0'));
 const times = option('--times', '0,0.5,1').split(',').map(Number);
 const crest = args.includes('--crest');
+const interact = args.includes('--interact');
 const out = option('--out', null);
 
 const chromium = process.env.CHROMIUM || '/usr/bin/chromium';
@@ -37,6 +41,75 @@ const launch_args = [
 ];
 // Chromium's sandbox refuses to run as root.
 if (typeof process.getuid === 'function' && process.getuid() === 0) launch_args.push('--no-sandbox');
+
+// The canvas's pixels kept under `name` in the page, and how many differ
+// from those kept under `against`.
+async function grab(page, name, against) {
+  return page.evaluate(
+    (key, other) => {
+      const canvas = document.querySelector('#kinor-view canvas');
+      window.kinorViewer.showTime(window.__time || 0);
+      const copy = document.createElement('canvas');
+      copy.width = canvas.width;
+      copy.height = canvas.height;
+      const context = copy.getContext('2d');
+      context.drawImage(canvas, 0, 0);
+      const pixels = context.getImageData(0, 0, copy.width, copy.height).data;
+      window.__kept = window.__kept || {};
+      window.__kept[key] = pixels;
+      const reference = window.__kept[other];
+      if (!reference || reference.length !== pixels.length) return -1;
+      let changed = 0;
+      for (let i = 0; i < pixels.length; i += 4)
+        if (
+          Math.abs(pixels[i] - reference[i]) +
+            Math.abs(pixels[i + 1] - reference[i + 1]) +
+            Math.abs(pixels[i + 2] - reference[i + 2]) >
+          48
+        )
+          changed++;
+      return changed;
+    },
+    name,
+    against,
+  );
+}
+
+async function interaction(page, period) {
+  const box = await (await page.$('#kinor-view canvas')).boundingBox();
+  const x = box.x + box.width / 2;
+  const y = box.y + box.height / 2;
+  const result = {};
+  await page.evaluate(() => {
+    window.__time = 0;
+  });
+  await grab(page, 'home', null);
+  await page.mouse.move(x, y);
+  await page.mouse.down();
+  await page.mouse.move(x + 60, y + 30, { steps: 6 });
+  await page.mouse.up();
+  result.after_drag = await grab(page, 'dragged', 'home');
+  await page.click('#kinor-reset');
+  result.after_reset = await grab(page, 'reset', 'home');
+  await page.mouse.move(x, y);
+  await page.mouse.wheel({ deltaY: -400 });
+  result.after_wheel = await grab(page, 'zoomed', 'home');
+  await page.click('#kinor-reset');
+  await page.evaluate((t) => {
+    window.__time = t;
+  }, period / 2);
+  await grab(page, 'half', null);
+  await page.evaluate(() => {
+    const slider = document.getElementById('kinor-amplitude');
+    slider.value = '1';
+    slider.dispatchEvent(new Event('input'));
+  });
+  result.after_amplitude = await grab(page, 'half_doubled', 'half');
+  result.amplitude_label = await page.evaluate(
+    () => document.getElementById('kinor-amplitude-value').textContent,
+  );
+  return result;
+}
 
 const browser = await puppeteer.launch({
   executablePath: chromium,
@@ -139,6 +212,7 @@ try {
         writeFileSync(`${out}/mode${mode}_t${fraction}.png`, await element.screenshot());
       }
     }
+    if (interact) report.interaction = await interaction(page, period);
   }
 } finally {
   await browser.close();
