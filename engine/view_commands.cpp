@@ -60,7 +60,11 @@ ViewEffect display_whole(AnimationModel& model) {
 }
 
 ViewEffect step_mode(AnimationModel& model, bool forward) {
-    if (model.view_mode <= view_node_numbers) return nothing_to_do();
+    if (model.view_mode == view_nothing || model.mode_count < 1) return nothing_to_do();
+    // From the structure or its node numbers the step starts the animation
+    // of the mode it reaches: a key that seems dead until Single View is
+    // chosen first is a fault to the user.
+    if (model.view_mode <= view_node_numbers) model.view_mode = view_animation;
     model.current_mode = forward
                              ? next_mode(model.current_mode, model.mode_count, model.layout)
                              : previous_mode(model.current_mode, model.mode_count, model.layout);

@@ -181,7 +181,11 @@ OpenAction open_animation_file_action(const AnimationModel& model, const HostNam
 }
 
 OpenDialogRequest open_dialog_for_animation_file(const AnimationModel& model, bool english_ui) {
-    return {"mdp", model.base_path + ".mdp", text::animation_filter.pick(english_ui),
+    // With no test and no file (no folder: the base path is "/#"), the
+    // dialog proposes no name and starts where the user last chose a file.
+    const std::string initial =
+        model.project_folder.empty() ? std::string() : model.base_path + ".mdp";
+    return {"mdp", initial, text::animation_filter.pick(english_ui),
             dialog_hide_read_only | dialog_overwrite_prompt};
 }
 

@@ -163,18 +163,41 @@ void TrackbarControl::user_release_at(int position) {
 void ListBoxControl::reset_content() {
     items_.clear();
     selected_.clear();
+    cells_.clear();
     anchor_ = caret_ = top_ = 0;
+    ++version_;
     invalidate();
 }
 
 int ListBoxControl::add_string(const std::string& item) {
     items_.push_back(item);
     selected_.push_back(false);
+    cells_.emplace_back();
+    ++version_;
     invalidate();
     return count() - 1;
 }
 
+void ListBoxControl::set_columns(std::vector<std::string> titles) {
+    if (titles == columns_) return;
+    columns_ = std::move(titles);
+    ++version_;
+    invalidate();
+}
+
+void ListBoxControl::set_cells(int index, std::vector<std::string> cells) {
+    if (index < 0 || index >= count()) return;
+    cells_[static_cast<std::size_t>(index)] = std::move(cells);
+    ++version_;
+    invalidate();
+}
+
+const std::vector<std::string>& ListBoxControl::cells(int index) const {
+    return cells_.at(static_cast<std::size_t>(index));
+}
+
 void ListBoxControl::set_sel(int index, bool selected) {
+    ++version_;
     if (index == -1) {
         std::fill(selected_.begin(), selected_.end(), selected);
     } else if (index >= 0 && index < count()) {
@@ -197,6 +220,7 @@ std::vector<int> ListBoxControl::selected_items() const {
 void ListBoxControl::set_top_index(int index) {
     if (index < 0 || index >= count()) return;
     top_ = index;
+    ++version_;
     invalidate();
 }
 
@@ -211,6 +235,7 @@ void ListBoxControl::user_click(int index) {
         selected_[item] = true;
     }
     anchor_ = caret_ = index;
+    ++version_;
     invalidate();
     if (has_style(style_notify)) notify_parent(Notify::selection_change);
 }

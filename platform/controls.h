@@ -177,8 +177,23 @@ class ListBoxControl : public Control {
     // it becomes the anchor and the caret.
     void user_click(int index);
 
+    // A list shown as a table: the columns' titles, and each item's cells
+    // (an item without cells shows its text in the first column). A
+    // desktop shows such a list as a sortable table; the selection, the
+    // anchor and the notifications stay those of the items.
+    void set_columns(std::vector<std::string> titles);
+    const std::vector<std::string>& columns() const { return columns_; }
+    void set_cells(int index, std::vector<std::string> cells);
+    const std::vector<std::string>& cells(int index) const;
+    // Counts every change of the items, the cells or the selection, so that
+    // a widget showing the list knows when to show it anew.
+    int version() const { return version_; }
+
   private:
     std::vector<std::string> items_;
+    std::vector<std::string> columns_;
+    std::vector<std::vector<std::string>> cells_;
+    int version_ = 0;
     std::vector<bool> selected_;
     int anchor_ = 0;
     int caret_ = 0;

@@ -25,9 +25,12 @@ inline constexpr BilingualText invalid_source{
 inline constexpr BilingualText window_title{"Animation:", "模态动画:"};
 // File-type filter of Open Animation File: the native files and universal
 // files. The demo dialog always uses the Chinese filter of the native files.
+// Every model file first, so that universal files are not hidden by default.
 inline constexpr BilingualText animation_filter{
-    "Modal animation file (*.mdp)|*.mdp|UFF file (*.uff;*.unv)|*.uff;*.unv|",
-    "模态动画文件 (*.mdp)|*.mdp|UFF文件 (*.uff;*.unv)|*.uff;*.unv|"};
+    "All model files (*.mdp;*.unv;*.uff)|*.mdp;*.unv;*.uff|Modal animation file "
+    "(*.mdp)|*.mdp|UFF file (*.uff;*.unv)|*.uff;*.unv|",
+    "全部模型文件 (*.mdp;*.unv;*.uff)|*.mdp;*.unv;*.uff|模态动画文件 (*.mdp)|*.mdp|UFF文件 "
+    "(*.uff;*.unv)|*.uff;*.unv|"};
 inline constexpr BilingualText demo_filter{"模态动画文件 (*.mdp)|*.mdp|",
                                            "模态动画文件 (*.mdp)|*.mdp|"};
 

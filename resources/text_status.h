@@ -22,7 +22,8 @@ inline constexpr BilingualText status_recording_stopped{"Recording stopped: no v
 inline constexpr BilingualText status_copied{"Copied the picture to the clipboard",
                                              "图形已复制到剪贴板"};
 inline constexpr BilingualText status_stop_animation_first{
-    "Save Bitmap and Copy Graph keep a still picture: stop the animation first (Esc)",
-    "位图存盘和图形复制保存静止图形: 请先停止动画 (Esc)"};
+    "Save Bitmap and Copy Graph keep a still picture: stop the animation first (1: Positive "
+    "Shape, the mode at rest)",
+    "位图存盘和图形复制保存静止图形: 请先停止动画 (按 1: 正向振型, 当前模态静止)"};
 
 }  // namespace kinor::text

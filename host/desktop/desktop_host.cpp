@@ -6,7 +6,10 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -84,6 +87,13 @@ class HostMainFrame : public platform::MdiMainFrame {
             if (auto* bar = qobject_cast<QWidget*>(child); bar && bar->objectName() == "toolbar")
                 bar->setVisible(!bar->isVisible());
     }
+    // View > Toolbar carries a check mark while the toolbar is shown.
+    void on_update_toolbar(platform::CommandUpdate& update) {
+        update.enable(true);
+        QMainWindow* w = host->backend().main_window_of(id());
+        const auto* bar = w != nullptr ? w->findChild<QWidget*>("toolbar") : nullptr;
+        update.check(bar != nullptr && !bar->isHidden());
+    }
     static const platform::CommandTable<HostMainFrame> commands;
     PLATFORM_COMMAND_OVERRIDES(HostMainFrame, platform::MdiMainFrame, commands)
 
@@ -156,6 +166,43 @@ constexpr auto chinese_menu_entries = host_menu_entries(false);
 constexpr platform::MenuResource english_menu{1, english_menu_entries};
 constexpr platform::MenuResource chinese_menu{2, chinese_menu_entries};
 
+constexpr platform::UpdateEntry<HostMainFrame> host_updates[] = {
+    {host_cmd::toolbar, host_cmd::toolbar, &HostMainFrame::on_update_toolbar},
+};
+
+}  // namespace
+
+const platform::CommandTable<HostMainFrame> HostMainFrame::commands{host_commands, host_updates};
+
+namespace {
+
+// The first window's size (no place kept from an earlier run): wide enough
+// for every menu of the menu bar, none hidden behind its extension button,
+// and never larger than the screen's free area, whatever its scale.
+void size_first_window(QMainWindow& window) {
+    QSize wanted(1100, 760);
+    if (QMenuBar* bar = window.menuBar()) {
+        int corner = 0;
+        if (const QWidget* help = bar->cornerWidget(Qt::TopRightCorner))
+            corner = help->sizeHint().width();
+        wanted.setWidth(std::max(wanted.width(), bar->sizeHint().width() + corner + 16));
+    }
+    if (const QScreen* screen = window.screen()) {
+        const QRect free = screen->availableGeometry();
+        // The window manager's frame takes a little more.
+        wanted = wanted.boundedTo(free.size() - QSize(16, 48));
+        window.resize(wanted);
+        window.move(free.topLeft() + QPoint((free.width() - wanted.width()) / 2,
+                                            (free.height() - wanted.height()) / 2));
+    } else {
+        window.resize(wanted);
+    }
+}
+
+}  // namespace
+
+namespace {
+
 // Unattended (tests, batch runs): message boxes answered and printed, no
 // file or choice dialogs shown, help requests printed instead of opened.
 void answer_unattended(platform::qt::QtBackend& backend) {
@@ -182,17 +229,18 @@ void report_settings_problems(const QSettings& settings, const std::vector<std::
                      settings.fileName().toStdString().c_str(), p.c_str());
 }
 
-// The window comes back where and as large as the user left it.
-void restore_window_geometry(QMainWindow& window, const QSettings& settings) {
+// The window comes back where and as large as the user left it; false when
+// no place was kept (or the kept one is unusable, which is said).
+bool restore_window_geometry(QMainWindow& window, const QSettings& settings) {
     const QByteArray geometry = settings.value(window_geometry_key).toByteArray();
-    if (!geometry.isEmpty() && !window.restoreGeometry(geometry))
+    const bool placed = !geometry.isEmpty() && window.restoreGeometry(geometry);
+    if (!geometry.isEmpty() && !placed)
         std::fprintf(stderr, "kinor-host: settings %s: unusable %s\n",
                      settings.fileName().toStdString().c_str(), window_geometry_key);
+    return placed;
 }
 
 }  // namespace
-
-const platform::CommandTable<HostMainFrame> HostMainFrame::commands{host_commands, {}};
 
 DesktopHost::DesktopHost(const Options& options) : options_(options) {}
 
@@ -205,6 +253,19 @@ kinor::HostValues& DesktopHost::values() { return app_->values; }
 
 platform::MdiChildFrame* DesktopHost::active_frame() const {
     return main_ ? main_->active_child() : nullptr;
+}
+
+// Model files dropped on the window open as File > Open would: the first
+// in the animation window it was dropped on (or the active one), each
+// further one in an animation window of its own.
+void DesktopHost::accept_dropped_models() {
+    backend_->set_file_drop(
+        {{".mdp", ".unv", ".uff"}, [this](const std::vector<std::string>& paths) {
+             for (std::size_t i = 0; i < paths.size(); ++i) {
+                 if (i > 0 && !open_animation_window()) return;
+                 open_model(paths[i]);
+             }
+         }});
 }
 
 bool DesktopHost::start(std::string& error) {
@@ -240,6 +301,7 @@ bool DesktopHost::start(std::string& error) {
                      recent_file_gone_text(path, initial.english_ui != 0).c_str());
     if (!gone.empty()) save_recent_files(*settings_, recent_files_, backend_->open_folder());
     show_recent_files();
+    accept_dropped_models();
     backend_->set_command_labels([this](unsigned command) {
         return toolbar_button_label(command, values().english_ui != 0);
     });
@@ -252,9 +314,10 @@ bool DesktopHost::start(std::string& error) {
         error = "cannot create the main window";
         return false;
     }
+    bool placed = false;
     if (QMainWindow* w = backend_->main_window_of(main_->id())) {
         w->setWindowTitle(host_text::window_title.pick(initial.english_ui != 0));
-        restore_window_geometry(*w, *settings_);
+        placed = restore_window_geometry(*w, *settings_);
     }
 
     library_ = kinor_hosts::load_module(error);
@@ -267,6 +330,9 @@ bool DesktopHost::start(std::string& error) {
         error = "cannot open the animation window";
         return false;
     }
+    // Sized once the module's menus are in the bar.
+    if (QMainWindow* w = backend_->main_window_of(main_->id()); w != nullptr && !placed)
+        size_first_window(*w);
     if (!options_.model_path.empty()) open_model(options_.model_path);
     backend_->sync_now();
     return true;

@@ -53,6 +53,8 @@ class DesktopHost {
     const std::vector<std::string>& recent_files() const { return recent_files_; }
 
   private:
+    // Model files dropped on the window open as File > Open would.
+    void accept_dropped_models();
     Options options_;
     platform::qt::QtBackend* backend_ = nullptr;
     std::unique_ptr<QSettings> settings_;

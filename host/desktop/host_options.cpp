@@ -25,7 +25,7 @@ const char* usage_text() {
            "                  [--resize WxH] [--save-bitmap FILE.bmp] [--window-screenshot "
            "FILE.png]\n"
            "                  [--screen-grab FILE.png] [--move-to X,Y] [--command ID]...\n"
-           "                  [--open-recent N]\n"
+           "                  [--open-recent N] [--mode N] [--wait MS]\n"
            "                  [--version]\n"
            "  --settings FILE    host values from FILE instead of the user's settings\n"
            "  --model FILE       open FILE (.mdp, .unv or .uff) in the first animation window;\n"
@@ -41,6 +41,8 @@ const char* usage_text() {
            "  --save-bitmap FILE save the view through Save Bitmap before quitting\n"
            "  --command ID       run command ID (a menu item) before quitting; repeatable\n"
            "  --open-recent N    then choose entry N of File > Recent Files\n"
+           "  --mode N           then show mode N in the active animation window\n"
+           "  --wait MS          then leave the program alone for MS milliseconds\n"
            "  --version          print the version and exit\n";
 }
 
@@ -104,14 +106,29 @@ bool take_command(Options& o, const std::string& value, std::string& error) {
     return true;
 }
 
-bool take_recent_entry(Options& o, const std::string& value, std::string& error) {
-    int n = 0;
-    if (!whole_number(value, n) || n < 1) {
-        error = "--open-recent takes an entry number from 1 on, not '" + value + "'";
+// The options whose value is a number from `least` on.
+template <int Options::*number, int least>
+bool take_number(Options& o, const std::string& value, std::string& error, const char* name) {
+    int n = -1;
+    if (!whole_number(value, n) || n < least) {
+        error = std::string(name) +
+                (least == 0 ? " takes a number of milliseconds, not '"
+                            : " takes a number from 1 on, not '") +
+                value + "'";
         return false;
     }
-    o.open_recent = n;
+    o.*number = n;
     return true;
+}
+
+bool take_recent_entry(Options& o, const std::string& value, std::string& error) {
+    return take_number<&Options::open_recent, 1>(o, value, error, "--open-recent");
+}
+bool take_mode(Options& o, const std::string& value, std::string& error) {
+    return take_number<&Options::mode, 1>(o, value, error, "--mode");
+}
+bool take_wait(Options& o, const std::string& value, std::string& error) {
+    return take_number<&Options::wait_ms, 0>(o, value, error, "--wait");
 }
 
 bool take_place(Options& o, const std::string& value, std::string& error) {
@@ -148,6 +165,8 @@ constexpr ValueOption value_options[] = {
     {"--screen-grab", &take_path<&Options::screen_grab_path>},
     {"--command", &take_command},
     {"--open-recent", &take_recent_entry},
+    {"--mode", &take_mode},
+    {"--wait", &take_wait},
     {"--move-to", &take_place},
     {"--resize", &take_size},
     {"--quit-after", &take_quit_after},

@@ -23,6 +23,10 @@ struct Options {
     std::string save_bitmap_path;    // saved through Save Bitmap just before the screenshot
     std::vector<unsigned> commands;  // run in order through the main frame before quitting
     int open_recent = 0;             // > 0: entry N of File > Recent Files chosen after them
+    int mode = 0;                    // > 0: the active view shows mode N, as the host asks it
+    // >= 0: then the event loop runs that long with no input, between two
+    // window trees (with --print-tree) and the lines "wait: begin", "wait: end".
+    int wait_ms = -1;
     bool show_help = false;
     bool show_version = false;
 };

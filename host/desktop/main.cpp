@@ -5,6 +5,7 @@
 // arguments.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMdiSubWindow>
@@ -21,6 +22,8 @@
 #include "host/desktop/window_tree.h"
 #include "host/shared/process_memory.h"
 #include "interface/command_ids.h"
+#include "interface/host_application.h"
+#include "platform/view.h"
 
 namespace {
 
@@ -139,6 +142,39 @@ bool save_window_screenshot(kinor_hosts::desktop::DesktopHost& host, const std::
     return true;
 }
 
+// The active animation window shows mode `mode`, as a host asks its view.
+bool show_mode(kinor_hosts::desktop::DesktopHost& host, int mode) {
+    platform::View* view =
+        host.main_frame() != nullptr ? host.main_frame()->active_document_view() : nullptr;
+    if (view == nullptr ||
+        view->send_message(kinor::view_request_message,
+                           static_cast<std::uintptr_t>(kinor::ViewRequest::current_mode),
+                           mode) == 0) {
+        std::fprintf(stderr, "kinor-host: no animation window shows mode %d\n", mode);
+        return false;
+    }
+    settle(300);
+    return true;
+}
+
+// The program left alone: its own event loop runs (it sleeps while nothing
+// happens), with the window tree before and after for a comparison.
+void wait_without_input(kinor_hosts::desktop::DesktopHost& host,
+                        const kinor_hosts::desktop::Options& options) {
+    if (options.print_tree && host.main_frame() != nullptr) {
+        host.backend().sync_now();
+        std::fputs(kinor_hosts::desktop::window_tree(*host.main_frame(), host.backend()).c_str(),
+                   stdout);
+    }
+    std::fputs("wait: begin\n", stdout);
+    std::fflush(stdout);
+    QEventLoop loop;
+    QTimer::singleShot(options.wait_ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    std::fputs("wait: end\n", stdout);
+    std::fflush(stdout);
+}
+
 int run(int argc, char** argv) {
     std::string error;
     const std::optional<kinor_hosts::desktop::Options> options =
@@ -173,6 +209,8 @@ int run(int argc, char** argv) {
             }
             if (options->open_recent > 0 && !choose_recent_file(host, options->open_recent))
                 status = exit_start_failed;
+            if (options->mode > 0 && !show_mode(host, options->mode)) status = exit_start_failed;
+            if (options->wait_ms >= 0) wait_without_input(host, *options);
             if (options->resize_width > 0)
                 resize_main_window(host, options->resize_width, options->resize_height);
             if (options->move) move_main_window(host, options->move_x, options->move_y);

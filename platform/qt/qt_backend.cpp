@@ -133,7 +133,7 @@ void QtBackend::Impl::sync() {
     if (Window* focus = focus_window()) {
         const auto it = mirrors.find(focus->id());
         if (it != mirrors.end() && it->second.widget != nullptr && it->second.widget->isVisible() &&
-            !it->second.widget->hasFocus())
+            !it->second.widget->hasFocus() && !in_inactive_sub_window(it->second.widget))
             it->second.widget->setFocus(Qt::OtherFocusReason);
     }
 }

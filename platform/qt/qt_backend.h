@@ -88,6 +88,16 @@ class QtBackend final : public Backend {
     // and topic) instead of the desktop's browser.
     void set_help_opener(std::function<bool(const std::string& address)> opener);
     bool choice_dialogs_shown() const;
+    // Files dropped on a main window (or on one of its sub-windows, which
+    // becomes the active one first): the local files whose names end in one
+    // of `extensions` (".mdp", compared without case) go to `open`, in the
+    // order dropped. A drag carrying none of them is refused.
+    struct FileDrop {
+        std::vector<std::string> extensions;
+        std::function<void(const std::vector<std::string>& paths)> open;
+    };
+    void set_file_drop(FileDrop drop);
+    const FileDrop& file_drop() const;
     // Every message box shown or answered so far, in order.
     const std::vector<ShownMessageBox>& message_boxes() const;
     // The next file dialog gets this answer (a path, or nullopt to cancel)

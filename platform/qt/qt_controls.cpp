@@ -97,7 +97,7 @@ void paint_trackbar(QPainter& p, const TrackbarControl& t, const QRect& r,
 
 }  // namespace
 
-void paint_control(QPainter& p, const Control& control, const QWidget& widget) {
+void paint_control(QPainter& p, const Control& control, QWidget& widget) {
     const QRect r = widget.rect();
     // A disabled control is drawn in the theme's disabled colours.
     QPalette palette = widget.palette();
@@ -167,11 +167,19 @@ void paint_control(QPainter& p, const Control& control, const QWidget& widget) {
         caption.remove('&');
         p.drawText(r, Qt::AlignCenter, caption);
     } else {
-        // Static text and anything else that shows its caption.
+        // Static text and anything else that shows its caption. A caption
+        // of one line that does not fit is cut with "…" (the whole text in
+        // the tooltip) rather than wrapped out of sight or clipped.
         QString caption = text_of(control.text());
         caption.remove('&');
         const int align = control.has_style(style_centered) ? Qt::AlignHCenter : Qt::AlignLeft;
-        p.drawText(r, align | Qt::AlignTop | Qt::TextWordWrap, caption);
+        const QFontMetrics metrics(p.font());
+        const bool one_line = r.height() < 2 * metrics.lineSpacing();
+        const bool cut = one_line && metrics.horizontalAdvance(caption) > r.width();
+        const QString tip = cut ? caption : QString();
+        if (widget.toolTip() != tip) widget.setToolTip(tip);
+        if (cut) caption = metrics.elidedText(caption, Qt::ElideRight, r.width());
+        p.drawText(r, align | Qt::AlignTop | (one_line ? 0 : Qt::TextWordWrap), caption);
         if (control.has_style(style_sunken) || control.has_style(style_border)) {
             p.setPen(QColor(128, 128, 128));
             p.drawRect(r.adjusted(0, 0, -1, -1));

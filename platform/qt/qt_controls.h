@@ -12,7 +12,9 @@ class QWidget;
 
 namespace platform::qt {
 
-void paint_control(QPainter& painter, const Control& control, const QWidget& widget);
+// A one-line text that does not fit is cut with "…" and the widget's
+// tooltip holds the whole text.
+void paint_control(QPainter& painter, const Control& control, QWidget& widget);
 // A left-button press at `at` on the control's widget; true when the control took it.
 bool press_control(Control& control, QPoint at, QWidget& widget);
 // A typed character or Backspace on an edit box; true when the control took it.

@@ -2,14 +2,23 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QRegularExpression>
 #include <QResizeEvent>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 
 #include "platform/mdi.h"
 #include "platform/menu.h"
@@ -17,6 +26,7 @@
 #include "platform/qt/qt_icons.h"
 #include "platform/qt/qt_mirror_widget.h"
 #include "platform/qt/qt_shortcuts.h"
+#include "platform/view.h"
 
 namespace platform::qt {
 
@@ -61,23 +71,72 @@ MainWindowMirror::MainWindowMirror(WindowId frame_window)
     toolbar_->setToolButtonStyle(Qt::ToolButtonTextOnly);
     addToolBar(toolbar_);
     area_->viewport()->installEventFilter(this);
+    // Model files dropped anywhere on the window (see QtBackend::set_file_drop).
+    setAcceptDrops(true);
     showing_ = new QLabel(this);
     showing_->setObjectName("status_showing");
     statusBar()->addPermanentWidget(showing_);
     QObject::connect(area_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        // Qt activated a sub-window by itself: the next sync shows the
+        // platform's active child again (see in_inactive_sub_window).
         if (activating_ || sub == nullptr) return;
         auto* mirror = dynamic_cast<SubWindowMirror*>(sub);
         MdiMainFrame* main = frame();
         if (mirror == nullptr || main == nullptr) return;
-        Window* child = find_window(mirror->frame_id());
-        if (child == nullptr || child == main->active_child()) return;
-        if (FrameWindow* f = child->as_frame()) {
-            activating_ = true;
-            f->ActivateFrame();
-            activating_ = false;
-            current_impl().after_delivery();
-        }
+        const MdiChildFrame* active = main->active_child();
+        if (active != nullptr && active->id() != mirror->frame_id()) current_impl().schedule_sync();
     });
+}
+
+namespace {
+
+// The dropped local files that the host opens, in the order dropped.
+std::vector<std::string> openable_files(const QMimeData* data) {
+    std::vector<std::string> paths;
+    if (data == nullptr || !data->hasUrls()) return paths;
+    const std::vector<std::string>& extensions = current_impl().file_drop.extensions;
+    for (const QUrl& url : data->urls()) {
+        if (!url.isLocalFile()) continue;
+        const QString path = url.toLocalFile();
+        for (const std::string& extension : extensions)
+            if (path.endsWith(QString::fromStdString(extension), Qt::CaseInsensitive) &&
+                QFileInfo(path).isFile()) {
+                paths.push_back(path.toStdString());
+                break;
+            }
+    }
+    return paths;
+}
+
+}  // namespace
+
+void MainWindowMirror::dragEnterEvent(QDragEnterEvent* event) {
+    if (current_impl().file_drop.open && !openable_files(event->mimeData()).empty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MainWindowMirror::dragMoveEvent(QDragMoveEvent* event) {
+    if (current_impl().file_drop.open && !openable_files(event->mimeData()).empty())
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void MainWindowMirror::dropEvent(QDropEvent* event) {
+    const std::vector<std::string> paths = openable_files(event->mimeData());
+    const auto open = current_impl().file_drop.open;  // a copy: opening may replace it
+    if (paths.empty() || !open) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    // Dropped on an animation window: that one opens the (first) file.
+    if (const QWidget* target = childAt(event->position().toPoint()))
+        activate_sub_window_of(target);
+    open(paths);
+    current_impl().after_delivery();
 }
 
 MdiMainFrame* MainWindowMirror::frame() const {
@@ -322,8 +381,18 @@ void MainWindowMirror::sync() {
     if (main->toolbar().load_count() != shown_toolbar_loads_) rebuild_toolbar();
     refresh_toolbar_states();
 
-    // The platform's active child is the active sub-window.
+    // The platform's active child is the active sub-window, and the
+    // platform's focus lies in it (a focus left in another child would
+    // send the keys there while the menus name the active one).
     if (MdiChildFrame* child = main->active_child()) {
+        if (Window* focus = focus_window()) {
+            MdiChildFrame* holder = nullptr;
+            for (Window* w = focus; w != nullptr && holder == nullptr; w = w->parent())
+                if (w->is_kind_of(&MdiChildFrame::class_info))
+                    holder = static_cast<MdiChildFrame*>(w);
+            if (holder != nullptr && holder != child)
+                if (View* view = child->active_view()) view->set_focus();
+        }
         const auto it = current_impl().mirrors.find(child->id());
         if (it != current_impl().mirrors.end() && it->second.sub_window != nullptr &&
             area_->activeSubWindow() != it->second.sub_window) {
@@ -332,6 +401,75 @@ void MainWindowMirror::sync() {
             activating_ = false;
         }
     }
+}
+
+namespace {
+
+// The sub-window holding the widget (or the widget itself), and its main window.
+SubWindowMirror* sub_window_of(const QWidget* widget) {
+    for (const QWidget* w = widget; w != nullptr; w = w->parentWidget())
+        if (auto* sub = dynamic_cast<const SubWindowMirror*>(w))
+            return const_cast<SubWindowMirror*>(sub);
+    return nullptr;
+}
+
+MdiMainFrame* main_frame_of(const SubWindowMirror& sub) {
+    Window* child = find_window(sub.frame_id());
+    for (Window* w = child; w != nullptr; w = w->parent())
+        if (w->is_kind_of(&MdiMainFrame::class_info)) return static_cast<MdiMainFrame*>(w);
+    return nullptr;
+}
+
+}  // namespace
+
+bool in_inactive_sub_window(const QWidget* widget) {
+    const SubWindowMirror* sub = sub_window_of(widget);
+    if (sub == nullptr) return false;
+    const MdiMainFrame* main = main_frame_of(*sub);
+    const MdiChildFrame* active = main != nullptr ? main->active_child() : nullptr;
+    return active != nullptr && active->id() != sub->frame_id();
+}
+
+void activate_sub_window_of(const QWidget* widget) {
+    if (!in_inactive_sub_window(widget)) return;
+    Window* child = find_window(sub_window_of(widget)->frame_id());
+    if (FrameWindow* frame = child != nullptr ? child->as_frame() : nullptr) {
+        frame->ActivateFrame();
+        current_impl().after_delivery();
+    }
+}
+
+namespace {
+
+// A maximised sub-window keeps its own title bar. Without this hint Qt
+// moves its buttons into the main window's menu bar each time the main
+// window is activated, taking the bar's corner, where Help stands: after
+// another program had the focus, Help was gone.
+class SubWindowStyle final : public QProxyStyle {
+  public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_Workspace_FillSpaceOnMaximize) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+};
+
+QStyle* sub_window_style() {
+    static QPointer<SubWindowStyle> style;
+    if (style == nullptr) {
+        style = new SubWindowStyle;
+        style->setParent(QCoreApplication::instance());
+    }
+    return style;
+}
+
+}  // namespace
+
+SubWindowMirror::SubWindowMirror(WindowId frame) : frame_(frame) { setStyle(sub_window_style()); }
+
+void SubWindowMirror::mousePressEvent(QMouseEvent* event) {
+    activate_sub_window_of(this);
+    QMdiSubWindow::mousePressEvent(event);
 }
 
 void SubWindowMirror::closeEvent(QCloseEvent* event) {

@@ -46,6 +46,9 @@ class MainWindowMirror final : public QMainWindow {
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     MdiMainFrame* frame() const;
@@ -68,18 +71,36 @@ class MainWindowMirror final : public QMainWindow {
     bool activating_ = false;
 };
 
-// A child frame's sub-window: closing it asks the platform frame to close.
+// A child frame's sub-window: closing it asks the platform frame to close;
+// a click on it (its title bar, its frame) makes the frame the active one.
 class SubWindowMirror final : public QMdiSubWindow {
   public:
-    explicit SubWindowMirror(WindowId frame) : frame_(frame) {}
+    explicit SubWindowMirror(WindowId frame);
     WindowId frame_id() const { return frame_; }
     void forget_window() { frame_ = 0; }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
 
   private:
     WindowId frame_;
 };
+
+// Activation has one owner: the platform's main frame keeps which child is
+// active, and the sub-windows follow it. Qt moves the focus and activates
+// sub-windows of its own accord too (a sub-window shown or raised hands
+// the focus to the widget it had last); taken back as activations, those
+// would make two windows activate each other for ever. So a sub-window
+// becomes active only through the user (a click in it, below) or the
+// platform, and a focus Qt gives to a widget of an inactive sub-window is
+// not the platform's focus.
+
+// True when the widget lies in a sub-window whose frame is not the active
+// child of its main frame.
+bool in_inactive_sub_window(const QWidget* widget);
+// The user pressed a button on the widget: the child frame whose
+// sub-window holds it becomes the active one, if it is not.
+void activate_sub_window_of(const QWidget* widget);
 
 }  // namespace platform::qt

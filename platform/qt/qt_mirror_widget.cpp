@@ -15,6 +15,7 @@
 #include "platform/qt/qt_backend_impl.h"
 #include "platform/qt/qt_controls.h"
 #include "platform/qt/qt_keys.h"
+#include "platform/qt/qt_main_window.h"
 #include "platform/qt/qt_native_controls.h"
 #include "platform/view.h"
 #include "platform/window.h"
@@ -72,13 +73,25 @@ void MirrorWidget::attach_native_control() {
 }
 
 void MirrorWidget::sync_native() {
+    // A list becomes a table once it is given columns.
+    if (native_ == nullptr) {
+        if (const auto* list = dynamic_cast<const ListBoxControl*>(find_window(window_));
+            list != nullptr && !list->columns().empty()) {
+            attach_native_control();
+            if (native_ != nullptr) native_->setVisible(isVisible() || !isHidden());
+        }
+    }
     if (native_ == nullptr) return;
     if (const auto* control = dynamic_cast<const Control*>(find_window(window_)))
         sync_native_control(*control, *native_);
 }
 
 bool MirrorWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == native_ && event->type() == QEvent::FocusIn) {
+    // A click on a control of an inactive animation window activates that window first.
+    if (watched == native_ &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+        activate_sub_window_of(this);
+    if (watched == native_ && event->type() == QEvent::FocusIn && !in_inactive_sub_window(this)) {
         if (Window* window = find_window(window_); window != nullptr && focus_window() != window) {
             window->set_focus();
             current_impl().after_delivery();
@@ -107,8 +120,10 @@ void MirrorWidget::apply_geometry(int x, int y, int width, int height) {
 void MirrorWidget::paintEvent(QPaintEvent* event) {
     (void)event;
     const WindowId id = window_;
-    if (Window* window = find_window(id)) {
-        // A pending paint runs now; an expose alone shows the last picture.
+    if (Window* window = find_window(id); window != nullptr && window->needs_paint()) {
+        // A pending paint runs now; an expose alone shows the last picture
+        // (and starts nothing: a paint that delivered nothing schedules no
+        // sync, so exposes cannot keep the program awake).
         window->deliver_paint();
         current_impl().after_delivery();
     }
@@ -124,11 +139,16 @@ void MirrorWidget::paintEvent(QPaintEvent* event) {
     }
     View* view = window != nullptr ? window->as_view() : nullptr;
     GlSurface* surface = view != nullptr ? view->gl_surface() : nullptr;
-    if (surface != nullptr && (surface->width() != width() || surface->height() != height())) {
+    // The view draws at the screen's own pixels: on a screen of scale 2 a
+    // line is one device pixel wide, not a block of 2 x 2.
+    const QSize device = device_size();
+    if (surface != nullptr &&
+        (surface->width() != device.width() || surface->height() != device.height())) {
         // The surface lags behind the widget (a size that reached Qt before
-        // the platform window): the view sets it up again at the widget's
-        // size and paints, so the picture shown is never cropped.
-        view->send_message(msg::size, 0, pack_point(width(), height()));
+        // the platform window, or given in the window's own units): the view
+        // sets it up again at the widget's size in device pixels and paints,
+        // so the picture shown is never cropped or scaled.
+        view->send_message(msg::size, 0, pack_point(device.width(), device.height()));
         view->invalidate();
         view->deliver_paint();
         current_impl().after_delivery();
@@ -144,9 +164,11 @@ void MirrorWidget::paintEvent(QPaintEvent* event) {
         // grab into a pixmap with alpha, a translucent window), so it is
         // made opaque here.
         for (std::size_t alpha = 3; alpha < picture_.size(); alpha += 4) picture_[alpha] = 0xFF;
-        const QImage image(picture_.data(), surface->width(), surface->height(),
-                           qsizetype{surface->width()} * 4, QImage::Format_RGBX8888);
-        painter.translate(0, surface->height());
+        QImage image(picture_.data(), surface->width(), surface->height(),
+                     qsizetype{surface->width()} * 4, QImage::Format_RGBX8888);
+        const qreal ratio = devicePixelRatioF();
+        image.setDevicePixelRatio(ratio);
+        painter.translate(0, surface->height() / ratio);
         painter.scale(1, -1);
         painter.drawImage(0, 0, image);
     } else {
@@ -174,10 +196,23 @@ void MirrorWidget::resizeEvent(QResizeEvent* event) {
     current_impl().after_delivery();
 }
 
+QSize MirrorWidget::device_size() const {
+    const qreal ratio = devicePixelRatioF();
+    return {qRound(width() * ratio), qRound(height() * ratio)};
+}
+
+QPoint MirrorWidget::window_point(QPointF position) const {
+    // A GL view lives in device pixels (see paintEvent); other windows in the widget's.
+    const Window* window = find_window(window_);
+    const View* view = window != nullptr ? const_cast<Window*>(window)->as_view() : nullptr;
+    if (view != nullptr && view->gl_surface() != nullptr) position *= devicePixelRatioF();
+    return position.toPoint();
+}
+
 void MirrorWidget::send_mouse(unsigned id, QMouseEvent* event) {
     Window* window = find_window(window_);
     if (window == nullptr) return;
-    const QPoint p = event->position().toPoint();
+    const QPoint p = window_point(event->position());
     window->send_message(id, modifiers_of(event->modifiers(), event->buttons()),
                          pack_point(p.x(), p.y()));
     current_impl().after_delivery();
@@ -185,6 +220,7 @@ void MirrorWidget::send_mouse(unsigned id, QMouseEvent* event) {
 }
 
 void MirrorWidget::mousePressEvent(QMouseEvent* event) {
+    activate_sub_window_of(this);
     if (auto* control = dynamic_cast<Control*>(find_window(window_));
         control != nullptr && event->button() == Qt::LeftButton) {
         if (press_control(*control, event->position().toPoint(), *this)) {
@@ -221,7 +257,7 @@ void MirrorWidget::wheelEvent(QWheelEvent* event) {
         QWidget::wheelEvent(event);
         return;
     }
-    const QPoint p = event->position().toPoint();
+    const QPoint p = window_point(event->position());
     window->send_message(msg::mouse_wheel,
                          static_cast<std::uintptr_t>(static_cast<std::intptr_t>(delta)),
                          pack_point(p.x(), p.y()));
@@ -287,6 +323,7 @@ void MirrorWidget::keyPressEvent(QKeyEvent* event) { forward_key(event, window_)
 
 void MirrorWidget::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
+    if (in_inactive_sub_window(this)) return;  // Qt's own doing, not the user's
     if (Window* window = find_window(window_)) {
         window->set_focus();
         current_impl().after_delivery();

@@ -48,6 +48,10 @@ class MirrorWidget final : public QWidget {
 
   private:
     void send_mouse(unsigned id, QMouseEvent* event);
+    // The widget's size in device pixels.
+    QSize device_size() const;
+    // A place in the widget in the window's coordinates.
+    QPoint window_point(QPointF position) const;
 
     WindowId window_;
     bool applying_geometry_ = false;

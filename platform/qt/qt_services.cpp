@@ -6,7 +6,12 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTextBrowser>
 #include <QUrl>
+#include <cstdlib>
 
 #include "platform/qt/qt_backend_impl.h"
 #include "platform/qt/qt_clipboard.h"
@@ -34,6 +39,13 @@ void start_in_folder(QFileDialog& dialog, const std::string& initial_name,
     const QString fallback = QString::fromUtf8(fallback_folder.c_str());
     if (!names_folder && !fallback.isEmpty() && QFileInfo(fallback).isDir()) {
         dialog.setDirectory(fallback);
+        if (!info.fileName().isEmpty()) dialog.selectFile(info.fileName());
+        return;
+    }
+    // The name's own folder, made absolute (a relative one is the current
+    // folder's), and the bare name in the name box.
+    if (names_folder) {
+        dialog.setDirectory(info.absolutePath());
         if (!info.fileName().isEmpty()) dialog.selectFile(info.fileName());
         return;
     }
@@ -153,7 +165,10 @@ std::optional<std::string> QtBackend::file_dialog(const FileDialogRequest& reque
             dialog.setFileMode(QFileDialog::Directory);
             dialog.setOption(QFileDialog::ShowDirsOnly, true);
         } else {
-            dialog.setFileMode(!save && (request.flags & file_must_exist) != 0
+            // An open dialog takes only a file that is there: Enter on a name
+            // that is not leaves the dialog open instead of failing later.
+            dialog.setFileMode(!save && ((request.flags & file_must_exist) != 0 ||
+                                         request.kind == FileDialogKind::open)
                                    ? QFileDialog::ExistingFile
                                    : QFileDialog::AnyFile);
         }
@@ -183,6 +198,50 @@ std::optional<std::string> QtBackend::file_dialog(const FileDialogRequest& reque
 
 Clipboard& QtBackend::clipboard() { return *impl_->clipboard; }
 
+namespace {
+
+// Whether the desktop can show a web page: a browser named in BROWSER, or
+// xdg-open with a browser it can start. Without one, xdg-open only writes
+// its complaint on standard error and the user sees nothing.
+bool desktop_browser_available() {
+    if (const char* named = std::getenv("BROWSER"); named != nullptr && *named != '\0') return true;
+    if (QStandardPaths::findExecutable("xdg-open").isEmpty()) return false;
+    for (const char* browser : {"x-www-browser", "www-browser", "sensible-browser", "firefox",
+                                "chromium", "chromium-browser", "google-chrome", "epiphany"})
+        if (!QStandardPaths::findExecutable(browser).isEmpty()) return true;
+    const QString mime = QStandardPaths::findExecutable("xdg-mime");
+    if (mime.isEmpty()) return false;
+    QProcess query;
+    query.start(mime, {"query", "default", "text/html"});
+    if (!query.waitForFinished(2000)) return false;
+    return !query.readAllStandardOutput().trimmed().isEmpty();
+}
+
+// The help page in a window of the program's own: Qt's text browser reads
+// the HTML help, follows its links and scrolls to the topic. One window,
+// shown again for the next page; it belongs to the caller's main window.
+bool show_help_window(QWidget* owner, const QUrl& url) {
+    static QPointer<QTextBrowser> viewer;
+    if (viewer == nullptr) {
+        viewer = new QTextBrowser(owner);
+        viewer->setWindowFlag(Qt::Window, true);
+        viewer->setObjectName("help_window");
+        viewer->setOpenExternalLinks(true);
+        viewer->resize(760, 600);
+        QObject::connect(viewer.data(), &QTextBrowser::sourceChanged, viewer.data(),
+                         [] { viewer->setWindowTitle(viewer->documentTitle()); });
+    }
+    viewer->setSource(url);
+    if (viewer->document()->isEmpty()) return false;
+    viewer->setWindowTitle(viewer->documentTitle());
+    viewer->show();
+    viewer->raise();
+    viewer->activateWindow();
+    return true;
+}
+
+}  // namespace
+
 bool QtBackend::show_help(const HelpRequest& request) {
     // The desktop's viewer for the file, started as a program with its
     // argument: nothing of the path goes through a shell.
@@ -199,12 +258,19 @@ bool QtBackend::show_help(const HelpRequest& request) {
         url.setFragment(QString::fromUtf8(request.topic.c_str()));
     const std::string address = url.toString().toStdString();
     if (impl_->help_opener) return impl_->help_opener(address);
-    return QDesktopServices::openUrl(url);
+    if (desktop_browser_available() && QDesktopServices::openUrl(url)) return true;
+    QWidget* owner = nullptr;
+    for (const Window* w = request.caller; w != nullptr && owner == nullptr; w = w->parent())
+        if (QWidget* widget = widget_of(w->id())) owner = widget->window();
+    return show_help_window(owner, url);
 }
 
 void QtBackend::set_help_opener(std::function<bool(const std::string&)> opener) {
     impl_->help_opener = std::move(opener);
 }
+
+void QtBackend::set_file_drop(FileDrop drop) { impl_->file_drop = std::move(drop); }
+const QtBackend::FileDrop& QtBackend::file_drop() const { return impl_->file_drop; }
 
 void QtBackend::set_cursor(const Cursor& cursor) { impl_->cursor = cursor; }
 

@@ -58,16 +58,33 @@ TEST_F(Commands, NextAndPreviousModeRestartInShapeAndAnimationModes) {
     EXPECT_EQ(model.current_mode, 4);
 }
 
-TEST_F(Commands, NextAndPreviousModeDoNothingInStructureModes) {
-    for (int mode : {view_nothing, view_structure, view_node_numbers}) {
-        for (unsigned command : {cmd::next_mode, cmd::previous_mode}) {
-            model.view_mode = mode;
-            const ViewEffect effect = run(command);
-            EXPECT_TRUE(effect.handled);
-            EXPECT_FALSE(effect.repaint);
-            EXPECT_EQ(model.current_mode, 4);
-            EXPECT_EQ(model.timer_running, 1);
-        }
+// From the structure (or its node numbers) a step starts the animation of
+// the mode it reaches; with nothing loaded, or no modes, it does nothing.
+TEST_F(Commands, NextAndPreviousModeFromTheStructureAnimateTheModeReached) {
+    struct Case {
+        int view_mode;
+        int mode_count;
+        unsigned command;
+        int expected_mode;  // current_mode is 4 before
+        int expected_view;
+    };
+    for (const Case& c : {
+             Case{view_structure, 10, cmd::next_mode, 5, view_animation},
+             Case{view_node_numbers, 10, cmd::previous_mode, 3, view_animation},
+             Case{view_nothing, 10, cmd::next_mode, 4, view_nothing},
+             Case{view_structure, 0, cmd::next_mode, 4, view_structure},
+         }) {
+        SCOPED_TRACE(testing::Message() << "view " << c.view_mode << " modes " << c.mode_count);
+        model.view_mode = c.view_mode;
+        model.mode_count = c.mode_count;
+        model.current_mode = 4;
+        model.timer_running = 1;
+        const ViewEffect effect = run(c.command);
+        EXPECT_TRUE(effect.handled);
+        EXPECT_EQ(effect.repaint, c.expected_view == view_animation);
+        EXPECT_EQ(model.current_mode, c.expected_mode);
+        EXPECT_EQ(model.view_mode, c.expected_view);
+        EXPECT_EQ(model.timer_running, c.expected_view == view_animation ? 0 : 1);
     }
 }
 

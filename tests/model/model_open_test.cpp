@@ -184,14 +184,23 @@ TEST(ModelOpen, HostPresetAppliesTheDemonstrationDisplay) {
 TEST(ModelOpen, DialogSettingsAndDemoPath) {
     AnimationModel model;
     model.base_path = "/p/t1#";
+    model.project_folder = "/p";
     const OpenDialogRequest english = open_dialog_for_animation_file(model, true);
     EXPECT_EQ(english.default_extension, "mdp");
     EXPECT_EQ(english.initial_name, "/p/t1#.mdp");
     EXPECT_EQ(english.filter,
-              "Modal animation file (*.mdp)|*.mdp|UFF file (*.uff;*.unv)|*.uff;*.unv|");
+              "All model files (*.mdp;*.unv;*.uff)|*.mdp;*.unv;*.uff|Modal animation file "
+              "(*.mdp)|*.mdp|UFF file (*.uff;*.unv)|*.uff;*.unv|");
     EXPECT_EQ(english.flags, 6u);
-    EXPECT_EQ(open_dialog_for_animation_file(model, false).filter,
-              "模态动画文件 (*.mdp)|*.mdp|UFF文件 (*.uff;*.unv)|*.uff;*.unv|");
+    EXPECT_EQ(
+        open_dialog_for_animation_file(model, false).filter,
+        "全部模型文件 (*.mdp;*.unv;*.uff)|*.mdp;*.unv;*.uff|模态动画文件 (*.mdp)|*.mdp|UFF文件 "
+        "(*.uff;*.unv)|*.uff;*.unv|");
+    // No test and no file: no name proposed (it was "/#.mdp", in the root).
+    AnimationModel fresh;
+    fresh.base_name = "#";
+    fresh.base_path = "/#";
+    EXPECT_EQ(open_dialog_for_animation_file(fresh, true).initial_name, "");
 
     const OpenDialogRequest demo = open_dialog_for_demo_file("/opt/kinor/bin");
     EXPECT_EQ(demo.initial_name, "/opt/kinor/bin/ModalExample/龙洗.mdp");

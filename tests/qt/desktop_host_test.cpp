@@ -172,9 +172,9 @@ bool view_rect(const std::string& output, int& width, int& height, int& left, in
 
 // The frame example has planes drawn with alpha 0.35 over the structure, which
 // a picture composited with the widget background would show lighter. At a
-// device pixel ratio of 2 the view keeps its size in the window's own pixels
-// (the picture the module saves) and the screen shows each of them as a
-// square of 2 x 2 device pixels.
+// device pixel ratio of 2 the view draws at the screen's device pixels: its
+// surface and the picture it saves are twice the window's size, and the
+// screen shows them pixel for pixel (not each pixel as a block of 2 x 2).
 struct PictureCase {
     const char* arguments;
     int pixel_ratio;           // at the end of the run
@@ -183,26 +183,39 @@ struct PictureCase {
 
 class DesktopPicture : public DesktopHost, public ::testing::WithParamInterface<PictureCase> {};
 
-// Pixels of `screen` that are not `saved` scaled by `ratio` at (left, top),
-// or not opaque; the first such one is described in `first`.
+// Pixels of `screen` that are not `saved` at the view's place (left, top in
+// the window's units, times `ratio` in device pixels), or not opaque; the
+// first such one is described in `first`.
 int differences(const QImage& screen, const QImage& saved, int left, int top, int ratio,
                 std::string& first) {
     int differing = 0;
     for (int y = 0; y < saved.height(); ++y)
-        for (int x = 0; x < saved.width(); ++x)
-            for (int dy = 0; dy < ratio; ++dy)
-                for (int dx = 0; dx < ratio; ++dx) {
-                    const QRgb shown =
-                        screen.pixel((left + x) * ratio + dx, (top + y) * ratio + dy);
-                    if (shown == (saved.pixel(x, y) | 0xFF000000u)) continue;
-                    if (differing++ == 0) {
-                        char text[128];
-                        std::snprintf(text, sizeof text, "first at %d,%d: saved %08x, shown %08x",
-                                      x, y, saved.pixel(x, y), shown);
-                        first = text;
-                    }
-                }
+        for (int x = 0; x < saved.width(); ++x) {
+            const QRgb shown = screen.pixel(left * ratio + x, top * ratio + y);
+            if (shown == (saved.pixel(x, y) | 0xFF000000u)) continue;
+            if (differing++ == 0) {
+                char text[128];
+                std::snprintf(text, sizeof text, "first at %d,%d: saved %08x, shown %08x", x, y,
+                              saved.pixel(x, y), shown);
+                first = text;
+            }
+        }
     return differing;
+}
+
+// Squares of 2 x 2 pixels (at even places) whose pixels differ: none in a
+// picture drawn at half the resolution and shown enlarged, many where single
+// device pixels are drawn.
+int mixed_squares(const QImage& picture) {
+    int mixed = 0;
+    for (int y = 0; y + 1 < picture.height(); y += 2)
+        for (int x = 0; x + 1 < picture.width(); x += 2) {
+            const QRgb p = picture.pixel(x, y);
+            if (picture.pixel(x + 1, y) != p || picture.pixel(x, y + 1) != p ||
+                picture.pixel(x + 1, y + 1) != p)
+                ++mixed;
+        }
+    return mixed;
 }
 
 TEST_P(DesktopPicture, ScreenEqualsTheSavedBitmapPixelForPixel) {
@@ -227,9 +240,10 @@ TEST_P(DesktopPicture, ScreenEqualsTheSavedBitmapPixelForPixel) {
     ASSERT_EQ(run.status, 0) << run.output;
     int width = 0, height = 0, left = 0, top = 0;
     ASSERT_TRUE(view_rect(run.output, width, height, left, top)) << run.output;
-    // The surface has the view's size from the first paint on.
+    // The surface has the view's size in device pixels from the first paint on.
     EXPECT_NE(tree_line(run.output, "ANIVIEW id=59649 ")
-                  .find("surface=" + std::to_string(width) + "x" + std::to_string(height)),
+                  .find("surface=" + std::to_string(width * ratio) + "x" +
+                        std::to_string(height * ratio)),
               std::string::npos)
         << run.output;
 
@@ -244,13 +258,17 @@ TEST_P(DesktopPicture, ScreenEqualsTheSavedBitmapPixelForPixel) {
     ASSERT_FALSE(widget_picture.isNull());
     ASSERT_FALSE(on_screen.isNull());
     ASSERT_FALSE(saved.isNull());
-    // The saved picture is the view's width cut to a multiple of 8.
-    EXPECT_EQ(saved.width(), width / 8 * 8);
-    EXPECT_EQ(saved.height(), height);
-    ASSERT_LE((left + saved.width()) * ratio, widget_picture.width());
-    ASSERT_LE((top + saved.height()) * ratio, widget_picture.height());
+    // The saved picture is the surface's width cut to a multiple of 8.
+    EXPECT_EQ(saved.width(), width * ratio / 8 * 8);
+    EXPECT_EQ(saved.height(), height * ratio);
+    ASSERT_LE(left * ratio + saved.width(), widget_picture.width());
+    ASSERT_LE(top * ratio + saved.height(), widget_picture.height());
     std::string first;
     EXPECT_EQ(differences(widget_picture, saved, left, top, ratio, first), 0) << first;
+    // Lines one device pixel wide: the picture is not made of 2 x 2 blocks.
+    if (ratio == 2) {
+        EXPECT_GT(mixed_squares(saved), saved.width()) << "drawn at half resolution";
+    }
     // On an X server the screen holds what was shown; the offscreen
     // platform's screen is no display, and its grab stands for nothing.
     if (on_x_server()) {
@@ -531,6 +549,53 @@ TEST_F(DesktopHost, HelpTopicsOpensTheAnimationPageInTheHostsLanguage) {
         EXPECT_EQ(output_line(run.output, "help:"), "help: file://" + page + "#animation")
             << run.output;
         EXPECT_TRUE(std::filesystem::exists(page)) << page;
+    }
+}
+
+// With no browser to start (none on PATH, no BROWSER), Help Topics shows the
+// page in a window of the host's own, and the status bar names the page.
+TEST_F(DesktopHost, HelpWithoutABrowserOpensInTheHostsOwnWindow) {
+    const HostRun run =
+        run_host("--settings " + settings + " --command 57667 --print-tree --quit-after 300",
+                 "/usr/bin/env -u BROWSER PATH=" + dir.path().toStdString());
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string page = std::string(KINOR_BINARY_DIR) + "/bin/help/en/animation.html";
+    EXPECT_EQ(output_line(run.output, "help window:"), "help window: kinor: mode-shape animation")
+        << run.output;
+    EXPECT_NE(output_line(run.output, "status:").find("[Help: " + page + "]"), std::string::npos)
+        << run.output;
+}
+
+// A panel text too long for its place is cut with "…" and shown whole in
+// its tooltip (a long model name vanished from "Name:"); a text that fits
+// has no tooltip.
+TEST_F(DesktopHost, LongPanelTextsAreCutWithTheirWholeTextInATooltip) {
+    const std::string name = "modal_test_of_the_long_bridge_deck_north_span";
+    const std::filesystem::path beam = std::filesystem::path(KINOR_SOURCE_DIR) / "examples/beam";
+    for (const char* file : {"beam.mdp", "beam.xyz", "beam1.lin", "beam1.xyz"}) {
+        std::string copy = file;
+        copy.replace(0, 4, name);
+        std::filesystem::copy_file(beam / file,
+                                   dir.filePath(QString::fromStdString(copy)).toStdString());
+    }
+    struct Case {
+        std::string model;
+        std::string tooltip;  // empty: none
+    };
+    for (const Case& c :
+         {Case{dir.filePath(QString::fromStdString(name + ".mdp")).toStdString(), "Name: " + name},
+          Case{(beam / "beam.mdp").string(), ""}}) {
+        SCOPED_TRACE(c.model);
+        const HostRun run =
+            run_host("--settings " + settings + " --unattended --print-tree --model " + c.model +
+                     " --quit-after 300");
+        ASSERT_EQ(run.status, 0) << run.output;
+        const std::string label = tree_line(run.output, "StaticControl id=1037 ");
+        ASSERT_FALSE(label.empty()) << run.output;
+        if (c.tooltip.empty())
+            EXPECT_EQ(label.find("tooltip="), std::string::npos) << label;
+        else
+            EXPECT_NE(label.find("tooltip=\"" + c.tooltip + "\""), std::string::npos) << label;
     }
 }
 

@@ -8,15 +8,24 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QToolBar>
 #include <QToolButton>
+#include <QUrl>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/deferred_delete.h"
@@ -256,6 +265,106 @@ TEST_F(MainWindow, ChildFrameIsASubWindowThatClosesThePlatformFrame) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watched.isNull());
     EXPECT_TRUE(area->subWindowList().isEmpty());
+}
+
+// Model files dropped on the main window go to the host's opener, in the
+// order dropped; a drag that carries none is refused and opens nothing.
+TEST_F(MainWindow, DroppedModelFilesGoToTheOpenerAndOtherDragsAreRefused) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto file = [&dir](const char* name) {
+        const QString path = dir.filePath(QString::fromUtf8(name));
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        return path;
+    };
+    const QString beam = file("beam.mdp"), plate = file("PLATE.UNV"), test = file("test.uff");
+    const QString notes = file("notes.txt");
+    const QString folder = dir.filePath("folder.mdp");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    std::vector<std::vector<std::string>> opened;
+    backend->set_file_drop({{".mdp", ".unv", ".uff"},
+                            [&opened](const std::vector<std::string>& p) { opened.push_back(p); }});
+    struct Case {
+        const char* name;
+        QList<QUrl> urls;
+        std::vector<std::string> opened;  // empty: refused
+    };
+    const auto local = [](const QString& path) { return QUrl::fromLocalFile(path); };
+    const Case cases[] = {
+        {"one model", {local(beam)}, {beam.toStdString()}},
+        {"each kind, any case, in order",
+         {local(test), local(plate), local(beam)},
+         {test.toStdString(), plate.toStdString(), beam.toStdString()}},
+        {"other files left out", {local(notes), local(beam)}, {beam.toStdString()}},
+        {"no model file", {local(notes)}, {}},
+        {"a folder named like a model", {local(folder)}, {}},
+        {"a missing file", {local(dir.filePath("gone.mdp"))}, {}},
+        {"not a local file", {QUrl("https://example.org/beam.mdp")}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        opened.clear();
+        QMimeData data;
+        data.setUrls(c.urls);
+        QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton,
+                              Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &enter);
+        EXPECT_EQ(enter.isAccepted(), !c.opened.empty());
+        QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &drop);
+        if (c.opened.empty()) {
+            EXPECT_TRUE(opened.empty());
+        } else {
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_EQ(opened.front(), c.opened);
+        }
+    }
+}
+
+// A file dropped on an animation window that is not the active one makes it
+// the active one before the file opens (the host opens it there).
+TEST_F(MainWindow, FileDroppedOnAnInactiveSubWindowActivatesItFirst) {
+    std::array<platform::MdiChildFrame*, 2> children{};
+    for (auto*& child : children) {
+        child = new platform::MdiChildFrame;
+        frame.mdi_client().adopt(std::unique_ptr<platform::Window>(child));
+        ASSERT_TRUE(child->load_child_frame(0, frame, nullptr));
+        child->ActivateFrame();
+    }
+    backend->sync_now();
+    auto* area = qobject_cast<QMdiArea*>(window->centralWidget());
+    ASSERT_NE(area, nullptr);
+    area->tileSubWindows();
+    qt_test::run_events_for(50);
+    ASSERT_EQ(frame.active_child(), children[1]);
+    QMdiSubWindow* first = nullptr;
+    for (QMdiSubWindow* sub : area->subWindowList())
+        if (sub->widget() == backend->widget_of(children[0]->id())) first = sub;
+    ASSERT_NE(first, nullptr);
+    QTemporaryDir dir;
+    const QString beam = dir.filePath("beam.mdp");
+    QFile f(beam);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    platform::MdiChildFrame* active_when_opened = nullptr;
+    int opens = 0;
+    backend->set_file_drop({{".mdp"}, [&](const std::vector<std::string>&) {
+                                ++opens;
+                                active_when_opened = frame.active_child();
+                            }});
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(beam)});
+    const QPoint at = first->widget()->mapTo(window, first->widget()->rect().center());
+    // As a drag does: it enters, then drops.
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &drop);
+    ASSERT_EQ(opens, 1) << "dropped at " << at.x() << "," << at.y() << " in " << window->width()
+                        << "x" << window->height();
+    EXPECT_EQ(active_when_opened, children[0]);
+    EXPECT_EQ(frame.active_child(), children[0]);
 }
 
 TEST_F(MainWindow, ChildFrameShowsTheIconOfItsResourceNumber) {

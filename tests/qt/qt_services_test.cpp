@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -109,6 +110,11 @@ TEST_F(QtServices, FileDialogTakesScriptedAnswersWithTheDefaultExtension) {
 
 TEST_F(QtServices, OpenDialogStartsInTheLastFolderAndRemembersTheChosenOne) {
     QTemporaryDir last, chosen;
+    {
+        QFile chosen_file(
+            chosen.filePath("beam.mdp"));  // an open dialog takes only a file that is there
+        ASSERT_TRUE(chosen_file.open(QIODevice::WriteOnly));
+    }
     backend->set_open_folder(last.path().toStdString());
     platform::FileDialogRequest open;
     open.kind = platform::FileDialogKind::open;
@@ -131,6 +137,18 @@ TEST_F(QtServices, OpenDialogStartsInTheLastFolderAndRemembersTheChosenOne) {
     });
     EXPECT_EQ(platform::run_file_dialog(open), std::nullopt);
     EXPECT_EQ(started_in, QDir(last.path()).absolutePath());
+    // A name relative to the current folder (a model opened by a relative
+    // --model) starts in its own folder with the bare name proposed.
+    open.initial_name = QDir::current().relativeFilePath(last.filePath("plate.mdp")).toStdString();
+    QStringList proposed;
+    qt_test::answer_next_modal<QFileDialog>([&](QFileDialog& dialog) {
+        started_in = dialog.directory().absolutePath();
+        proposed = dialog.selectedFiles();
+        dialog.reject();
+    });
+    EXPECT_EQ(platform::run_file_dialog(open), std::nullopt);
+    EXPECT_EQ(started_in, QDir(last.path()).absolutePath());
+    EXPECT_EQ(proposed, QStringList{QDir(last.path()).absoluteFilePath("plate.mdp")});
     backend->queue_file_dialog_answer("/elsewhere/x.mdp");
     EXPECT_EQ(platform::run_file_dialog(open), "/elsewhere/x.mdp");
     EXPECT_EQ(backend->open_folder(), QDir(chosen.path()).absolutePath().toStdString());
@@ -139,7 +157,10 @@ TEST_F(QtServices, OpenDialogStartsInTheLastFolderAndRemembersTheChosenOne) {
 TEST(QtNameFilters, PairsBecomeQtFilters) {
     using platform::qt::qt_name_filters;
     EXPECT_EQ(qt_name_filters("Mode shape files (*.mdp)|*.mdp|All Files (*.*)|*.*||"),
-              (QStringList{"Mode shape files (*.mdp) (*.mdp)", "All Files (*.*) (*.*)"}));
+              (QStringList{"Mode shape files (*.mdp)", "All Files (*.*)"}));
+    // The description's own list is not doubled, and becomes Qt's form.
+    EXPECT_EQ(qt_name_filters("UFF file (*.uff;*.unv)|*.uff;*.unv|BMP Files (*.bmp)|*.bmp|"),
+              (QStringList{"UFF file (*.uff *.unv)", "BMP Files (*.bmp)"}));
     EXPECT_EQ(qt_name_filters("Bitmaps|*.bmp;*.dib|"), (QStringList{"Bitmaps (*.bmp *.dib)"}));
     EXPECT_EQ(qt_name_filters(""), QStringList{});
     EXPECT_EQ(qt_name_filters("Dangling description"), QStringList{});

@@ -62,12 +62,18 @@ TEST_F(ViewCommands, NextAndPreviousModeWrapInBothLayouts) {
         EXPECT_EQ(view->model.current_mode, c.to);
         EXPECT_EQ(view->model.timer_running, 0);  // the next paint restarts
     }
-    for (int view_mode : {kinor::view_nothing, kinor::view_structure, kinor::view_node_numbers}) {
+    // From the structure the step animates the next mode; with nothing shown it does nothing.
+    for (int view_mode : {kinor::view_structure, kinor::view_node_numbers}) {
         view->model.view_mode = view_mode;
         view->model.current_mode = 2;
-        EXPECT_FALSE(repaints(*view, cmd::next_mode));
-        EXPECT_EQ(view->model.current_mode, 2);
+        EXPECT_TRUE(repaints(*view, cmd::next_mode));
+        EXPECT_EQ(view->model.current_mode, 3);
+        EXPECT_EQ(view->model.view_mode, kinor::view_animation);
     }
+    view->model.view_mode = kinor::view_nothing;
+    view->model.current_mode = 2;
+    EXPECT_FALSE(repaints(*view, cmd::next_mode));
+    EXPECT_EQ(view->model.current_mode, 2);
 }
 
 TEST_F(ViewCommands, SpeedOnlyInAnimationAndRecoverGraphSizeSetsFive) {

@@ -64,9 +64,15 @@ TEST_F(ViewOpen, OpenAnimationFileAsksWithTheBasePathAndOpensTheChosenFile) {
         const char* title_prefix;
     };
     for (const Case c :
-         {Case{1, "Modal animation file (*.mdp)|*.mdp|UFF file (*.uff;*.unv)|*.uff;*.unv|",
+         {Case{1,
+               "All model files (*.mdp;*.unv;*.uff)|*.mdp;*.unv;*.uff|Modal animation file "
+               "(*.mdp)|*.mdp|UFF file (*.uff;*.unv)|*.uff;*.unv|",
                "Animation:"},
-          Case{0, "模态动画文件 (*.mdp)|*.mdp|UFF文件 (*.uff;*.unv)|*.uff;*.unv|", "模态动画:"}}) {
+          Case{0,
+               "全部模型文件 (*.mdp;*.unv;*.uff)|*.mdp;*.unv;*.uff|模态动画文件 "
+               "(*.mdp)|*.mdp|UFF文件 "
+               "(*.uff;*.unv)|*.uff;*.unv|",
+               "模态动画:"}}) {
         SCOPED_TRACE(c.english_ui);
         app->values.english_ui = c.english_ui;
         host_test(examples / "frame", "hg8");

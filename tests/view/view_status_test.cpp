@@ -65,6 +65,18 @@ TEST_F(ViewStatus, SavedPictureIsToldAndTheAnimationSaysWhyItSavesNothing) {
         EXPECT_NE(backend->status_last_done().find("stop the animation first"), std::string::npos)
             << command << ": " << backend->status_last_done();
     }
+    // The key the text names stops the animation and keeps the mode on
+    // screen, and Save Bitmap then saves it (Esc would show the bare structure).
+    const std::string told = backend->status_last_done();
+    ASSERT_NE(told.find("(1: "), std::string::npos) << told;
+    view->send_message(platform::msg::character, '1');
+    backend->pump();
+    EXPECT_EQ(view->model.view_mode, kinor::view_positive_shape);
+    fs::remove(picture);
+    backend->queue_file_dialog_answer(picture);
+    ASSERT_TRUE(main.execute_command(cmd::save_bitmap));
+    backend->pump();
+    EXPECT_TRUE(fs::exists(picture)) << backend->status_last_done();
 }
 
 // Zoomed far out, the beam's node numbers would stand on one another: the
@@ -154,6 +166,47 @@ TEST_F(ViewStatus, F1InTheViewOpensTheAnimationHelpPage) {
     const platform::HelpRequest& help = backend->help_requests().back();
     EXPECT_TRUE(help.file.ends_with("/help/en/animation.html")) << help.file;
     EXPECT_EQ(help.topic, "animation");
+}
+
+// The picture exports and printing show nothing else when they end: the
+// status bar says what was saved, that the user stopped, or that nothing
+// was printed (no printer here).
+TEST_F(ViewStatus, PictureExportsAndPrintingSayHowTheyEnded) {
+    kinor::ANIVIEW* view = open_beam();
+    ASSERT_NE(view, nullptr);
+    const fs::path dir = fs::path(KINOR_BINARY_DIR) / "test-output" / "view" / "exports";
+    fs::remove_all(dir);
+    fs::create_directories(dir / "modes");
+    fs::create_directories(dir / "stopped");
+    struct Case {
+        const char* name;
+        unsigned command;
+        std::string answer;  // the file or folder chosen; empty: no dialog
+        int cancel_after;    // progress steps; 0: not cancelled
+        std::string told;
+    };
+    const std::string picture = (dir / "still.png").string();
+    const Case cases[] = {
+        {"picture", cmd::export_picture_png, picture, 0, "Saved " + picture},
+        {"every mode", cmd::export_all_modes_png, (dir / "modes").string(), 0,
+         "Saved every mode in " + (dir / "modes").string()},
+        {"every mode, stopped", cmd::export_all_modes_png, (dir / "stopped").string(), 2,
+         "Export All Modes stopped: the pictures saved so far are in " +
+             (dir / "stopped").string()},
+        {"print preview", cmd::print_preview, "", 0, "Print preview closed"},
+        {"print without a printer", cmd::print_direct, "", 0,
+         "Print cancelled: nothing was printed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend->show_status(0, platform::StatusPart::last_done, "");
+        if (!c.answer.empty()) backend->queue_file_dialog_answer(c.answer);
+        if (c.cancel_after > 0) backend->queue_progress_cancel(c.cancel_after);
+        ASSERT_TRUE(main.execute_command(c.command));
+        backend->pump();
+        EXPECT_EQ(backend->status_last_done(), c.told);
+    }
+    EXPECT_TRUE(fs::exists(picture));
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/view.h"
 #include "render/dib.h"
 #include "report/json_writer.h"
+#include "resources/text.h"
 #include "ui/panel_refresh.h"
 #include "video/animation_export.h"
 
@@ -29,6 +30,16 @@ struct SceneText;
 
 class CParaView;
 class CMyDlg;
+
+// How an export other than a clip is told to have ended in the status bar:
+// `written` (with `target`) when saved, `stopped` (with `target`; a plain
+// "cancelled" when null) when the user cancelled, and the file that failed.
+struct ExportDoneText {
+    const BilingualText* written = nullptr;
+    const BilingualText* stopped = nullptr;
+    std::string target;
+};
+
 class ANIVIEW;
 
 // The plane definition dialog object of a view (aniview_planes.cpp).
@@ -124,6 +135,8 @@ class ANIVIEW : public platform::View {
     // What the view writes into the panel at each restart of the animation
     // cycle: caption, mode list and its selection, label.
     void refresh_panel();
+    // After a model opened: its modes read for the mode table and the keys.
+    void list_modes_after_open();
     // Copies the panel's angles into the rotation and, in animation, applies
     // the panel's continuous turn.
     void take_panel_orientation();
@@ -216,9 +229,11 @@ class ANIVIEW : public platform::View {
     // Runs an export of `steps` steps under the progress dialog, with the
     // timer stopped and the view restored afterwards; a failure is shown.
     // A clip (`clip_path` given) tells each frame and its end in the status bar.
+    // Anything else tells in the status bar how it ended (ExportDoneText).
     void run_export(const char* progress_text, int steps,
                     const std::function<ExportResult(const ExportServices&)>& work,
-                    const std::string* clip_path = nullptr);
+                    const std::string* clip_path = nullptr, const ExportDoneText& done_text = {});
+    void tell_export_end(const ExportResult& result, const ExportDoneText& done);
 
     // ---- view tools (aniview_view_tools.cpp) ----
     // Front ... Isometric (34155 to 34161): the panel's angles of the direction.

@@ -174,6 +174,7 @@ void ANIVIEW::OnOpenAnimationFile() {
                 // so the dialog closes here too, as for a chosen file.
                 close_plane_dialog_later();
                 open_host_preset(model, names, store, &sink, hooks);
+                list_modes_after_open();
                 return;
             case OpenAction::nothing:
                 return;
@@ -184,8 +185,10 @@ void ANIVIEW::OnOpenAnimationFile() {
             platform_dialog(open_dialog_for_animation_file(model, names.english_ui)));
         if (!chosen) return;
         close_plane_dialog_later();
-        if (open_chosen_file(model, *chosen, names, store, &sink, hooks, text::out_of_memory))
+        if (open_chosen_file(model, *chosen, names, store, &sink, hooks, text::out_of_memory)) {
+            list_modes_after_open();
             tell_application_opened(*chosen);
+        }
     } catch (const std::bad_alloc&) {
         // Out of memory while opening: the model keeps what the last step left.
     }
@@ -205,11 +208,29 @@ void ANIVIEW::OnOpenDemoFile() {
         ViewReloadHooks hooks(*this);
         close_plane_dialog_later();
         if (open_chosen_file(model, *chosen, names, temperatures ? &*temperatures : nullptr, &sink,
-                             hooks, text::out_of_memory_demo))
+                             hooks, text::out_of_memory_demo)) {
+            list_modes_after_open();
             tell_application_opened(*chosen);
+        }
     } catch (const std::bad_alloc&) {
         // Out of memory while opening: the model keeps what the last step left.
     }
+}
+
+void ANIVIEW::list_modes_after_open() {
+    // The structure views read no modes, so the mode table stayed empty (or
+    // kept the last model's modes) and the mode keys did nothing until a
+    // shape view was chosen: the modes are read once here, the view keeps
+    // what it shows (a refused mode file leaves it at the node numbers,
+    // with its message).
+    // A shape view reads them at its first paint, and refreshes the panel then.
+    const int shown = model.view_mode;
+    if (shown == view_nothing || shown > view_node_numbers) return;
+    model.view_mode = view_positive_shape;
+    load_mode_shapes();
+    if (model.view_mode == view_positive_shape) model.view_mode = shown;
+    refresh_panel();
+    invalidate();
 }
 
 void ANIVIEW::close_plane_dialog_later() {

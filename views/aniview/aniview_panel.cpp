@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "interface/host_application.h"
+#include "ui/mode_table.h"
 #include "ui/panel_control_ids.h"
 #include "ui/panel_refresh.h"
 #include "ui/panel_turn.h"
@@ -20,8 +21,13 @@ void ANIVIEW::refresh_panel() {
     if (view_panel == nullptr) return;
     view_panel->set_caption(refresh.caption);
     if (platform::ListBoxControl* list = view_panel->mode_list) {
+        const bool with_kind = shows_data_kind(model);
+        list->set_columns(mode_table_columns(english_ui(), with_kind));
         list->reset_content();
-        for (const std::string& item : refresh.items) list->add_string(item);
+        for (const std::string& item : refresh.items) {
+            const int index = list->add_string(item);
+            list->set_cells(index, mode_table_cells(model, index + 1, english_ui(), with_kind));
+        }
         if (refresh.top_index) list->set_top_index(*refresh.top_index);
         for (int item : refresh.selection) list->set_sel(item, true);
     }

@@ -17,9 +17,13 @@
 #include "platform/file_dialog.h"
 #include "platform/message_box.h"
 #include "platform/progress_dialog.h"
+#include "platform/status_bar.h"
 #include "resources/message_caption.h"
+#include "resources/text_desktop_status.h"
 #include "resources/text_export.h"
 #include "resources/text_export_reasons.h"
+#include "resources/text_status.h"
+#include "ui/panel_format.h"
 #include "video/animation_export.h"
 #include "video/video_frame_store.h"
 #include "views/aniview/aniview.h"
@@ -57,9 +61,29 @@ std::optional<std::string> ANIVIEW::choose_export_path(ExportKind kind) {
     return platform::run_file_dialog(dialog);
 }
 
+void ANIVIEW::tell_export_end(const ExportResult& result, const ExportDoneText& done) {
+    const bool english = english_ui();
+    std::string told;
+    switch (result.status) {
+        case ExportStatus::written:
+            told = panel_format(done.written->pick(english), done.target.c_str());
+            break;
+        case ExportStatus::cancelled:
+            told = done.stopped != nullptr
+                       ? panel_format(done.stopped->pick(english), done.target.c_str())
+                       : std::string(text::status_export_cancelled.pick(english));
+            break;
+        case ExportStatus::failed:
+            told =
+                panel_format(text::status_export_failed.pick(english), result.failed_path.c_str());
+            break;
+    }
+    platform::show_status(*this, platform::StatusPart::last_done, told);
+}
+
 void ANIVIEW::run_export(const char* progress_text, int steps,
                          const std::function<ExportResult(const ExportServices&)>& work,
-                         const std::string* clip_path) {
+                         const std::string* clip_path, const ExportDoneText& done_text) {
     const bool english = english_ui();
     const ExportViewState kept = ExportViewState::keep(model);
     const int kept_show_mode_parameters = module_state().show_mode_parameters;
@@ -109,6 +133,8 @@ void ANIVIEW::run_export(const char* progress_text, int steps,
     invalidate();
     if (clip_path != nullptr)
         tell_recording_end(result.status == ExportStatus::written, *clip_path);
+    else if (done_text.written != nullptr)  // a caller without texts tells its own end
+        tell_export_end(result, done_text);
 
     if (result.status == ExportStatus::failed) {
         const std::string& file = result.failed_path;
@@ -129,7 +155,8 @@ void ANIVIEW::OnExportPicturePng() {
     run_export(text::export_picture_progress.pick(english_ui()), 1,
                [this, &path](const ExportServices& services) {
                    return export_picture(model, *path, services);
-               });
+               },
+               nullptr, {&text::status_saved, nullptr, *path});
 }
 
 void ANIVIEW::OnExportAnimation(unsigned command) {
@@ -162,7 +189,8 @@ void ANIVIEW::OnExportAllModes(unsigned command) {
                export_steps(model, kind, swings, model.mode_count),
                [this, &folder, kind, swings](const ExportServices& services) {
                    return export_all_modes(model, kind, *folder, swings, services);
-               });
+               },
+               nullptr, {&text::status_modes_saved, &text::status_modes_stopped, *folder});
 }
 
 }  // namespace kinor

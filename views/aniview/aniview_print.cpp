@@ -11,12 +11,15 @@
 #include "platform/gl_surface.h"
 #include "platform/message_box.h"
 #include "platform/print.h"
+#include "platform/status_bar.h"
 #include "render/bmp_file.h"
 #include "render/capture.h"
 #include "render/print_bitmap_file.h"
 #include "render/print_page.h"
 #include "resources/message_caption.h"
 #include "resources/text_capture.h"
+#include "resources/text_desktop_status.h"
+#include "ui/panel_format.h"
 #include "views/aniview/aniview.h"
 #include "views/aniview/print_drawing.h"
 
@@ -41,7 +44,15 @@ std::tm local_now() {
 
 void ANIVIEW::OnFilePrint(unsigned command) {
     try {
-        platform::run_print_job(*this, print_kind_for(command));
+        const platform::PrintKind kind = print_kind_for(command);
+        const int pages = platform::run_print_job(*this, kind);
+        // Printing shows nothing else when it ends: the status bar tells.
+        const bool english = english_ui();
+        platform::show_status(
+            *this, platform::StatusPart::last_done,
+            kind == platform::PrintKind::preview ? std::string(text::status_previewed.pick(english))
+            : pages > 0 ? panel_format(text::status_printed.pick(english), pages)
+                        : std::string(text::status_print_cancelled.pick(english)));
     } catch (const std::bad_alloc&) {
         // Out of memory in the print loop: the job ends, the view stays as it was.
         end_printing();

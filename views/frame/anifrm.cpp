@@ -8,6 +8,9 @@
 #include "platform/form_view.h"
 #include "platform/help_viewer.h"
 #include "platform/program_folder.h"
+#include "platform/status_bar.h"
+#include "resources/text_desktop_status.h"
+#include "ui/panel_format.h"
 #include "views/aniview/aniview.h"
 #include "views/panel/para_view.h"
 #include "views/resources/dialogs.h"
@@ -117,7 +120,13 @@ void CANIFRM::OnHelpTopics() {
         const bool english = host == nullptr || host->english_ui != 0;
         const std::string path = platform::program_folder() + "/" + help_folder + "/" +
                                  (english ? "en" : "zh") + "/" + help_page;
-        platform::show_help(path, help_topic, this);
+        // Said in the status bar too: a browser may open elsewhere on the desktop.
+        const bool shown = platform::show_help(path, help_topic, this);
+        platform::show_status(
+            *this, platform::StatusPart::last_done,
+            panel_format(
+                (shown ? text::status_help_shown : text::status_help_not_shown).pick(english),
+                path.c_str()));
     } catch (const std::bad_alloc&) {
         // Out of memory building the path: no help shown.
     }

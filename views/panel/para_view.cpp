@@ -7,6 +7,7 @@
 #include "platform/splitter.h"
 #include "resources/message_caption.h"
 #include "resources/text_panel.h"
+#include "ui/mode_table.h"
 #include "ui/panel_angle_exchange.h"
 #include "ui/panel_angle_keys.h"
 #include "ui/panel_angle_text.h"
@@ -93,6 +94,8 @@ void CParaView::DoDataExchange(platform::DataExchange& exchange) {
     y_slider = control<platform::TrackbarControl>(id::y_slider);
     z_slider = control<platform::TrackbarControl>(id::z_slider);
     mode_list = control<platform::ListBoxControl>(id::mode_list);
+    // Shown as a table from the start; the view fills its rows.
+    if (mode_list != nullptr) mode_list->set_columns(mode_table_columns(english(), false));
     method_combo = control<platform::ComboBoxControl>(id::method_combo);
 
     if (!exchange.save_and_validate()) {

@@ -1,0 +1,304 @@
+// kinor-host used for a while, as a separate process watched from outside:
+// several animation windows left alone keep still and let the program sleep
+// (CPU time from /proc), Help survives another X client taking the focus,
+// and the mode table of a model of 200 modes shows the mode asked for.
+// The focus case needs an X server with xdotool and xmessage (and a window
+// manager, openbox, started here when it is installed); the others also run
+// on Qt's offscreen platform.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QTemporaryDir>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool on_x_server() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    return platform != nullptr && std::string(platform) == "xcb";
+}
+
+bool have_program(const std::string& name) {
+    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// CPU time (user + system) of a process so far, in clock ticks.
+long cpu_ticks(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The name in brackets may hold spaces: the fields count from its end.
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) utime = std::stol(field);
+        if (i == 15) stime = std::stol(field);
+    }
+    return utime + stime;
+}
+
+struct Watched {
+    int status = -1;
+    std::string output;
+    long ticks_while_waiting = -1;  // CPU ticks between "wait: begin" and "wait: end"
+};
+
+// Runs kinor-host with the arguments and reads its output line by line; at
+// "wait: begin" it notes the process's CPU time and calls `during_wait`,
+// at "wait: end" it notes the CPU time again.
+Watched watch_host(const std::string& arguments, const std::function<void()>& during_wait = {}) {
+    Watched run;
+    int pipe_fds[2];
+    if (pipe(pipe_fds) != 0) return run;
+    // These runs watch stillness, load, focus and the table; the leak check
+    // of kinor-host is the other host tests' (under a loaded sanitizer build
+    // Qt's D-Bus thread, started by the X platform, can still be starting
+    // when a long run exits, and is then reported as Qt's own leak).
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string command =
+        std::string("exec env QT_QPA_PLATFORM=") +
+        (std::getenv("QT_QPA_PLATFORM") != nullptr ? std::getenv("QT_QPA_PLATFORM") : "offscreen") +
+        " ASAN_OPTIONS=" + (sanitizer != nullptr ? sanitizer : "") + ":detect_leaks=0 " +
+        KINOR_BINARY_DIR + "/bin/kinor-host " + arguments;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(pipe_fds[1], STDOUT_FILENO);
+        dup2(pipe_fds[1], STDERR_FILENO);
+        close(pipe_fds[0]);
+        close(pipe_fds[1]);
+        execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(pipe_fds[1]);
+    FILE* out = fdopen(pipe_fds[0], "r");
+    long begin = -1;
+    std::array<char, 4096> line{};
+    while (out != nullptr && std::fgets(line.data(), line.size(), out) != nullptr) {
+        run.output += line.data();
+        const std::string text = line.data();
+        if (text == "wait: begin\n") {
+            begin = cpu_ticks(pid);
+            if (during_wait) during_wait();
+        } else if (text == "wait: end\n" && begin >= 0) {
+            run.ticks_while_waiting = cpu_ticks(pid) - begin;
+        }
+    }
+    if (out != nullptr) std::fclose(out);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+// The window tree printed from its "title:" line on, before the wait and
+// after it (the last one printed).
+std::string tree_before_wait(const std::string& output) {
+    const std::size_t wait = output.find("wait: begin\n");
+    const std::size_t title = output.rfind("title: ", wait);
+    return wait == std::string::npos || title == std::string::npos
+               ? std::string()
+               : output.substr(title, wait - title);
+}
+
+std::string tree_after_wait(const std::string& output) {
+    const std::size_t title = output.rfind("title: ");
+    const std::size_t wait = output.find("wait: end\n");
+    return title == std::string::npos || wait == std::string::npos || title < wait
+               ? std::string()
+               : output.substr(title);
+}
+
+std::string line_with(const std::string& output, const std::string& start) {
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.find(start) != std::string::npos) return line;
+    return {};
+}
+
+int count_of(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
+}
+
+// A window manager on the X server while it lives, when openbox is
+// installed: windows are activated and focused as on a desktop.
+class WindowManager {
+  public:
+    WindowManager() {
+        if (!on_x_server() || !have_program("openbox")) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+            execlp("openbox", "openbox", "--sm-disable", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        usleep(500 * 1000);
+    }
+    ~WindowManager() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        waitpid(pid_, nullptr, 0);
+    }
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+    bool running() const { return pid_ > 0; }
+
+  private:
+    pid_t pid_ = -1;
+};
+
+class DesktopSession : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(fs::exists(std::string(KINOR_BINARY_DIR) + "/bin/libkinor.so"));
+        ASSERT_TRUE(dir.isValid());
+        settings = dir.filePath("host.conf").toStdString();
+    }
+    QTemporaryDir dir;
+    std::string settings;
+};
+
+// Five seconds with no input (two, three and four windows): the windows, their titles and the
+// active one stay as they were, and the program sleeps. Each window flipped to the other several
+// times a second at a full core before; a tenth of the time is far above an idle program,
+// sanitizers and a loaded machine included.
+TEST_F(DesktopSession, AnimationWindowsLeftAloneStayStillAndTheProgramSleeps) {
+    const std::string beam = std::string(KINOR_SOURCE_DIR) + "/examples/beam/beam.mdp";
+    constexpr int wait_ms = 5000;
+    const long ticks_per_second = sysconf(_SC_CLK_TCK);
+    const WindowManager manager;
+    for (const int windows : {2, 3, 4}) {
+        SCOPED_TRACE(std::to_string(windows) + " animation windows");
+        std::string commands;
+        for (int i = 1; i < windows; ++i) commands += " --command 32790";  // another window
+        const Watched run =
+            watch_host("--settings " + settings + " --unattended --model " + beam + commands +
+                       " --print-tree --wait " + std::to_string(wait_ms) + " --quit-after 300");
+        ASSERT_EQ(run.status, 0) << run.output;
+        const std::string before = tree_before_wait(run.output);
+        const std::string after = tree_after_wait(run.output);
+        ASSERT_FALSE(before.empty()) << run.output;
+        EXPECT_EQ(count_of(before, "CANIFRM id=0 "), windows) << before;
+        EXPECT_EQ(after, before);
+        // The window opened last is the active one, and stays so.
+        EXPECT_NE(line_with(after, "active: "), "active: ") << after;
+        ASSERT_GE(run.ticks_while_waiting, 0) << run.output;
+        EXPECT_LT(run.ticks_while_waiting, ticks_per_second * wait_ms / 1000 / 10)
+            << "CPU ticks over " << wait_ms << " ms left alone";
+    }
+}
+
+// Another X client takes the focus and gives it back: Help is still in the
+// menu bar's corner (it was replaced by the sub-window's buttons).
+TEST_F(DesktopSession, HelpStaysAfterAnotherClientHadTheFocus) {
+    if (!on_x_server()) GTEST_SKIP() << "needs an X server";
+    ASSERT_TRUE(have_program("xdotool") && have_program("xmessage"))
+        << "xdotool and xmessage (x11-utils) are needed on the X server";
+    const WindowManager manager;
+    const std::string beam = std::string(KINOR_SOURCE_DIR) + "/examples/beam/beam.mdp";
+    // Without a window manager the focus is set straight away.
+    const std::string activate = manager.running() ? "windowactivate --sync" : "windowfocus";
+    const auto steal_focus = [&activate] {
+        std::system(
+            "xmessage -name kinor-focus-thief 'focus thief' >/dev/null 2>&1 & "
+            "echo $! > /tmp/kinor-focus-thief.pid");
+        std::system(
+            ("xdotool search --sync --name kinor-focus-thief " + activate + " >/dev/null 2>&1")
+                .c_str());
+        usleep(500 * 1000);
+        std::system(
+            "kill $(cat /tmp/kinor-focus-thief.pid) 2>/dev/null; "
+            "rm -f /tmp/kinor-focus-thief.pid");
+        usleep(300 * 1000);
+        std::system(("xdotool search --name 'kinor - mode-shape animation' " + activate +
+                     " >/dev/null 2>&1")
+                        .c_str());
+    };
+    const Watched run = watch_host("--settings " + settings + " --unattended --model " + beam +
+                                       " --print-tree --wait 2500 --quit-after 300",
+                                   steal_focus);
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(line_with(run.output, "menu: ").find("[Help(&H)]"), std::string::npos) << run.output;
+    EXPECT_EQ(line_with(run.output, "menus out of sight:").find("[corner]"), std::string::npos);
+    EXPECT_NE(run.output.find("items Help(&H): [Help Topics(&H)]"), std::string::npos);
+}
+
+// A copy of the bowl example with 200 modes (its five shapes over and over,
+// mode m at 10 m Hz).
+std::string write_bowl_of_200_modes(const fs::path& folder) {
+    const fs::path source = fs::path(KINOR_SOURCE_DIR) / "examples" / "ModalExample";
+    const std::string base = "\xe9\xbe\x99\xe6\xb4\x97";  // the example's name
+    fs::copy_file(source / (base + ".xyz"), folder / "bowl.xyz");
+    fs::copy_file(source / (base + "1.xyz"), folder / "bowl1.xyz");
+    fs::copy_file(source / (base + "1.lin"), folder / "bowl1.lin");
+    fs::copy_file(source / (base + ".pcl"), folder / "bowl.pcl");
+    std::ifstream in(source / (base + ".mdp"));
+    int modes = 0, nodes = 0;
+    in >> modes >> nodes;
+    std::vector<std::string> numbers;
+    for (std::string number; in >> number;) numbers.push_back(number);
+    const std::size_t shapes_from = static_cast<std::size_t>(2 * modes);
+    const std::size_t per_mode = static_cast<std::size_t>(3 * nodes);
+    std::ofstream out(folder / "bowl.mdp");
+    out << 200 << " " << nodes << "\n";
+    for (int m = 1; m <= 200; ++m) out << 10.0 * m << " ";
+    out << "\n";
+    for (int m = 1; m <= 200; ++m) out << 0.001 * (1 + m % 10) << " ";
+    out << "\n";
+    for (int m = 0; m < 200; ++m) {
+        const std::size_t first = shapes_from + static_cast<std::size_t>(m % modes) * per_mode;
+        for (std::size_t i = 0; i < per_mode; ++i)
+            out << numbers.at(first + i) << ((i % 3 == 2) ? "\n" : " ");
+    }
+    return (folder / "bowl.mdp").string();
+}
+
+// The table shows mode 40 selected and in sight, whether the host asks for
+// it while the mode animates or while the structure is shown.
+TEST_F(DesktopSession, ModeTableOfTwoHundredModesShowsTheModeAskedFor) {
+    const std::string bowl = write_bowl_of_200_modes(dir.path().toStdString());
+    struct Case {
+        const char* commands;
+        const char* selected;
+    };
+    for (const Case& c : {Case{" --command 32830", "selected=[40]"},  // Single View first
+                          Case{"", "selected=[]"}}) {
+        SCOPED_TRACE(c.commands);
+        const Watched run = watch_host("--settings " + settings + " --unattended --model " + bowl +
+                                       c.commands + " --mode 40 --print-tree --quit-after 300");
+        ASSERT_EQ(run.status, 0) << run.output;
+        const std::string table = line_with(run.output, "ListBoxControl id=2002 ");
+        EXPECT_NE(table.find("table=[Mode|Hz|Damping %|MPC|Complex]"), std::string::npos) << table;
+        int first = 0, last = 0;
+        const std::size_t at = table.find("in_sight=");
+        ASSERT_NE(at, std::string::npos) << table;
+        ASSERT_EQ(std::sscanf(table.c_str() + at, "in_sight=%d..%d", &first, &last), 2) << table;
+        EXPECT_LE(first, 40) << table;
+        EXPECT_GE(last, 40) << table;
+        EXPECT_GE(last - first, 5) << "the table shows more than five rows: " << table;
+        EXPECT_NE(table.find(c.selected), std::string::npos) << table;
+    }
+}
+
+}  // namespace
