@@ -119,6 +119,9 @@ enum class ViewValue : std::uintptr_t {
     frames_per_half_swing = 1,  // the animation's speed: frames of one half swing
     display_style = 2,          // the display style, 0..9
     color_direction = 3,        // the colouring: 0 two-direction, 1 one-direction
+    // The swing angle of the last picture painted, in thousandths of a degree
+    // (-180000 to 180000; 0 at rest).
+    painted_swing_angle = 4,
 };
 
 // view_export_message: l = address of a ModelExport. The view writes its

@@ -5,6 +5,7 @@
 
 #include "interface/command_ids.h"
 #include "interface/host_application.h"
+#include "model/module_state.h"
 #include "module/modal_doc.h"
 #include "platform/doc_template.h"
 #include "views/aniview/aniview.h"
@@ -15,6 +16,11 @@ extern "C" __attribute__((visibility("default"))) void InitkinorDLL() noexcept {
         kinor::HostValues* host = kinor::host_values();
         platform::Application* app = platform::current_application();
         if (host == nullptr || app == nullptr) return;
+        // A host session starts from the values of a fresh load, also when
+        // the system kept the module's code loaded after the last host
+        // unloaded it (a thread of a pool it used keeps a library mapped):
+        // no picture scale, timer period or label switch of that session.
+        kinor::module_state() = kinor::ModuleState{};
         const int resource_id =
             host->english_ui ? kinor::res::menu_english : kinor::res::menu_chinese;
         host->animation_template = nullptr;

@@ -101,8 +101,7 @@ Result do_info(RenderHost& host, const Action& a) {
     if (Result e = expect_words(a, 0, "info")) return e;
     std::string text;
     if (Result e = view_report(host, kinor::ViewReport::info, text)) return e;
-    std::fputs(text.c_str(), stdout);
-    std::fflush(stdout);
+    host.print(text);
     return std::nullopt;
 }
 
@@ -148,6 +147,7 @@ const std::map<std::string, Handler>& action_handlers() {
         {"save", do_save},
         {"copy", do_copy},
         {"frames", do_frames},
+        {"frame-at", do_frame_at},
         {"dialog", do_dialog},
         {"answer-color", do_answer_color},
         {"print", do_print},

@@ -148,8 +148,7 @@ Result do_pick(RenderHost& host, const Action& a) {
     if (Result e = mouse(host, platform::msg::left_button_down, x, y, ctrl_left)) return e;
     if (Result e = mouse(host, platform::msg::left_button_up, x, y, platform::modifier_control))
         return e;
-    std::printf("pick: %s\n", host.backend().status_last_done().c_str());
-    std::fflush(stdout);
+    host.print("pick: " + host.backend().status_last_done() + "\n");
     return std::nullopt;
 }
 

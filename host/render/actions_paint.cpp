@@ -1,6 +1,8 @@
 #include "host/render/actions_paint.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -10,10 +12,12 @@
 
 #include "interface/command_ids.h"
 #include "interface/host_application.h"
+#include "model/atomic_file.h"
 #include "platform/clipboard.h"
 #include "platform/gl_surface.h"
 #include "render/bitmap_save_path.h"
 #include "render/bmp_file.h"
+#include "render/png_file.h"
 
 namespace kinor_hosts::render {
 namespace {
@@ -36,6 +40,27 @@ std::optional<std::string> message_since(RenderHost& host, std::size_t before) {
 
 // The presented picture as a 24-bit BMP, cut to a multiple of 8 pixels
 // across as the module's own captures are.
+// The presented picture's RGBA pixels as a 24-bit picture cut to a multiple
+// of 8 pixels across; false when the surface holds none.
+bool front_buffer_bgr(platform::GlSurface& surface, std::vector<std::uint8_t>& bgr, int& width,
+                      int& height) {
+    std::vector<std::uint8_t> rgba;
+    if (!surface.read_front_rgba(rgba)) return false;
+    const int full_width = surface.width();
+    height = surface.height();
+    width = full_width & ~7;
+    bgr.assign(static_cast<std::size_t>(width) * height * 3, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * full_width + x) * 4];
+            std::uint8_t* q = &bgr[(static_cast<std::size_t>(y) * width + x) * 3];
+            q[0] = p[2];
+            q[1] = p[1];
+            q[2] = p[0];
+        }
+    return true;
+}
+
 Result write_front_buffer(platform::GlSurface& surface, const std::string& path) {
     std::vector<std::uint8_t> rgba;
     if (!surface.read_front_rgba(rgba)) return std::string("the animation view has no picture");
@@ -106,7 +131,7 @@ Result do_save(RenderHost& host, const Action& a) {
     std::error_code error;
     if (!std::filesystem::is_regular_file(*saved, error))
         return "no picture was saved at " + *saved;
-    std::printf("saved: %s\n", saved->c_str());
+    host.print("saved: " + *saved + "\n");
     return std::nullopt;
 }
 
@@ -147,6 +172,63 @@ Result do_frames(RenderHost& host, const Action& a) {
                 write_front_buffer(*surface, (std::filesystem::path(a.rest) / name).string()))
             return e;
     }
+    return std::nullopt;
+}
+
+Result do_frame_at(RenderHost& host, const Action& a) {
+    if (a.words.size() < 2) return std::string("usage: frame-at DEGREES FILE");
+    const std::string& degrees_text = a.words[0];
+    char* end = nullptr;
+    const double degrees = std::strtod(degrees_text.c_str(), &end);
+    if (degrees_text.empty() || end != degrees_text.c_str() + degrees_text.size() ||
+        !std::isfinite(degrees))
+        return "frame-at takes an angle in degrees, not '" + degrees_text + "'";
+    const std::string path = a.rest.substr(a.rest.find(degrees_text) + degrees_text.size());
+    const std::string file = path.substr(path.find_first_not_of(" \t"));
+    platform::View* view = host.animation_view();
+    if (view == nullptr) return std::string("there is no animation view");
+    view->update_window();
+    if (!host.backend().has_timer(view->id(), swing_timer))
+        return std::string("frame-at needs the running animation (command 32830)");
+    int half_swing = 0;
+    if (Result e = frames_per_half_swing(*view, half_swing)) return e;
+    platform::GlSurface* surface = view->gl_surface();
+    if (surface == nullptr) return std::string("the animation view has no GL surface");
+    // The wanted angle in (-180, 180], in the view's thousandths of a degree.
+    double wanted = std::fmod(degrees, 360.0);
+    if (wanted > 180.0) wanted -= 360.0;
+    if (wanted <= -180.0) wanted += 360.0;
+    wanted *= 1000.0;
+    double best_distance = std::numeric_limits<double>::infinity();
+    std::vector<std::uint8_t> best;
+    int width = 0, height = 0;
+    for (int frame = 1; frame <= 4 * half_swing; ++frame) {
+        if (!run_to_next_paint(host, *view)) return std::string("the animation stopped");
+        const auto angle = static_cast<double>(view->send_message(
+            kinor::view_value_message,
+            static_cast<std::uintptr_t>(kinor::ViewValue::painted_swing_angle), 0));
+        double distance = std::fabs(angle - wanted);
+        distance = std::min(distance, 360000.0 - distance);
+        if (distance >= best_distance) continue;
+        best_distance = distance;
+        if (!front_buffer_bgr(*surface, best, width, height))
+            return std::string("the animation view has no picture");
+    }
+    // OpenGL reads the bottom row first, as a BgrPicture holds it.
+    const kinor::BgrPicture picture{best.data(), width, height,
+                                    static_cast<std::size_t>(width) * 3};
+    const bool png = file.size() > 4 && (file.compare(file.size() - 4, 4, ".png") == 0 ||
+                                         file.compare(file.size() - 4, 4, ".PNG") == 0);
+    if (png) {
+        std::string why;
+        const auto encoded = kinor::encode_png(picture, why);
+        if (!encoded) return "cannot encode " + file + ": " + why;
+        if (kinor::write_file_atomically(file, encoded->data(), encoded->size()) != 0)
+            return "cannot write " + file;
+        return std::nullopt;
+    }
+    if (kinor::write_bgr_bmp_file(file, picture, pixels_per_metre) != 0)
+        return "cannot write " + file;
     return std::nullopt;
 }
 

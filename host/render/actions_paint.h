@@ -18,4 +18,9 @@ std::optional<std::string> do_copy(RenderHost& host, const Action& action);
 // swing), DIR/frame0001.bmp on.
 std::optional<std::string> do_frames(RenderHost& host, const Action& action);
 
+// frame-at DEGREES FILE: with the animation running, one whole swing paint
+// by paint; the picture whose swing angle is nearest DEGREES (the first of
+// equals) is written to FILE, as PNG for a .png name, else as BMP.
+std::optional<std::string> do_frame_at(RenderHost& host, const Action& action);
+
 }  // namespace kinor_hosts::render

@@ -18,6 +18,7 @@
 #include "host/render/options.h"
 #include "host/render/render_host.h"
 #include "host/render/script.h"
+#include "host/render/start.h"
 #include "host/shared/process_memory.h"
 #include "interface/command_ids.h"
 #include "interface/host_application.h"
@@ -29,29 +30,6 @@ namespace {
 constexpr int exit_ok = 0;
 constexpr int exit_action_failed = 1;
 constexpr int exit_bad_arguments = 2;
-
-// --layout, --view-mode, --style and --mode on the opened model; the reason
-// when one could not be carried out.
-std::optional<std::string> apply_start_options(kinor_hosts::render::RenderHost& host,
-                                               const kinor_hosts::render::Options& options) {
-    for (unsigned command : options.start_commands)
-        if (!host.main_frame().execute_command(command))
-            return "command " + std::to_string(command) + " of the start options is disabled";
-    if (options.start_mode == 0) return std::nullopt;
-    // The modes are read by the first paint after the open.
-    host.backend().pump();
-    platform::View* view = host.animation_view();
-    if (view == nullptr ||
-        view->send_message(kinor::view_request_message,
-                           static_cast<std::uintptr_t>(kinor::ViewRequest::current_mode),
-                           options.start_mode) != 1)
-        return "--mode " + std::to_string(options.start_mode) +
-               ": the view shows no such mode (the structure views show none)";
-    // The paint that follows reads the chosen mode into the slots, so the
-    // first action already sees it.
-    host.backend().pump();
-    return std::nullopt;
-}
 
 // The script's actions, then those of the command line; false (after a
 // message) when the script cannot be read.
@@ -98,22 +76,6 @@ int print_version(kinor_hosts::render::RenderHost& host) {
     return exit_ok;
 }
 
-// The model of --model (or the first argument), opened as Open Animation
-// File with that file chosen in its dialog; false when it did not open. The
-// module's message (on standard output) said why; the script still runs
-// (it shows what an empty view does), but the exit status says that the
-// model asked for is not there.
-bool open_model(kinor_hosts::render::RenderHost& host,
-                const kinor_hosts::render::Options& options) {
-    host.backend().queue_file_dialog_answer(options.model_path);
-    host.main_frame().execute_command(kinor::cmd::open_animation_file);
-    const std::optional<int> view_mode = kinor_hosts::render::model_view_mode(host);
-    if (view_mode && *view_mode != 0) return true;
-    std::fflush(stdout);
-    std::fprintf(stderr, "kinor-render: cannot open the model %s\n", options.model_path.c_str());
-    return false;
-}
-
 int run(const std::vector<std::string>& args) {
     std::string error;
     const std::optional<kinor_hosts::render::Options> options =
@@ -150,8 +112,16 @@ int run(const std::vector<std::string>& args) {
         std::printf("message: %s: %s\n", box.caption.c_str(), box.text.c_str());
     std::fflush(stdout);
 
-    const bool model_failed = !options->model_path.empty() && !open_model(host, *options);
-    if (const auto failure = apply_start_options(host, *options)) {
+    // The module's message (on standard output) said why. The script still
+    // runs (it shows what an empty view does), but the exit status says that
+    // the model asked for is not there.
+    const bool model_failed = !kinor_hosts::render::open_start_model(host, *options);
+    if (model_failed) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "kinor-render: cannot open the model %s\n",
+                     options->model_path.c_str());
+    }
+    if (const auto failure = kinor_hosts::render::apply_start_options(host, *options)) {
         std::fflush(stdout);
         std::fprintf(stderr, "kinor-render: %s\n", failure->c_str());
         return exit_action_failed;

@@ -63,7 +63,8 @@ const char* usage_text() {
            "  dialog combo|list|check|radio|edit|spin|click|key ...\n"
            "  info | dump-model FILE | dump-frame PHASE SLOT FILE\n"
            "  dump-frame-angle DEGREES SLOT FILE | export-uff FILE.uff | convert DIR\n"
-           "  save FILE.bmp|FILE.png | copy FILE.bmp | frames DIR | print DIR | preview DIR\n"
+           "  save FILE.bmp|FILE.png | copy FILE.bmp | frames DIR | frame-at DEGREES FILE\n"
+           "  print DIR | preview DIR\n"
            "  video FILE.avi | save-png FILE.png | gif [--swings N] FILE.gif\n"
            "  mp4 [--swings N] FILE.mp4 | export-modes [--swings N] DIR [png|gif|mp4|glb|html]\n"
            "  glb FILE.glb | html FILE.html\n";

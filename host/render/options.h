@@ -21,6 +21,8 @@ struct Options {
     std::string model_path;            // empty: nothing opened at start
     std::string script_path;           // empty: no script; "-": standard input
     std::vector<std::string> actions;  // run after the script, one per argument
+    // The folder libkinor.so is loaded from; empty: the program's own.
+    std::string module_folder;
     bool show_help = false;
     bool show_version = false;
     // Conveniences applied after the model opened, before the script: the

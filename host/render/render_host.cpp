@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
+
 #include "host/shared/module_loading.h"
 #include "host/shared/window_limits.h"
 #include "interface/command_ids.h"
@@ -82,7 +84,7 @@ bool RenderHost::start(std::string& error) {
         return false;
     }
 
-    library_ = kinor_hosts::load_module(error);
+    library_ = kinor_hosts::load_module(error, options_.module_folder);
     if (library_ == nullptr) return false;
     platform::DocTemplate* doc_template = app_->values.animation_template;
     if (doc_template == nullptr) {
@@ -111,6 +113,15 @@ bool RenderHost::start(std::string& error) {
     // The window is on screen: its first paint and whatever it posted.
     backend_->pump();
     return true;
+}
+
+void RenderHost::print(const std::string& text) {
+    if (printer_) {
+        printer_(text);
+        return;
+    }
+    std::fputs(text.c_str(), stdout);
+    std::fflush(stdout);
 }
 
 bool RenderHost::resize_view(int width, int height, std::string& error) {

@@ -3,6 +3,7 @@
 // libkinor.so loaded beside the program, and the one animation window.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,6 +38,13 @@ class RenderHost {
     platform::MdiChildFrame* frame() const;
     platform::View* animation_view() const;
 
+    // Where the actions' printed lines go (standard output unless a
+    // printer was set; the Python module keeps them).
+    void print(const std::string& text);
+    void set_printer(std::function<void(const std::string&)> printer) {
+        printer_ = std::move(printer);
+    }
+
     // Gives the animation view a client area of width x height.
     bool resize_view(int width, int height, std::string& error);
 
@@ -47,6 +55,7 @@ class RenderHost {
     std::unique_ptr<kinor_hosts::HostValuesApp> app_;
     std::unique_ptr<RenderMainFrame> main_;
     void* library_ = nullptr;
+    std::function<void(const std::string&)> printer_;
     platform::WindowId frame_id_ = 0;
 };
 

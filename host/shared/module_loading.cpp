@@ -61,8 +61,9 @@ const platform::ToolbarResource* find_animation_toolbar(int id) {
     return id == animation_toolbar.id ? &animation_toolbar : nullptr;
 }
 
-void* load_module(std::string& error) {
-    const std::string library = platform::program_folder() + "/libkinor.so";
+void* load_module(std::string& error, const std::string& folder) {
+    const std::string library =
+        (folder.empty() ? platform::program_folder() : folder) + "/libkinor.so";
     void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* why = dlerror();

@@ -29,9 +29,10 @@ class HostValuesApp : public platform::Application {
 // colouring directions that have no menu item. Null for any other id.
 const platform::ToolbarResource* find_animation_toolbar(int id);
 
-// Loads libkinor.so from the program's folder and calls its init function.
-// Returns the library handle (for dlclose), or null with the reason in error.
-void* load_module(std::string& error);
+// Loads libkinor.so from the program's folder (or from `folder` when it is
+// not empty) and calls its init function. Returns the library handle (for
+// dlclose), or null with the reason in error.
+void* load_module(std::string& error, const std::string& folder = {});
 
 // Ends a host's session in the one safe order: the application object, then
 // the windows and the template, while the module's code is still loaded;

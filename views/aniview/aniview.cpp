@@ -1,6 +1,7 @@
 #include "views/aniview/aniview.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 #include <string>
 
@@ -152,6 +153,10 @@ std::intptr_t ANIVIEW::OnHostValue(std::uintptr_t kind, std::intptr_t /*l*/) {
             return model.display_style;
         case ViewValue::color_direction:
             return model.color_direction;
+        case ViewValue::painted_swing_angle:
+            return static_cast<std::intptr_t>(
+                std::lround(std::atan2(last_swing_factor.s, last_swing_factor.c) * 180000.0 /
+                            3.14159265358979323846));
     }
     return -1;
 }

@@ -1,0 +1,391 @@
+// _kinor: the headless host inside a Python process. One call starts the
+// animation window as kinor-render does (the same options, the same model
+// open, the same start options), plays actions against it and ends it; the
+// messages the module showed and the lines the actions printed come back
+// as values instead of text on standard output. The GIL is released while
+// the window runs, and the one window a process can have is taken in turn.
+#include <dlfcn.h>
+#include <png.h>
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "host/render/actions.h"
+#include "host/render/options.h"
+#include "host/render/render_host.h"
+#include "host/render/script.h"
+#include "host/render/start.h"
+#include "interface/host_application.h"
+#include "platform/program_folder.h"
+#include "platform/view.h"
+
+namespace py = pybind11;
+namespace render = kinor_hosts::render;
+
+namespace {
+
+// The folder of the libkinor_platform.so this process loaded: libkinor.so
+// is beside it, in the build tree as in an installed package.
+std::string module_folder() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&platform::program_folder), &info) == 0 ||
+        info.dli_fname == nullptr)
+        return {};
+    return std::filesystem::path(info.dli_fname).parent_path().string();
+}
+
+struct RunResult {
+    bool started = false;
+    bool model_opened = true;
+    std::optional<std::string> error;  // why the run stopped
+    int failed_action = -1;            // index of the action that failed
+    std::vector<std::string> messages;
+    std::string printed;
+    std::string info;  // the view's info report after the actions
+};
+
+// The headless backend is one per process: one window at a time.
+std::mutex& window_lock() {
+    static std::mutex lock;
+    return lock;
+}
+
+// The window kept open between calls for still pictures of one model with
+// the same options: the next mode is chosen in it as --mode chooses it in
+// a new window, so a loop over the modes opens the model once.
+struct KeptWindow {
+    std::vector<std::string> key;  // the arguments without --mode
+    int mode = 0;
+    std::unique_ptr<render::RenderHost> host;
+    RunResult* result = nullptr;  // where the current call's output goes
+};
+
+std::unique_ptr<KeptWindow>& kept_window() {
+    static std::unique_ptr<KeptWindow> kept;
+    return kept;
+}
+
+std::vector<std::string> without_mode(const std::vector<std::string>& args) {
+    std::vector<std::string> key;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--mode" && i + 1 < args.size()) {
+            ++i;
+            continue;
+        }
+        key.push_back(args[i]);
+    }
+    return key;
+}
+
+// Ends the kept window (the caller holds the window lock).
+void close_kept_window() {
+    std::unique_ptr<KeptWindow>& kept = kept_window();
+    if (!kept) return;
+    kept->host->backend().on_message_box(nullptr);
+    kept.reset();
+}
+
+void run_actions(render::RenderHost& host, const std::vector<render::Action>& parsed,
+                 bool want_info, RunResult& result) {
+    for (std::size_t i = 0; i < parsed.size(); ++i) {
+        if (auto failure = render::run_action(host, parsed[i])) {
+            result.error = *failure;
+            result.failed_action = static_cast<int>(i);
+            break;
+        }
+    }
+    if (want_info && !result.error) {
+        // The modes are read by the first paint after the open.
+        host.backend().pump();
+        if (platform::View* view = host.animation_view())
+            view->send_message(kinor::view_report_message,
+                               static_cast<std::uintptr_t>(kinor::ViewReport::info),
+                               reinterpret_cast<std::intptr_t>(&result.info));
+    }
+}
+
+RunResult run_window(const std::vector<std::string>& args, const std::vector<std::string>& actions,
+                     bool want_info, bool keep) {
+    RunResult result;
+    std::string error;
+    std::optional<render::Options> options = render::parse_options(args, error);
+    if (!options) {
+        result.error = error;
+        return result;
+    }
+    std::vector<render::Action> parsed;
+    for (std::size_t i = 0; i < actions.size(); ++i) {
+        render::Action action;
+        if (!render::parse_action(actions[i], "action " + std::to_string(i + 1), action)) continue;
+        if (!render::is_action_name(action.name)) {
+            result.error = "unknown action '" + action.name + "'";
+            result.failed_action = static_cast<int>(i);
+            return result;
+        }
+        parsed.push_back(std::move(action));
+    }
+    options->module_folder = module_folder();
+
+    std::lock_guard<std::mutex> hold(window_lock());
+    std::unique_ptr<KeptWindow>& kept = kept_window();
+    const std::vector<std::string> key = without_mode(args);
+    if (keep && kept && kept->key == key && options->start_mode > 0 && kept->mode > 0) {
+        result.started = true;
+        kept->result = &result;
+        render::RenderHost& host = *kept->host;
+        if (kept->mode != options->start_mode) {
+            platform::View* view = host.animation_view();
+            if (view == nullptr ||
+                view->send_message(kinor::view_request_message,
+                                   static_cast<std::uintptr_t>(kinor::ViewRequest::current_mode),
+                                   options->start_mode) != 1) {
+                result.error = "--mode " + std::to_string(options->start_mode) +
+                               ": the view shows no such mode";
+                kept->result = nullptr;
+                close_kept_window();
+                return result;
+            }
+            // The paint that follows reads the chosen mode into the slots.
+            host.backend().pump();
+            kept->mode = options->start_mode;
+        }
+        run_actions(host, parsed, want_info, result);
+        kept->result = nullptr;
+        if (result.error || !result.messages.empty()) close_kept_window();
+        return result;
+    }
+    close_kept_window();
+
+    auto window = std::make_unique<KeptWindow>();
+    window->key = key;
+    window->mode = options->start_mode;
+    window->host = std::make_unique<render::RenderHost>(*options);
+    window->result = &result;
+    render::RenderHost& host = *window->host;
+    KeptWindow* sink = window.get();
+    host.set_printer([sink](const std::string& text) {
+        if (sink->result != nullptr) sink->result->printed += text;
+    });
+    if (!host.start(error)) {
+        result.error = error;
+        return result;
+    }
+    result.started = true;
+    for (const auto& box : host.backend().message_boxes())
+        result.messages.push_back(box.caption + ": " + box.text);
+    host.backend().on_message_box([sink](const platform::headless::RecordedMessageBox& box) {
+        if (sink->result != nullptr)
+            sink->result->messages.push_back(box.caption + ": " + box.text);
+    });
+    result.model_opened = render::open_start_model(host, *options);
+    if (!result.model_opened) {
+        result.error = "cannot open the model " + options->model_path;
+        host.backend().on_message_box(nullptr);
+        return result;
+    }
+    if (auto failure = render::apply_start_options(host, *options)) {
+        result.error = *failure;
+        host.backend().on_message_box(nullptr);
+        return result;
+    }
+    run_actions(host, parsed, want_info, result);
+    window->result = nullptr;
+    // Only a window that showed no message is kept: the next call's
+    // messages are then its own.
+    if (keep && !result.error && result.messages.empty() && window->mode > 0) {
+        kept = std::move(window);
+    } else {
+        host.backend().on_message_box(nullptr);
+    }
+    return result;
+}
+
+void close_window() {
+    std::lock_guard<std::mutex> hold(window_lock());
+    close_kept_window();
+}
+
+// A PNG file as an (h, w, 3) array of bytes (8-bit RGB; other PNG kinds
+// are converted by libpng's transforms).
+py::array_t<std::uint8_t> read_png(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    std::vector<std::uint8_t> pixels;
+    {
+        py::gil_scoped_release unlocked;
+        if (png_image_begin_read_from_file(&image, path.c_str()) != 0) {
+            image.format = PNG_FORMAT_RGB;
+            pixels.resize(PNG_IMAGE_SIZE(image));
+            if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0)
+                pixels.clear();
+        }
+    }
+    if (pixels.empty()) {
+        const std::string why = image.message;
+        png_image_free(&image);
+        throw std::runtime_error("cannot read the picture " + path + ": " + why);
+    }
+    const auto h = static_cast<py::ssize_t>(image.height);
+    const auto w = static_cast<py::ssize_t>(image.width);
+    py::array_t<std::uint8_t> out({h, w, py::ssize_t{3}});
+    std::memcpy(out.mutable_data(), pixels.data(), pixels.size());
+    return out;
+}
+
+// A 24-bit BMP file (as kinor's captures are written) as an (h, w, 3) RGB
+// array, top row first.
+py::array_t<std::uint8_t> read_bmp(const std::string& path) {
+    std::vector<std::uint8_t> file;
+    std::string why;
+    int width = 0, height = 0;
+    std::size_t offset = 0;
+    bool top_down = false;
+    {
+        py::gil_scoped_release unlocked;
+        std::FILE* in = std::fopen(path.c_str(), "rb");
+        if (in == nullptr) {
+            why = std::strerror(errno);
+        } else {
+            std::uint8_t chunk[1 << 16];
+            std::size_t got = 0;
+            while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0)
+                file.insert(file.end(), chunk, chunk + got);
+            std::fclose(in);
+            const auto u32 = [&](std::size_t at) {
+                return static_cast<std::uint32_t>(file[at]) | file[at + 1] << 8 |
+                       file[at + 2] << 16 | static_cast<std::uint32_t>(file[at + 3]) << 24;
+            };
+            if (file.size() < 54 || file[0] != 'B' || file[1] != 'M') {
+                why = "not a BMP file";
+            } else {
+                offset = u32(10);
+                width = static_cast<int>(u32(18));
+                const auto signed_height = static_cast<std::int32_t>(u32(22));
+                top_down = signed_height < 0;
+                height = top_down ? -signed_height : signed_height;
+                const int bits = file[28] | file[29] << 8;
+                const std::size_t row = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
+                if (bits != 24 || width <= 0 || height <= 0 ||
+                    offset + row * static_cast<std::size_t>(height) > file.size())
+                    why = "not a whole 24-bit BMP file";
+            }
+        }
+    }
+    if (!why.empty()) throw std::runtime_error("cannot read the picture " + path + ": " + why);
+    py::array_t<std::uint8_t> out(
+        {static_cast<py::ssize_t>(height), static_cast<py::ssize_t>(width), py::ssize_t{3}});
+    std::uint8_t* to = out.mutable_data();
+    const std::size_t row = (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
+    {
+        py::gil_scoped_release unlocked;
+        for (int y = 0; y < height; ++y) {
+            const std::uint8_t* from =
+                file.data() + offset +
+                row * static_cast<std::size_t>(top_down ? y : height - 1 - y);
+            std::uint8_t* line = to + static_cast<std::size_t>(y) * width * 3;
+            for (int x = 0; x < width; ++x) {
+                line[3 * x] = from[3 * x + 2];
+                line[3 * x + 1] = from[3 * x + 1];
+                line[3 * x + 2] = from[3 * x];
+            }
+        }
+    }
+    return out;
+}
+
+// Numbers as text for the native files: the shortest text that reads back
+// as the same float (the files are read as single precision).
+void append_number(std::string& out, double value) {
+    char buffer[32];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(value));
+    if (ec != std::errc()) throw std::runtime_error("a number could not be written");
+    out.append(buffer, end);
+}
+
+// Writes `header` and then the rows of a C-contiguous 2-D float array, each
+// row on its line, to `path`. The GIL is released while the text is made.
+void write_rows(const std::string& path, const std::string& header,
+                py::array_t<double, py::array::c_style | py::array::forcecast> values) {
+    if (values.ndim() != 2) throw std::invalid_argument("write_rows needs a 2-D array");
+    const double* data = values.data();
+    const auto rows = static_cast<std::size_t>(values.shape(0));
+    const auto cols = static_cast<std::size_t>(values.shape(1));
+    bool written = false;
+    {
+        py::gil_scoped_release unlocked;
+        std::FILE* file = std::fopen(path.c_str(), "wb");
+        if (file != nullptr) {
+            std::string text = header;
+            text.reserve(1 << 20);
+            bool ok = true;
+            for (std::size_t r = 0; r < rows && ok; ++r) {
+                for (std::size_t c = 0; c < cols; ++c) {
+                    if (c != 0) text.push_back(' ');
+                    append_number(text, data[r * cols + c]);
+                }
+                text.push_back('\n');
+                if (text.size() >= (1u << 20)) {
+                    ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+                    text.clear();
+                }
+            }
+            if (ok && !text.empty())
+                ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+            written = (std::fclose(file) == 0) && ok;
+        }
+    }
+    if (!written) throw std::runtime_error("cannot write " + path);
+}
+
+}  // namespace
+
+PYBIND11_MODULE(_kinor, m) {
+    m.doc() = "kinor's headless host inside Python (use the kinor package, not this module)";
+    m.def(
+        "run_window",
+        [](const std::vector<std::string>& args, const std::vector<std::string>& actions,
+           bool want_info, bool keep) {
+            RunResult result;
+            {
+                py::gil_scoped_release unlocked;
+                result = run_window(args, actions, want_info, keep);
+            }
+            py::dict out;
+            out["started"] = result.started;
+            out["model_opened"] = result.model_opened;
+            out["error"] = result.error ? py::cast(*result.error) : py::none();
+            out["failed_action"] = result.failed_action;
+            out["messages"] = result.messages;
+            out["printed"] = result.printed;
+            out["info"] = result.info;
+            return out;
+        },
+        py::arg("args"), py::arg("actions"), py::arg("want_info") = false, py::arg("keep") = false,
+        "Starts kinor-render's window with the command-line ARGS and plays ACTIONS; with KEEP "
+        "the window stays open for the next call with the same ARGS but for --mode.");
+    m.def(
+        "close_window",
+        []() {
+            py::gil_scoped_release unlocked;
+            close_window();
+        },
+        "Ends the window kept open, if any.");
+    m.def("read_png", &read_png, py::arg("path"), "A PNG file as an (h, w, 3) uint8 array.");
+    m.def("read_bmp", &read_bmp, py::arg("path"), "A 24-bit BMP file as an (h, w, 3) uint8 array.");
+    m.def("write_rows", &write_rows, py::arg("path"), py::arg("header"), py::arg("values"),
+          "Writes HEADER and the rows of a 2-D float array as text to PATH.");
+    m.def("module_folder", &module_folder, "The folder libkinor.so is loaded from.");
+}
