@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QWindow>
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -401,8 +402,30 @@ bool DesktopHost::open_animation_window() {
     const bool opened = doc_template->open_new_document() != nullptr;
     platform::collect_destroyed_objects();
     if (!opened) return false;
+    use_screen_picture_scale();
     backend_->sync_now();
     return true;
+}
+
+void DesktopHost::use_screen_picture_scale() {
+    // The view draws in device pixels; its texts and marks follow the pixel
+    // ratio of the main window's screen so that they keep their size on a
+    // high-DPI screen (the scale is the module's, for every window).
+    QMainWindow* window = main_ != nullptr ? backend_->main_window_of(main_->id()) : nullptr;
+    if (window == nullptr) return;
+    if (QWindow* handle = window->windowHandle(); handle != nullptr && !screen_watched_) {
+        screen_watched_ = true;
+        QObject::connect(handle, &QWindow::screenChanged, window,
+                         [this](QScreen*) { use_screen_picture_scale(); });
+    }
+    const int scale =
+        std::clamp(qRound(window->devicePixelRatioF()), 1, kinor::largest_picture_scale);
+    platform::View* view = main_->active_document_view();
+    if (view == nullptr || scale == picture_scale_) return;
+    if (view->send_message(kinor::view_request_message,
+                           static_cast<std::uintptr_t>(kinor::ViewRequest::picture_scale),
+                           scale) == 1)
+        picture_scale_ = scale;
 }
 
 void DesktopHost::quit() {

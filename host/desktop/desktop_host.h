@@ -55,6 +55,11 @@ class DesktopHost {
   private:
     // Model files dropped on the window open as File > Open would.
     void accept_dropped_models();
+    // Asks the new animation view for texts and marks at the screen's pixel
+    // ratio (whole, 1 to 4), so that they keep their size in device pixels.
+    void use_screen_picture_scale();
+    int picture_scale_ = 1;        // the scale the module was last asked for
+    bool screen_watched_ = false;  // screen changes of the main window call it again
     Options options_;
     platform::qt::QtBackend* backend_ = nullptr;
     std::unique_ptr<QSettings> settings_;

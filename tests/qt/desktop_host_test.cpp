@@ -269,6 +269,17 @@ TEST_P(DesktopPicture, ScreenEqualsTheSavedBitmapPixelForPixel) {
     if (ratio == 2) {
         EXPECT_GT(mixed_squares(saved), saved.width()) << "drawn at half resolution";
     }
+    // The texts keep their size on the screen: the watermark, alone at the
+    // bottom centre, is about ratio times as tall in device pixels.
+    int text_rows = 0;
+    for (int y = saved.height() - 2 * ratio - 1; y > saved.height() * 9 / 10; --y) {
+        bool ink = false;
+        for (int x = saved.width() * 2 / 5; x < saved.width() * 3 / 5 && !ink; ++x)
+            ink = qGray(saved.pixel(x, y)) > 128;
+        text_rows += ink ? 1 : 0;
+    }
+    EXPECT_GE(text_rows, 8 * ratio);
+    EXPECT_LE(text_rows, 16 * ratio);
     // On an X server the screen holds what was shown; the offscreen
     // platform's screen is no display, and its grab stands for nothing.
     if (on_x_server()) {
