@@ -27,6 +27,15 @@ inline constexpr unsigned export_3d_gltf = 34110;
 inline constexpr unsigned export_3d_html = 34111;
 inline constexpr unsigned export_all_modes_gltf = 34112;
 inline constexpr unsigned export_all_modes_html = 34113;
+// Measured data (Animation Display > Unmeasured Nodes, and the shapes of the
+// measured functions): how nodes without data are filled, the peaks of the
+// functions as the modes, the fitted modes again.
+inline constexpr unsigned fill_none = 34170;
+inline constexpr unsigned fill_spline = 34171;
+inline constexpr unsigned fill_idw = 34172;
+inline constexpr unsigned fill_shape = 34173;
+inline constexpr unsigned peaks_as_modes = 34174;
+inline constexpr unsigned fitted_modes = 34175;
 
 // View tools: the viewing directions, fit all, the colour legend and the
 // shaded planes (View menu, Ctrl+1 to Ctrl+7 and Ctrl+F).

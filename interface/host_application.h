@@ -136,6 +136,35 @@ struct ModelExport {
     std::string message;
 };
 
+// view_measured_message: l = address of a MeasuredRequest. The view acts on
+// its measured functions: reads functions for its geometry from a file
+// (`text` the path), shows the operating shape at `value` Hz (then animates
+// it), the fitted modes again, the `count` highest peaks as pseudo-modes
+// (0: all; `output` lists them), writes the function view as a PNG (`text`
+// the path), chooses the fill of nodes without data (`text` none, spline,
+// idw, shape), reads equations between node directions (`text` the path,
+// empty to drop them) or chooses the reference (`count`, 1-based). Returns
+// 1 when done, 0 with `message` telling why not.
+inline constexpr unsigned view_measured_message = platform::msg::user + 0x380;
+enum class MeasuredVerb : int {
+    functions = 1,
+    ods = 2,
+    fitted = 3,
+    peaks = 4,
+    save_plot = 5,
+    fill = 6,
+    equations = 7,
+    reference = 8,
+};
+struct MeasuredRequest {
+    MeasuredVerb verb = MeasuredVerb::ods;
+    std::string text;
+    double value = 0.0;
+    int count = 0;
+    std::string output;
+    std::string message;
+};
+
 // The running host's values, or null when no application runs or it
 // offers none.
 inline HostValues* host_values() {

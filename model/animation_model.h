@@ -19,6 +19,9 @@ namespace kinor {
 struct UffSource;      // model/uff/uff_source.h
 struct RestCache;      // engine/rest_cache.h
 struct FinishedSlots;  // model/finished_slots.h
+namespace measured {
+struct MeasuredState;  // model/measured/measured_model.h
+}
 
 inline constexpr int max_parts = 50;
 inline constexpr int max_modes = 200;
@@ -177,6 +180,9 @@ struct AnimationModel {
     std::vector<int> node_labels;
     std::string uff_path;
     std::shared_ptr<const UffSource> uff_source;
+    // Measured functions, the operating shape shown, the fill of nodes
+    // without data and the equations (null until one of them is used).
+    std::shared_ptr<measured::MeasuredState> measured;
 
     int view_mode = view_nothing;
     int display_style = 0;

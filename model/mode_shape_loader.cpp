@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "model/measured/measured_model.h"
 #include "model/mode_file_loader.h"
 #include "model/model_messages.h"
 #include "model/scene_normalisation.h"
@@ -17,6 +18,7 @@ int load_mode_shapes_unguarded(AnimationModel& model, int selected_source,
     if (!has_node_arrays(model)) return 1;
     normalise_scene(model);
     if (model.view_mode <= view_node_numbers) return 1;
+    if (measured::load_measured_slots(model, context)) return 1;
     if (model.uff_source) {
         uff::load_mode_slots(model, context);
         return 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/measured/measured_model.h"
 #include "model/model_messages.h"
 #include "model/number_scanner.h"
 #include "model/number_stream.h"
@@ -129,6 +130,22 @@ bool for_each_mode(const AnimationModel& model, int selected_source, bool englis
                    const std::function<void(int, const ExportedMode&)>& visit,
                    std::string& message) {
     if (!has_node_arrays(model)) return true;
+    // Pseudo-modes (peaks of the measured functions) or an operating shape
+    // stand in for the fitted modes while they are shown.
+    const auto measured_mode = [&](int k, const measured::MeasuredMode& m) {
+        ExportedMode mode;
+        mode.frequency = m.frequency;
+        mode.damping = m.damping;
+        mode.complex = true;
+        mode.x = m.re[0];
+        mode.y = m.re[1];
+        mode.z = m.re[2];
+        mode.ix = m.im[0];
+        mode.iy = m.im[1];
+        mode.iz = m.im[2];
+        visit(k, mode);
+    };
+    if (measured::for_each_measured_mode(model, measured_mode)) return true;
     if (model.uff_source) return uff_modes(model, english_ui, visit, message);
     return native_modes(model, selected_source, english_ui, visit, message);
 }

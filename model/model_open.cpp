@@ -97,6 +97,7 @@ int load_geometry_unguarded(AnimationModel& model, const ReaderContext& context,
     }
     model.node_labels.clear();
     model.uff_source.reset();
+    model.measured.reset();
     release_node_arrays(model);
     if (!read_structure(model, context)) {
         model.view_mode = view_nothing;

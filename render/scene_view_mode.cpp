@@ -4,9 +4,11 @@
 
 #include <numbers>
 #include <utility>
+#include <vector>
 
 #include "engine/deform_nodes.h"
 #include "model/display_style.h"
+#include "model/measured/measured_model.h"
 #include "render/bitmap_text.h"
 #include "render/node_labels.h"
 #include "render/structure_drawing.h"
@@ -26,6 +28,8 @@ constexpr SwingFactor positive_extreme{1.0, 0.0};
 constexpr SwingFactor negative_extreme{-1.0, 0.0};
 
 const Rgb red{1, 0, 0}, cyan{0, 1, 1}, magenta{1, 0, 1}, black{0, 0, 0};
+// Node numbers of nodes without measured data (readable on black and white).
+const Rgb interpolated_node_color{0.25f, 0.55f, 1.0f}, fixed_node_color{0.55f, 0.55f, 0.55f};
 
 void set_color(const Rgb& c) { glColor3f(c.red, c.green, c.blue); }
 
@@ -209,9 +213,20 @@ void draw_node_display(const AnimationModel& model, std::span<const int> edited_
         labels.draw(xs[n - 1], ys[n - 1], zs[n - 1], n, true);
     }
 
-    set_color(rgb_from_colorref(model.colors[node_entry]));
-    for (int i = begin; i < end && font != nullptr; ++i)
+    // Nodes without data are told apart from the measured ones: numbers of
+    // interpolated nodes in blue, of fixed nodes in grey.
+    const std::vector<measured::DofState> states = measured::node_states(model);
+    const Rgb measured_color = rgb_from_colorref(model.colors[node_entry]);
+    set_color(measured_color);
+    for (int i = begin; i < end && font != nullptr; ++i) {
+        if (!states.empty()) {
+            const measured::DofState state = states[static_cast<std::size_t>(i)];
+            set_color(state == measured::DofState::measured ? measured_color
+                      : state == measured::DofState::fixed  ? fixed_node_color
+                                                            : interpolated_node_color);
+        }
         labels.draw(xs[i], ys[i], zs[i], node_display_number(model, i));
+    }
 }
 
 }  // namespace kinor

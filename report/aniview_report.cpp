@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/deform_nodes.h"
+#include "model/measured/measured_model.h"
 #include "model/uff/uff_source.h"
 #include "render/bitmap_text.h"
 #include "report/json_writer.h"
@@ -85,6 +86,7 @@ std::string model_info_text(const AnimationModel& model) {
     }
     if (model.uff_source)
         for (const std::string& fact : model.uff_source->summary) out += fact + "\n";
+    for (const std::string& fact : measured::info_lines(model)) out += fact + "\n";
     out += "result sources:";
     if (model.source_labels.empty()) out += " none";
     for (std::size_t i = 0; i < model.source_labels.size(); ++i) {

@@ -79,9 +79,13 @@ inline constexpr BilingualText uff_modes_dropped{
     "The file holds {} modes; the {} lowest are kept and {} dropped.",
     "文件含有 {} 个模态,保留频率最低的 {} 个,舍弃 {} 个。"};
 inline constexpr BilingualText uff_nodes_without_data{
-    "{} nodes have no shape data; they stay at rest.", "{} 个节点没有振型数据,保持静止。"};
+    "{} nodes have no shape data; they are filled from the others by a thin-plate spline (action "
+    "fill none leaves them at rest).",
+    "{} 个节点没有振型数据,已由其他节点以薄板样条插值填充(动作 fill none 使其保持静止)。"};
 inline constexpr BilingualText uff_nodes_without_data_one{
-    "{} node has no shape data; it stays at rest.", "{} 个节点没有振型数据,保持静止。"};
+    "{} node has no shape data; it is filled from the others by a thin-plate spline (action fill "
+    "none leaves it at rest).",
+    "{} 个节点没有振型数据,已由其他节点以薄板样条插值填充(动作 fill none 使其保持静止)。"};
 // The count, then the first few labels.
 inline constexpr BilingualText uff_unknown_nodes{
     "{} shape records name nodes the geometry lacks (labels {}); they are dropped.",

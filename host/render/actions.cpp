@@ -10,6 +10,7 @@
 #include "host/render/actions_export.h"
 #include "host/render/actions_files.h"
 #include "host/render/actions_forms.h"
+#include "host/render/actions_measured.h"
 #include "host/render/actions_paint.h"
 #include "host/render/actions_planes.h"
 #include "host/render/actions_print.h"
@@ -161,6 +162,14 @@ const std::map<std::string, Handler>& action_handlers() {
         {"glb", do_share},
         {"html", do_share},
         {"cancel-progress", do_cancel_progress},
+        {"frf", do_frf},
+        {"ods", do_ods},
+        {"ods-sweep", do_ods_sweep},
+        {"peaks", do_peaks},
+        {"save-frf", do_save_frf},
+        {"fill", do_fill},
+        {"equations", do_equations},
+        {"reference", do_reference},
     };
     return handlers;
 }

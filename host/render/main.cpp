@@ -76,6 +76,18 @@ int print_version(kinor_hosts::render::RenderHost& host) {
     return exit_ok;
 }
 
+// --frf FILE: the functions of FILE for the opened model, as the action frf.
+std::optional<std::string> read_frf_option(kinor_hosts::render::RenderHost& host,
+                                           const kinor_hosts::render::Options& options) {
+    if (options.frf_path.empty()) return std::nullopt;
+    kinor_hosts::render::Action frf;
+    frf.name = "frf";
+    frf.rest = options.frf_path;
+    frf.words = {options.frf_path};
+    frf.where = "--frf";
+    return kinor_hosts::render::run_action(host, frf);
+}
+
 int run(const std::vector<std::string>& args) {
     std::string error;
     const std::optional<kinor_hosts::render::Options> options =
@@ -124,6 +136,11 @@ int run(const std::vector<std::string>& args) {
     if (const auto failure = kinor_hosts::render::apply_start_options(host, *options)) {
         std::fflush(stdout);
         std::fprintf(stderr, "kinor-render: %s\n", failure->c_str());
+        return exit_action_failed;
+    }
+    if (const auto failure = read_frf_option(host, *options)) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "kinor-render: --frf: %s\n", failure->c_str());
         return exit_action_failed;
     }
 

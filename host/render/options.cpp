@@ -52,6 +52,7 @@ const char* usage_text() {
            "After the model opens:\n"
            "  --layout single|multi|projections  --view-mode structure|nodes|trace|\n"
            "  two-direction|positive|negative|animation  --style 0..9  --mode N\n"
+           "  --frf FILE.uff (the functions of FILE for the open geometry)\n"
            "  --help  --version\n"
            "Actions (see the README):\n"
            "  command ID | wait MS | paint | paint-cost MS | resize W H\n"
@@ -67,7 +68,9 @@ const char* usage_text() {
            "  print DIR | preview DIR\n"
            "  video FILE.avi | save-png FILE.png | gif [--swings N] FILE.gif\n"
            "  mp4 [--swings N] FILE.mp4 | export-modes [--swings N] DIR [png|gif|mp4|glb|html]\n"
-           "  glb FILE.glb | html FILE.html\n";
+           "  glb FILE.glb | html FILE.html\n"
+           "  frf FILE | ods HZ|off | ods-sweep F0 F1 SECONDS | peaks [N] | reference N\n"
+           "  save-frf FILE.png | fill none|spline|idw|shape | equations FILE|none\n";
 }
 
 namespace {
@@ -123,6 +126,14 @@ std::optional<bool> parse_start_option(const std::string& arg,
             return false;
         }
         o.model_path = value;
+    } else if (arg == "--frf") {
+        if (!next(value)) return false;
+        std::error_code missing;
+        if (!std::filesystem::is_regular_file(value, missing)) {
+            error = "--frf " + value + ": there is no such file";
+            return false;
+        }
+        o.frf_path = value;
     } else if (arg == "--layout") {
         if (!next(start.layout)) return false;
         if (!layout_command(start.layout)) {

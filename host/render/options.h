@@ -19,6 +19,7 @@ struct Options {
     int scale = 1;
     bool host_open = false;            // the view's host_open_request
     std::string model_path;            // empty: nothing opened at start
+    std::string frf_path;              // functions read after the model opened (--frf)
     std::string script_path;           // empty: no script; "-": standard input
     std::vector<std::string> actions;  // run after the script, one per argument
     // The folder libkinor.so is loaded from; empty: the program's own.

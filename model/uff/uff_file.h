@@ -108,8 +108,18 @@ struct SkippedDataset {
     int count = 0;
 };
 
+// Where a function dataset (58, 58b) lies: from its number line to after
+// the "-1" that closes it (offsets from the file's first byte).
+struct FunctionSpan {
+    bool binary = false;
+    std::uint64_t begin = 0;
+    std::uint64_t end = 0;
+    long line = 0;  // of the number line
+};
+
 struct File {
     std::vector<Node> nodes;
+    std::vector<FunctionSpan> functions;  // read by read_functions (uff_functions.h)
     std::vector<CoordinateSystem> systems;
     std::vector<TraceLine> trace_lines;
     std::vector<Element> elements;

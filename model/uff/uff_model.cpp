@@ -13,9 +13,11 @@
 #include "model/complex_shapes.h"
 #include "model/display_style.h"
 #include "model/file_reader.h"
+#include "model/measured/measured_model.h"
 #include "model/model_messages.h"
 #include "model/shape_slots.h"
 #include "model/uff/uff_colors.h"
+#include "model/uff/uff_functions.h"
 #include "model/uff/uff_lines.h"
 #include "model/uff/uff_messages.h"
 #include "model/uff/uff_systems.h"
@@ -337,12 +339,13 @@ struct CoverageWalk {
     int repeated_label = 0;           // the first of them
 };
 
-// The modes' walks told as notices (nodes without data, records of nodes
-// that do not exist or that a dataset gave twice, no modes); false with the
+// The modes' walks told as notices (nodes without data, also kept in the
+// source for the fill, records of nodes that do not exist or that a dataset
+// gave twice, no modes unless the file holds functions); false with the
 // error of the first mode, in the file's order, that does not read.
 bool tell_coverage(const std::vector<CoverageWalk>& walks,
-                   const std::vector<std::atomic<int>>& covering, const UffSource& source, bool en,
-                   std::vector<std::string>& notices, Error& error) {
+                   const std::vector<std::atomic<int>>& covering, UffSource& source, bool en,
+                   bool has_functions, std::vector<std::string>& notices, Error& error) {
     const std::size_t modes = walks.size();
     // The first mode (in the file's order) that does not read is the one told.
     long long unknown = 0;
@@ -375,13 +378,14 @@ bool tell_coverage(const std::vector<CoverageWalk>& walks,
         const long long without = std::count_if(
             covering.begin(), covering.end(),
             [all](const std::atomic<int>& c) { return c.load(std::memory_order_relaxed) != all; });
+        source.nodes_without_data = without;
         if (without > 0) notices.push_back(nodes_without_data_text(en, without));
     }
     if (unknown > 0) notices.push_back(unknown_nodes_text(en, unknown, unknown_labels));
     if (repeated > 0)
         notices.push_back(
             repeated_nodes_text(en, repeated, repeated_label, repeated_dataset, repeated_line));
-    if (source.modes.empty()) notices.push_back(no_modes_text(en));
+    if (source.modes.empty() && !has_functions) notices.push_back(no_modes_text(en));
 
     return true;
 }
@@ -390,7 +394,7 @@ bool tell_coverage(const std::vector<CoverageWalk>& walks,
 // the same pass the phase figures of the complex modes, so the mode list
 // and the report mark them before they are loaded.
 bool count_coverage(const WholeFile& contents, UffSource& source_ref, std::size_t n, bool en,
-                    std::vector<std::string>& notices, Error& error) {
+                    bool has_functions, std::vector<std::string>& notices, Error& error) {
     UffSource* source = &source_ref;
     const std::size_t modes = source->modes.size();
     // The modes are walked side by side: each counts a node once however
@@ -443,7 +447,7 @@ bool count_coverage(const WholeFile& contents, UffSource& source_ref, std::size_
             m.deviation_degrees = quality.deviation_degrees;
         }
     });
-    return tell_coverage(walks, covering, *source, en, notices, error);
+    return tell_coverage(walks, covering, *source, en, has_functions, notices, error);
 }
 
 // Which modes are complex, and their phase figures, as measured at opening.
@@ -526,6 +530,21 @@ bool prepare(const std::string& path, bool en, Prepared& out, std::string& messa
         return false;
     };
     if (!parse(contents.begin(), contents.end(), ParseOptions{}, file, error)) return refuse(error);
+    if (!file.functions.empty()) {
+        FunctionSummary summary;
+        FunctionError function_error;
+        if (!read_functions(contents.begin(), contents.end(), file, out.functions, summary,
+                            function_error)) {
+            message = function_error_text(en, path, function_error);
+            return false;
+        }
+        out.non_finite_values = summary.non_finite;
+        // Read now, no more passed over.
+        const auto is_58 = [](const SkippedDataset& d) { return d.number == 58; };
+        file.skipped.erase(std::remove_if(file.skipped.begin(), file.skipped.end(), is_58),
+                           file.skipped.end());
+        file.read.push_back({58, static_cast<int>(file.functions.size())});
+    }
 
     std::vector<const NodeData*> all_modes;
     for (const NodeData& d : file.node_data)
@@ -549,7 +568,8 @@ bool prepare(const std::string& path, bool en, Prepared& out, std::string& messa
         notices.push_back(stray_lines_text(en, file.stray_lines, file.first_stray_line));
     if (out.lines.empty() && out.faces.empty()) notices.push_back(nodes_as_points_text(en));
     const std::vector<int> kinds = choose_modes(all_modes, en, *source, notices);
-    if (!count_coverage(contents, *source, file.nodes.size(), en, notices, error))
+    if (!count_coverage(contents, *source, file.nodes.size(), en, !out.functions.empty(), notices,
+                        error))
         return refuse(error);
     cut_to_capacities(out, en, notices);
     summarise(file, path, kinds, all_modes.size(), *source);
@@ -578,6 +598,7 @@ int commit(AnimationModel& model, Prepared& prepared, const ReaderContext& conte
     model.line_entry_count = 0;
     model.node_labels.clear();
     model.uff_source.reset();
+    model.measured.reset();
     if (!allocate_node_arrays(model)) {
         report(context.sink, memory_message.pick(context.english_ui));
         model.view_mode = view_nothing;
@@ -629,12 +650,22 @@ int commit(AnimationModel& model, Prepared& prepared, const ReaderContext& conte
     model.node_labels = std::move(prepared.labels);
     model.uff_source = prepared.source;
     if (!prepared.notice.empty()) report(context.sink, prepared.notice);
+    if (!prepared.functions.empty()) {
+        std::string notice, message;
+        if (!measured::attach_functions(model, std::move(prepared.functions), source.path,
+                                        prepared.non_finite_values, context.english_ui, notice,
+                                        message))
+            report(context.sink, message);
+        else if (!notice.empty())
+            report(context.sink, notice);
+    }
     return 1;
 }
 
 bool read_mode(const UffSource& source, int mode, int node_count, float* x, float* y, float* z,
-               float* ix, float* iy, float* iz, Error& error) {
+               float* ix, float* iy, float* iz, Error& error, unsigned char* seen) {
     const std::size_t n = static_cast<std::size_t>(node_count);
+    if (seen) std::fill(seen, seen + n, static_cast<unsigned char>(0));
     std::fill(x, x + n, 0.0f);
     std::fill(y, y + n, 0.0f);
     std::fill(z, z + n, 0.0f);
@@ -673,6 +704,7 @@ bool read_mode(const UffSource& source, int mode, int node_count, float* x, floa
             float re[3], im[3];
             global_translation(source, index, values, m.complex, re, im);
             const std::size_t i = static_cast<std::size_t>(index);
+            if (seen) seen[i] = 1;
             x[i] = re[0];
             y[i] = re[1];
             z[i] = re[2];
@@ -708,13 +740,21 @@ void load_mode_slots(AnimationModel& model, const ReaderContext& context) {
     }
     std::array<Error, shape_slot_count> errors{};
     std::array<bool, shape_slot_count> read{};
+    // Nodes some mode has no data for are filled from the others, slot by
+    // slot, from which nodes the slot's mode covers.
+    const bool fill = source.nodes_without_data > 0 ||
+                      (model.measured && !model.measured->resolved.steps.empty());
+    std::array<std::vector<unsigned char>, shape_slot_count> seen;
+    if (fill)
+        for (int s = 0; s < slots; ++s) seen[static_cast<std::size_t>(s)].resize(stride);
     tbb::parallel_for(0, slots, [&](int s) {
         const std::size_t at = static_cast<std::size_t>(s) * stride;
         read[s] = read_mode(source, mode_of[s], n, model.shape_x.get() + at,
                             model.shape_y.get() + at, model.shape_z.get() + at,
                             complex[s] ? model.shape_imag_x.get() + at : nullptr,
                             complex[s] ? model.shape_imag_y.get() + at : nullptr,
-                            complex[s] ? model.shape_imag_z.get() + at : nullptr, errors[s]);
+                            complex[s] ? model.shape_imag_z.get() + at : nullptr, errors[s],
+                            fill ? seen[static_cast<std::size_t>(s)].data() : nullptr);
     });
     for (int s = 0; s < slots; ++s) {
         if (!read[s]) {
@@ -724,6 +764,9 @@ void load_mode_slots(AnimationModel& model, const ReaderContext& context) {
             return;
         }
     }
+    if (fill)
+        for (int s = 0; s < slots; ++s)
+            measured::fill_shape_slot(model, s, seen[static_cast<std::size_t>(s)].data());
     for (int s = 0; s < slots; ++s) {
         if (!complex[s]) continue;
         model.mode_complex[static_cast<std::size_t>(mode_of[s])] = 1;

@@ -15,6 +15,7 @@
 
 #include "model/animation_model.h"
 #include "model/geometry_reader.h"
+#include "model/measured/measured_functions.h"
 #include "model/uff/uff_file.h"
 #include "model/uff/uff_source.h"
 #include "resources/text.h"
@@ -38,6 +39,9 @@ struct Prepared {
     std::vector<int> lines;      // line table entries (1-based node numbers)
     std::vector<Face> faces;
     std::string notice;  // what the user is told at opening (empty: nothing)
+    // The functions of its datasets 58 (58b), for the model's measured state.
+    std::vector<measured::MeasuredFunction> functions;
+    long long non_finite_values = 0;
 };
 
 // Reads and checks path. False, with message set, when the file cannot be
@@ -59,7 +63,9 @@ void load_mode_slots(AnimationModel& model, const ReaderContext& context);
 // z (node_count each, zero where the file has no data). Imaginary parts go
 // to ix, iy, iz when those are given (zero for real modes). False with
 // error set when the file no longer holds the mode as at opening.
+// With seen given (node_count bytes), each node the mode has a record for
+// is marked 1, the others 0.
 bool read_mode(const UffSource& source, int mode, int node_count, float* x, float* y, float* z,
-               float* ix, float* iy, float* iz, Error& error);
+               float* ix, float* iy, float* iz, Error& error, unsigned char* seen = nullptr);
 
 }  // namespace kinor::uff

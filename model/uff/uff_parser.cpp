@@ -627,6 +627,10 @@ bool parse_datasets(const char* begin, const char* end, const ParseOptions& opti
             if (error.line == 0) error.line = number_line.number;
             return false;
         }
+        if (number == 58)
+            out.functions.push_back({binary, static_cast<std::uint64_t>(number_line.begin - begin),
+                                     static_cast<std::uint64_t>(cursor.position() - begin),
+                                     number_line.number});
     }
     return true;
 }

@@ -36,7 +36,8 @@ struct UffSource {
     std::uint64_t file_size = 0;
     std::int64_t modified_ns = 0;  // the file's modification time at opening
 
-    std::vector<Mode> modes;  // sorted by frequency, at most max_modes
+    std::vector<Mode> modes;           // sorted by frequency, at most max_modes
+    long long nodes_without_data = 0;  // nodes some mode gives no data for
     // The set of shapes shown: its data kind (8 displacement, ...), with
     // spectrum_set added when it is a power spectrum; several_sets when the
     // file holds others (the mode list then names the shown one).

@@ -241,7 +241,7 @@ TEST(UffMessages, OneThingIsCountedInTheSingular) {
     const Case cases[] = {
         {nodes_without_data_text(true, 1), nodes_without_data_text(true, 2),
          nodes_without_data_text(false, 1), nodes_without_data_text(false, 2),
-         "1 node has no shape data; it stays", "2 nodes have no shape data; they stay"},
+         "1 node has no shape data; it is filled", "2 nodes have no shape data; they are filled"},
         {unknown_nodes_text(true, 1, {7}), unknown_nodes_text(true, 2, {7, 8}),
          unknown_nodes_text(false, 1, {7}), unknown_nodes_text(false, 2, {7, 8}),
          "1 shape record names a node the geometry lacks (label 7); it is",

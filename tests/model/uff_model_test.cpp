@@ -8,14 +8,17 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <complex>
 #include <filesystem>
 #include <fstream>
 
 #include "model/file_reader.h"
+#include "model/measured/measured_model.h"
 #include "model/mode_shape_loader.h"
 #include "model/model_messages.h"
 #include "model/model_open.h"
 #include "model/uff/uff_source.h"
+#include "tests/model/measured_fixture.h"
 #include "tests/model/model_test_support.h"
 
 namespace kinor {
@@ -301,7 +304,9 @@ TEST(UffModel, PartialShapesAndTooManyModesAreToldOnce) {
     const std::string& told = o.sink.texts[0];
     EXPECT_NE(told.find("203 modes; the 200 lowest are kept and 3 dropped"), std::string::npos)
         << told;
-    EXPECT_NE(told.find("1 node has no shape data; it stays at rest"), std::string::npos) << told;
+    EXPECT_NE(told.find("1 node has no shape data; it is filled from the others"),
+              std::string::npos)
+        << told;
     EXPECT_NE(told.find("1 shape record names a node the geometry lacks (label 99)"),
               std::string::npos)
         << told;
@@ -309,8 +314,38 @@ TEST(UffModel, PartialShapesAndTooManyModesAreToldOnce) {
     EXPECT_DOUBLE_EQ(o.model.mode_frequency[0], 1.5);
     EXPECT_DOUBLE_EQ(o.model.mode_frequency[199], 300.0);
     o.load_modes();
+    // Node 3 has no data: filled from nodes 1 and 2 (the spline through two
+    // nodes is the line through them), or left at rest without the fill.
+    const std::array<float, 3> first = o.shape(0, 0), second = o.shape(0, 1);
+    EXPECT_NEAR(first[2], 5.0f, 1e-6);
+    EXPECT_NE(o.shape(0, 2), (std::array<float, 3>{0, 0, 0}));
+    EXPECT_EQ(o.model.measured->last_filled, 3);
+    measured::measured_state(o.model).method = measured::FillMethod::none;
+    o.load_modes();
     EXPECT_EQ(o.shape(0, 2), (std::array<float, 3>{0, 0, 0}));
-    EXPECT_NEAR(o.shape(0, 0)[2], 5.0f, 1e-6);
+    EXPECT_EQ(o.shape(0, 0), first);
+    EXPECT_EQ(o.shape(0, 1), second);
+}
+
+// Equations apply to the fitted modes too, also when every node has data:
+// node 3 follows node 1 at half its motion, and node 2 is fixed.
+TEST(UffModel, EquationsApplyToTheFittedModes) {
+    ScratchFolder folder;
+    const std::string text = "    -1\n    15\n" + node_line(1, 0) + node_line(2, 1) +
+                             node_line(3, 2) + "    -1\n" + mode(1, 10, {1, 2, 3});
+    Opened o;
+    o.open(folder.write("three.uff", text));
+    o.load_modes();
+    EXPECT_NEAR(o.shape(0, 2)[2], 5.0f, 1e-6);
+    std::string message;
+    ASSERT_TRUE(measured::load_equations(
+        o.model, folder.write("three.eqn", "3:z = 0.5*1:z\n2:x = 0\n2:y = 0\n2:z = 0\n"), true,
+        message))
+        << message;
+    o.load_modes();
+    EXPECT_NEAR(o.shape(0, 0)[2], 5.0f, 1e-6);  // the largest again after scaling
+    EXPECT_EQ(o.shape(0, 1), (std::array<float, 3>{0, 0, 0}));
+    EXPECT_NEAR(o.shape(0, 2)[2], 2.5f, 1e-6);
 }
 
 TEST(UffModel, AFileThatCannotBeUsedLeavesTheOpenModel) {
@@ -412,6 +447,83 @@ TEST(UffModel, AFileCutWhileItsModesAreReadIsToldAsChanged) {
     EXPECT_EQ(o.model.view_mode, view_node_numbers);
     ASSERT_EQ(o.sink.texts.size(), 1u);
     EXPECT_NE(o.sink.texts[0].find("has changed since it was opened"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kinor
+
+namespace kinor {
+namespace {
+
+// MAC of a complex slot's z (the plate's out-of-plane motion) against a
+// real shape over every node.
+double slot_mac(const AnimationModel& model, int slot, const std::vector<double>& phi) {
+    const std::size_t n = static_cast<std::size_t>(model.node_count);
+    const std::size_t at = static_cast<std::size_t>(slot) * n;
+    std::complex<double> dot = 0;
+    double aa = 0, bb = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::complex<double> v(model.shape_z[at + i],
+                                     model.shape_imag_z ? model.shape_imag_z[at + i] : 0.0f);
+        dot += v * phi[i];
+        aa += std::norm(v);
+        bb += phi[i] * phi[i];
+    }
+    return std::norm(dot) / (aa * bb);
+}
+
+TEST(UffFunctions, OperatingShapesAndPeaksOfTheFileFillTheSlotsWithEquationsApplied) {
+    test::ScratchFolder folder;
+    test::MeasuredPlate plate;
+    plate.nx = 13;
+    plate.ny = 9;
+    Opened o;
+    o.open(folder.write("plate.uff", plate.file()));
+    ASSERT_EQ(o.model.node_count, plate.count());
+    ASSERT_TRUE(o.model.measured && o.model.measured->functions);
+    std::string message;
+    for (std::size_t r = 0; r < plate.modes.size(); ++r) {
+        std::vector<double> phi;
+        for (int label = 1; label <= plate.count(); ++label)
+            phi.push_back(plate.shape(plate.modes[r], label));
+        ASSERT_TRUE(measured::show_ods(o.model, plate.modes[r].hz, true, message)) << message;
+        o.load_modes();
+        ASSERT_EQ(o.model.mode_count, 1);
+        // A third of the plate measured, the rest filled by the spline.
+        EXPECT_GT(slot_mac(o.model, 0, phi), 0.99) << r;
+    }
+    // Equations: node 2 fixed, node 3 following nodes 1 and 4.
+    const std::string equations = folder.write("plate.eqn",
+                                               "2:x = 0\n2:y = 0\n2:z = 0\n"
+                                               "3:z = 0.5*1:z + 0.5*4:z\n");
+    ASSERT_TRUE(measured::load_equations(o.model, equations, true, message)) << message;
+    for (const auto& mode : plate.modes) {
+        ASSERT_TRUE(measured::show_ods(o.model, mode.hz, true, message)) << message;
+        o.load_modes();
+        const auto& z = o.model.shape_z;
+        const auto& iz = o.model.shape_imag_z;
+        EXPECT_EQ(z[1], 0.0f);
+        EXPECT_EQ(iz[1], 0.0f);
+        EXPECT_NEAR(z[2], 0.5f * (z[0] + z[3]), 1e-5f);
+        EXPECT_NEAR(iz[2], 0.5f * (iz[0] + iz[3]), 1e-5f);
+    }
+    EXPECT_FALSE(measured::show_ods(o.model, 60.5, true, message));
+    EXPECT_NE(message.find("outside the band"), std::string::npos) << message;
+
+    ASSERT_TRUE(measured::show_peaks(o.model, 0, true, message)) << message;
+    ASSERT_EQ(o.model.mode_count, 3);
+    for (std::size_t r = 0; r < plate.modes.size(); ++r)
+        EXPECT_NEAR(o.model.mode_frequency[r], plate.modes[r].hz, plate.line_step);
+    o.model.current_mode = 2;
+    o.load_modes();
+    std::vector<double> second;
+    for (int label = 1; label <= plate.count(); ++label)
+        second.push_back(plate.shape(plate.modes[1], label));
+    EXPECT_GT(slot_mac(o.model, 0, second), 0.99);
+    EXPECT_EQ(o.model.mode_complex[1], 1);
+
+    measured::show_fitted(o.model);
+    EXPECT_EQ(o.model.mode_count, 0);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "resources/text_dialogs.h"
 #include "resources/text_export.h"
 #include "resources/text_labels.h"
+#include "resources/text_measured.h"
 #include "resources/text_model.h"
 #include "resources/text_panel.h"
 #include "resources/text_scene.h"
@@ -35,6 +36,37 @@ struct NamedText {
     { #name, text::name, true }
 
 const NamedText kTexts[] = {
+    KINOR_TEXT(menu_fitted_modes),
+    KINOR_TEXT(menu_peaks_as_modes),
+    KINOR_TEXT(menu_fill_shape),
+    KINOR_TEXT(menu_fill_idw),
+    KINOR_TEXT(menu_fill_spline),
+    KINOR_TEXT(menu_fill_none),
+    KINOR_TEXT(menu_unmeasured_nodes),
+    KINOR_TEXT(eq_where),
+    KINOR_TEXT(eq_syntax),
+    KINOR_TEXT(eq_unknown_node),
+    KINOR_TEXT(eq_loop),
+    KINOR_TEXT(eq_twice),
+    KINOR_TEXT(eq_unreadable),
+    KINOR_TEXT(fn_bad_precision),
+    KINOR_TEXT(fn_byte_count),
+    KINOR_TEXT(fn_byte_order),
+    KINOR_TEXT(fn_float_format),
+    KINOR_TEXT(fn_not_increasing),
+    KINOR_TEXT(fn_bad_count),
+    KINOR_TEXT(fn_no_shapes),
+    KINOR_TEXT(fn_notice_head),
+    KINOR_TEXT(fn_unknown_nodes),
+    KINOR_TEXT(fn_other_units),
+    KINOR_TEXT(fn_non_finite),
+    KINOR_TEXT(fn_none_loaded),
+    KINOR_TEXT(fn_outside_band),
+    KINOR_TEXT(fn_no_geometry),
+    KINOR_TEXT(fn_no_peaks),
+    KINOR_TEXT(fn_fill_unknown),
+    KINOR_TEXT(fn_no_reference),
+    KINOR_TEXT(fn_out_of_memory),
     KINOR_TEXT(structure_missing),
     KINOR_TEXT(local_coordinates_missing),
     KINOR_TEXT(local_lines_missing),

@@ -46,6 +46,7 @@ constexpr platform::CommandEntry<ANIVIEW> view_commands[] = {
     {cmd::view_front, cmd::view_isometric, nullptr, &ANIVIEW::OnViewPreset},
     {cmd::fit_all, cmd::fit_all, &ANIVIEW::OnFitAll},
     {cmd::color_legend, cmd::shaded_planes, nullptr, &ANIVIEW::OnToggleViewTool},
+    {cmd::fill_none, cmd::fitted_modes, nullptr, &ANIVIEW::OnMeasuredCommand},
 
     // The part chooser, the plane and display-style dialogs and printing.
     {cmd::display_part, cmd::display_part, &ANIVIEW::OnDisplayPart},
@@ -58,6 +59,7 @@ constexpr platform::UpdateEntry<ANIVIEW> view_updates[] = {
     {cmd::display_part, cmd::display_part, &ANIVIEW::OnUpdateDisplayPart},
     {cmd::realised_shape, cmd::realised_shape, &ANIVIEW::OnUpdateRealisedShape},
     {cmd::color_legend, cmd::shaded_planes, &ANIVIEW::OnUpdateViewTool},
+    {cmd::fill_none, cmd::fitted_modes, &ANIVIEW::OnUpdateMeasuredCommand},
 };
 
 constexpr platform::MessageEntry<ANIVIEW> view_messages[] = {
@@ -66,6 +68,7 @@ constexpr platform::MessageEntry<ANIVIEW> view_messages[] = {
     {view_frame_message, &ANIVIEW::OnHostFrameReport},
     {view_value_message, &ANIVIEW::OnHostValue},
     {view_export_message, &ANIVIEW::OnHostExport},
+    {view_measured_message, &ANIVIEW::OnHostMeasured},
     {ANIVIEW::close_plane_dialog_message, &ANIVIEW::OnClosePlaneDialog},
     {platform::msg::erase_background, &ANIVIEW::OnEraseBkgnd},
 };

@@ -130,6 +130,16 @@ class ANIVIEW : public platform::View {
     // The model written to other files for the host (view_export_message;
     // aniview_model_export.cpp).
     std::intptr_t OnHostExport(std::uintptr_t w, std::intptr_t l);
+    // Measured functions, operating shapes, the fill and the equations
+    // (view_measured_message; aniview_measured.cpp).
+    std::intptr_t OnHostMeasured(std::uintptr_t w, std::intptr_t l);
+    // The shapes read again and painted after a measured change.
+    void reload_measured();
+    // Animation Display > Unmeasured Nodes (34170..34173, the chosen fill
+    // checked), Peaks as Modes (34174) and Fitted Modes (34175; both enabled
+    // with functions loaded).
+    void OnMeasuredCommand(unsigned command);
+    void OnUpdateMeasuredCommand(platform::CommandUpdate& update);
 
     // ---- the parameter panel (aniview_panel.cpp) ----
     // What the view writes into the panel at each restart of the animation

@@ -10,6 +10,7 @@
 #include <cstddef>
 
 #include "interface/command_ids.h"
+#include "resources/text_measured.h"
 #include "resources/text_menu.h"
 #include "resources/text_share.h"
 #include "resources/text_view_tools.h"
@@ -185,6 +186,14 @@ constexpr BilingualMenuEntry main_menu[] = {
         item(cmd::project_view, text::menu_project_view),
         item(cmd::multi_mode, text::menu_multi_mode),
         item(cmd::realised_shape, text::menu_realised_shape),
+        popup(text::menu_unmeasured_nodes),
+            item(cmd::fill_none, text::menu_fill_none),
+            item(cmd::fill_spline, text::menu_fill_spline),
+            item(cmd::fill_idw, text::menu_fill_idw),
+            item(cmd::fill_shape, text::menu_fill_shape),
+        end_popup(),
+        item(cmd::peaks_as_modes, text::menu_peaks_as_modes),
+        item(cmd::fitted_modes, text::menu_fitted_modes),
         separator(),
         item(cmd::next_mode, text::menu_next_mode),
         item(cmd::previous_mode, text::menu_previous_mode),
