@@ -28,6 +28,7 @@ int allocate_node_arrays(AnimationModel& model) {
     invalidate_rest_cache(model);
     model.finished_slots.reset();
     model.mode_file_notice.clear();
+    model.mode_file_nodes.clear();
     model.picked_node = -1;
     for (const Request& request : requests) {
         *request.array = zeroed_array<float>(request.size);
@@ -46,6 +47,7 @@ void release_node_arrays(AnimationModel& model) {
     };
     for (FloatArray* array : arrays) array->reset();
     model.allocated_node_count = 0;
+    model.mode_file_nodes.clear();
     invalidate_rest_cache(model);
     model.finished_slots.reset();
     release_imaginary_arrays(model);

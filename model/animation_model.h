@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -211,6 +212,11 @@ struct AnimationModel {
     // header: Next Mode reloads the same file and must not say it again.
     // Cleared by a new geometry and by a load that finds the file whole.
     std::string mode_file_notice;
+
+    // The node count each mode file's header gave at its first load since
+    // the geometry opened: a file that later gives another was replaced (by
+    // another model's file) and is no longer read. Cleared by a new geometry.
+    std::map<std::string, long long> mode_file_nodes;
 };
 
 // Drops the deformation's cached rest state, so the next frame works it out

@@ -19,7 +19,9 @@ namespace kinor {
 inline constexpr unsigned long long max_input_file_size = 1ULL << 36;
 
 // Why a file was not opened.
-enum class FileRefusal { none, missing, not_regular, too_large };
+// beyond_memory: a file read whole that the machine's memory (or the
+// process's address-space limit) cannot hold.
+enum class FileRefusal { none, missing, not_regular, too_large, beyond_memory };
 
 // What the file was when it was opened.
 struct FileIdentity {

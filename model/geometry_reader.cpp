@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
 #include <string>
@@ -47,6 +48,29 @@ long long line_of_number(const WholeFile& contents, long long index) {
         if (!in.skip_float()) break;
     in.skip_float();
     return line_at(contents.begin(), in.position());
+}
+
+// The line (from 1) of the first number of contents that is not finite.
+long long first_non_finite_line(const WholeFile& contents) {
+    NumberScanner in(contents.begin(), contents.end());
+    for (;;) {
+        const char* before = in.position();
+        float value = 0;
+        if (!in.read_float(value)) return line_at(contents.begin(), before);
+        if (!std::isfinite(value)) return line_at(contents.begin(), in.position());
+    }
+}
+
+// True (and said, naming file) when `count` items of `numbers_each`
+// numbers are out of all proportion to what contents holds.
+bool refused_beyond_file(const ReaderContext& context, const std::string& file, CountKind kind,
+                         int count, unsigned numbers_each, const WholeFile& contents) {
+    if (count <= 0 || !count_beyond_file(std::uint64_t{numbers_each} * static_cast<unsigned>(count),
+                                         contents.size()))
+        return false;
+    report(context.sink,
+           count_beyond_file_text(context.english_ui, file, kind, count, contents.size()));
+    return true;
 }
 
 // Checks the counts of the parts; on refusal reports and returns false.
@@ -174,6 +198,20 @@ int read_structure(AnimationModel& model, const ReaderContext& context) {
     for (int k = 0; k < part_count; ++k)
         for (int column = 0; column < 3; ++column)
             for (int row = 0; row < 3; ++row) in.read_float(t.matrix[row][column][k]);
+    // A part's origin or axes that are not finite would make every node of
+    // the part so: the structure file is named, not the part's coordinates.
+    for (int k = 0; k < part_count; ++k) {
+        bool finite = std::isfinite(t.origin_x[k]) && std::isfinite(t.origin_y[k]) &&
+                      std::isfinite(t.origin_z[k]);
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                finite = finite && std::isfinite(t.matrix[row][column][k]);
+        if (finite) continue;
+        report(context.sink,
+               non_finite_number_text(context.english_ui, file, first_non_finite_line(contents)));
+        clear_counts(model);
+        return 0;
+    }
     contents.close();
 
     if (!counts_accepted(t, part_count, file, context)) {
@@ -222,6 +260,8 @@ bool read_part_coordinates(AnimationModel& model, const ReaderContext& context, 
                         &text::local_coordinates_missing);
         return false;
     }
+    if (refused_beyond_file(context, coordinates, CountKind::nodes, count, 3, contents))
+        return false;
     NumberScanner in(contents.begin(), contents.end());
     for (int i = offset; i < offset + count; ++i) {
         float& x = model.node_x[i];
@@ -278,6 +318,8 @@ bool read_part_lines(AnimationModel& model, const ReaderContext& context, int pa
                                 max_line_entries));
         return false;
     }
+    if (refused_beyond_file(context, line_file, CountKind::line_entries, lines, 1, contents))
+        return false;
     NumberScanner line_in(contents.begin(), contents.end());
     read_line_entries(model, line_in, lines, offset);
     model.line_entry_count += lines;
@@ -320,6 +362,8 @@ int read_parts(AnimationModel& model, const ReaderContext& context) {
         return 1;
     }
     const int lines = model.part_line_count[parts];
+    if (refused_beyond_file(context, extra_file, CountKind::line_entries, lines, 1, extra))
+        return 1;
     if (lines >= 0 && lines <= max_line_entries - model.line_entry_count) {
         NumberScanner in(extra.begin(), extra.end());
         read_line_entries(model, in, lines, 0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/model_messages.h"
+#include "resources/text_files.h"
 
 namespace kinor {
 
@@ -76,6 +77,17 @@ bool read_mode_header(AnimationModel& model, NumberScanner& in, const std::strin
         refuse_mode_file(model, context,
                          count_range_text(context.english_ui, path, CountKind::mode_nodes,
                                           node_total, 1, model.allocated_node_count));
+        return false;
+    }
+    // The file may have been replaced while the model is open (another
+    // model's file copied over it): its records then belong to another
+    // structure, and showing them on this one is wrong without a word.
+    const auto [seen, first] = model.mode_file_nodes.try_emplace(path, node_total);
+    if (!first && seen->second != node_total) {
+        refuse_mode_file(
+            model, context,
+            fill_text(text::mode_file_replaced, context.english_ui,
+                      {path, std::to_string(node_total), std::to_string(seen->second)}));
         return false;
     }
     header = {modes, node_total, six_numbers, node_total * (six_numbers ? 6 : 3)};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 #include "model/number_scanner.h"
 #include "model/result_sources.h"
 #include "model/shape_slots.h"
+#include "resources/text_files.h"
 
 namespace kinor {
 
@@ -34,6 +36,25 @@ struct IndexedLoad {
     int nodes = 0;
     bool six_numbers = false;
 };
+
+// A frequency below zero is no vibration's (a sign lost or added by the
+// program that wrote the file): shown as read, but said, naming the first
+// such mode and how many there are. Empty when there is none.
+std::string negative_frequency_notice(const AnimationModel& model, const std::string& path,
+                                      int modes, bool english_ui, bool first_line) {
+    int first = 0, count = 0;
+    for (int k = 0; k < modes; ++k) {
+        if (!(model.mode_frequency[static_cast<std::size_t>(k)] < 0.0)) continue;
+        if (count++ == 0) first = k + 1;
+    }
+    if (count == 0) return {};
+    char frequency[32];
+    std::snprintf(frequency, sizeof frequency, "%g",
+                  model.mode_frequency[static_cast<std::size_t>(first - 1)]);
+    return (first_line ? "" : "\n") +
+           fill_text(text::negative_frequency, english_ui,
+                     {path, std::to_string(first), frequency, std::to_string(count)});
+}
 
 // Reads the header, parameters and the kept shapes; false when refused.
 // Without an index the whole file is read into memory and scanned from its
@@ -104,11 +125,14 @@ bool read_mode_file(AnimationModel& model, ModeFileBytes& file, const std::strin
     }
     if (refused) return false;
     // Said once per file state, not again on every Next Mode.
-    if (layout.shortfall.empty()) {
+    const std::string notice =
+        layout.shortfall +
+        negative_frequency_notice(model, path, modes, context.english_ui, layout.shortfall.empty());
+    if (notice.empty()) {
         model.mode_file_notice.clear();
-    } else if (layout.shortfall != model.mode_file_notice) {
-        report(context.sink, layout.shortfall);
-        model.mode_file_notice = layout.shortfall;
+    } else if (notice != model.mode_file_notice) {
+        report(context.sink, notice);
+        model.mode_file_notice = notice;
     }
     // Next Mode keeps three of these four modes and needs the one after
     // them (mode 1 after the last): read ahead once the slots are read.

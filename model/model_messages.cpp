@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "resources/text_files.h"
+
 namespace kinor {
 
 namespace {
@@ -37,6 +39,13 @@ std::string count_limit_text(bool english_ui, std::string_view file, CountKind k
     return fill_text(
         text::count_beyond_limit, english_ui,
         {std::string(file), count_name(kind).pick(english_ui), number(value), number(limit)});
+}
+
+std::string count_beyond_file_text(bool english_ui, std::string_view file, CountKind kind,
+                                   long long value, unsigned long long bytes) {
+    return fill_text(text::count_beyond_file, english_ui,
+                     {std::string(file), count_name(kind).pick(english_ui), number(value),
+                      std::to_string(bytes), std::to_string(numbers_held(bytes))});
 }
 
 std::string count_range_text(bool english_ui, std::string_view file, CountKind kind,
@@ -88,6 +97,8 @@ std::string file_refusal_text(bool english_ui, std::string_view file, FileRefusa
         case FileRefusal::too_large:
             return fill_text(text::file_too_large, english_ui,
                              {std::string(file), number(max_input_file_size)});
+        case FileRefusal::beyond_memory:
+            return fill_text(text::file_beyond_memory, english_ui, {std::string(file)});
         case FileRefusal::none:
         case FileRefusal::missing:
             break;

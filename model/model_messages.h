@@ -30,6 +30,23 @@ std::string count_limit_text(bool english_ui, std::string_view file, CountKind k
 // "File F: the mode count 0 lies outside 1 to 200." and its Chinese twin.
 std::string count_range_text(bool english_ui, std::string_view file, CountKind kind,
                              long long value, long long low, long long high);
+// The most numbers a file of `bytes` bytes can hold: each takes a digit and
+// a separator (the last no separator).
+inline unsigned long long numbers_held(unsigned long long bytes) { return (bytes + 1) / 2; }
+// True when a file of `bytes` bytes is out of all proportion to a count that
+// needs `numbers` numbers: more than twice what it can hold (and a few).
+// A file that ends early, as one cut in a copy, still has what it holds
+// read; a count no prefix of a real file could carry (50 million planes in
+// 30 bytes) is damage, and the arrays it asks for are never made.
+inline bool count_beyond_file(unsigned long long numbers, unsigned long long bytes) {
+    return numbers > 2 * numbers_held(bytes) + 16;
+}
+// "File F: the plane count 50000000 cannot be right: its 30 bytes hold at
+// most 15 numbers." and its Chinese twin: for a count whose numbers the
+// file is too small to hold.
+std::string count_beyond_file_text(bool english_ui, std::string_view file, CountKind kind,
+                                   long long value, unsigned long long bytes);
+
 // "File F: the part count -1 is negative." and its Chinese twin.
 std::string negative_count_text(bool english_ui, std::string_view file, CountKind kind,
                                 long long value);

@@ -1,8 +1,10 @@
 #include "model/model_open.h"
 
 #include <array>
+#include <cstdint>
 #include <new>
 
+#include "model/address_space.h"
 #include "model/display_style.h"
 #include "model/model_messages.h"
 #include "model/uff/uff_model.h"
@@ -25,6 +27,27 @@ void show_whole_structure(AnimationModel& model) {
     model.selected_part = 0;
     model.part_node_begin = 0;
     model.part_node_end = model.node_count;
+}
+
+// A model of nothing: after a refused or failed geometry nothing of the
+// previous model (its line table, its planes) stays beside the new counts.
+void empty_model(AnimationModel& model) {
+    release_node_arrays(model);
+    release_plane_arrays(model);
+    model.part_count = 0;
+    model.node_count = 0;
+    model.line_entry_count = 0;
+    model.line_table.clear();
+    model.plane_count = 0;
+    model.plane_point_total = 0;
+    model.node_labels.clear();
+    model.view_mode = view_nothing;
+}
+
+// The bytes the node arrays of `nodes` nodes take (allocate_node_arrays).
+std::uint64_t node_array_bytes(int nodes) {
+    const std::uint64_t n = nodes > 0 ? static_cast<std::uint64_t>(nodes) : 0;
+    return (12 * n + std::uint64_t{shape_slot_count} * 4 * n) * sizeof(float);
 }
 
 }  // namespace
@@ -106,9 +129,11 @@ int load_geometry_unguarded(AnimationModel& model, const ReaderContext& context,
     int nodes = 0;
     for (int k = 0; k < model.part_count; ++k) nodes += model.part_node_count[k];
     model.node_count = nodes;
-    if (!allocate_node_arrays(model)) {
+    // Asked only when they can fit: under an address-space limit a request
+    // the system grants may still leave nothing for the drawing.
+    if (!memory_allows(node_array_bytes(nodes)) || !allocate_node_arrays(model)) {
+        empty_model(model);
         report(context.sink, memory_message.pick(context.english_ui));
-        model.view_mode = view_nothing;
         return 0;
     }
     if (!read_parts(model, context)) {
@@ -126,14 +151,7 @@ int load_geometry_from(AnimationModel& model, const ReaderContext& context,
     } catch (const std::bad_alloc&) {
         // Memory ran out on the way (a reader's buffer, a message text): the
         // model is left as empty as after a refused file, and the user is told.
-        release_node_arrays(model);
-        release_plane_arrays(model);
-        model.part_count = 0;
-        model.node_count = 0;
-        model.line_entry_count = 0;
-        model.plane_count = 0;
-        model.plane_point_total = 0;
-        model.view_mode = view_nothing;
+        empty_model(model);
         report_out_of_memory(context.sink, context.english_ui, memory_message);
         return 0;
     }

@@ -67,9 +67,19 @@ void read_plane_file(AnimationModel& model, const std::string& path, const Reade
         return refuse_planes(model, context,
                              count_limit_text(english, path, CountKind::plane_points,
                                               model.plane_point_total, max_plane_entries));
+    // Each plane takes its point count and colour: a plane count the file
+    // cannot hold (a 30-byte file of 50 million planes) is damage, not room
+    // to make. The point total only sizes the arrays (the planes' own counts
+    // make them grow): room beyond what the file can hold is not made.
+    const unsigned long long held = numbers_held(contents.size());
+    if (count_beyond_file(2ULL + 2ULL * static_cast<unsigned>(model.plane_count), contents.size()))
+        return refuse_planes(model, context,
+                             count_beyond_file_text(english, path, CountKind::planes,
+                                                    model.plane_count, contents.size()));
+    const int announced_points =
+        static_cast<int>(std::min<unsigned long long>(model.plane_point_total, held));
     if (!allocate_plane_arrays(
-            model,
-            initial_size(plane_points_capacity_for(model.node_count), model.plane_point_total),
+            model, initial_size(plane_points_capacity_for(model.node_count), announced_points),
             initial_size(plane_capacity_for(model.node_count), model.plane_count))) {
         model.plane_count = 0;
         model.plane_point_total = 0;
@@ -111,12 +121,7 @@ int write_plane_file(const AnimationModel& model) {
     return write_plane_file_to(model, plane_file_path(model.base_path));
 }
 
-int write_plane_file_to(const AnimationModel& model, const std::string& path) {
-    if (!model.plane_points || !model.plane_point_count || !model.plane_color) return 0;
-    AtomicFile file;
-    if (file.open(path) != 0) return 0;
-    std::FILE* out = file.stream();
-    if (!out) return 0;
+void print_plane_file(const AnimationModel& model, std::FILE* out) {
     std::fprintf(out, "%d\n", model.plane_count);
     std::fprintf(out, "%d", model.plane_point_total);
     const int planes =
@@ -129,6 +134,15 @@ int write_plane_file_to(const AnimationModel& model, const std::string& path) {
              ++p, ++next)
             std::fprintf(out, "%d ", model.plane_points[next]);
     }
+}
+
+int write_plane_file_to(const AnimationModel& model, const std::string& path) {
+    if (!model.plane_points || !model.plane_point_count || !model.plane_color) return 0;
+    AtomicFile file;
+    if (file.open(path) != 0) return 0;
+    std::FILE* out = file.stream();
+    if (!out) return 0;
+    print_plane_file(model, out);
     return file.commit() ? 1 : 0;
 }
 

@@ -2,6 +2,7 @@
 // point count, its colour in hexadecimal and its global node numbers.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 #include "model/animation_model.h"
@@ -21,5 +22,7 @@ void read_plane_file(AnimationModel& model, const std::string& path, const Reade
 int write_plane_file(const AnimationModel& model);
 // The same file under another name (a model written elsewhere).
 int write_plane_file_to(const AnimationModel& model, const std::string& path);
+// The file's text into out (the plane set must be there).
+void print_plane_file(const AnimationModel& model, std::FILE* out);
 
 }  // namespace kinor

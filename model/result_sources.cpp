@@ -42,6 +42,11 @@ bool read_temperature_list(const std::string& file, std::vector<double>& values,
         report(context.sink, count_limit_text(context.english_ui, file, CountKind::temperatures,
                                               count, max_temperature_divisions));
         count = 0;
+    } else if (count_beyond_file(1ULL + static_cast<unsigned>(count), contents.size())) {
+        report(context.sink,
+               count_beyond_file_text(context.english_ui, file, CountKind::temperatures, count,
+                                      contents.size()));
+        count = 0;
     }
     values.assign(static_cast<std::size_t>(count), 0.0);
     for (double& value : values)

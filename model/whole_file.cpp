@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "model/address_space.h"
+
 namespace kinor {
 
 bool WholeFile::open(const std::string& path) {
@@ -19,6 +21,13 @@ bool WholeFile::open(const std::string& path) {
     identity_ = reader.identity();
     const auto size = static_cast<std::size_t>(reader.size());
     if (size == 0) return true;
+    // Asked only when it can fit: a padded file of gigabytes is refused by
+    // name rather than taking the memory the model and the drawing need.
+    if (!memory_allows(size)) {
+        refusal_ = FileRefusal::beyond_memory;
+        identity_ = FileIdentity{};
+        return false;
+    }
     bytes_ = std::make_unique_for_overwrite<char[]>(size);
     // A large file is read in pieces side by side: copying it (and the
     // memory's first touch) then goes at the speed of several cores.

@@ -16,7 +16,8 @@ namespace kinor {
 class WholeFile {
   public:
     // Opens path and reads it; false when the file cannot be opened for
-    // reading, is not a regular file or is too large (refusal() says which).
+    // reading, is not a regular file, is too large or more than the memory
+    // left can hold (refusal() says which).
     // A file cut while it is read holds the bytes that were still there.
     bool open(const std::string& path);
     FileRefusal refusal() const { return refusal_; }

@@ -5,6 +5,7 @@
 
 #include "interface/command_ids.h"
 #include "interface/host_application.h"
+#include "model/address_space.h"
 #include "model/module_state.h"
 #include "module/modal_doc.h"
 #include "platform/doc_template.h"
@@ -16,6 +17,9 @@ extern "C" __attribute__((visibility("default"))) void InitkinorDLL() noexcept {
         kinor::HostValues* host = kinor::host_values();
         platform::Application* app = platform::current_application();
         if (host == nullptr || app == nullptr) return;
+        // Under an address-space limit, fewer worker threads than cores: a
+        // thread that cannot start ends the whole process.
+        kinor::limit_worker_threads();
         // A host session starts from the values of a fresh load, also when
         // the system kept the module's code loaded after the last host
         // unloaded it (a thread of a pool it used keeps a library mapped):

@@ -1,5 +1,8 @@
 #include "platform/application.h"
 
+#include <cstdio>
+#include <new>
+
 #include "platform/deferred_delete.h"
 #include "platform/doc_template.h"
 
@@ -21,9 +24,20 @@ Application::Application() {
 }
 
 Application::~Application() {
-    close_all_documents();
+    // Closing the windows allocates (lists, texts). A destructor that throws
+    // ends the process, also while an exception is already on its way out:
+    // with memory gone, the windows are left to the process's end instead.
+    try {
+        close_all_documents();
+    } catch (const std::bad_alloc&) {
+        std::fputs("out of memory while closing the windows\n", stderr);
+    }
     templates_.clear();
-    collect_destroyed_objects();
+    try {
+        collect_destroyed_objects();
+    } catch (const std::bad_alloc&) {
+        std::fputs("out of memory while closing the windows\n", stderr);
+    }
     if (current() == this) current() = nullptr;
 }
 

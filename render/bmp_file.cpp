@@ -35,12 +35,16 @@ namespace {
 bool start_bmp_file(AtomicFile& file, const std::string& path, long long h, long long n) {
     const long long file_size = bmp_file_header_size + h + n;
     if (file_size > 0xFFFFFFFFLL) return false;
-    if (file.open(path) != 0) return false;
+    if (file.open(path) != 0) return false;  // file.error() tells why
     std::uint8_t file_header[bmp_file_header_size] = {'B', 'M'};
     write_u32le(file_header + 2, static_cast<std::uint32_t>(file_size));
     write_u32le(file_header + 10, static_cast<std::uint32_t>(bmp_file_header_size + h));
     return file.write(file_header, sizeof file_header);
 }
+
+// What a failed write returns: the file's error (an errno or the atomic
+// file's own), or -1 when the picture itself could not be written.
+int failure_code(const AtomicFile& file) { return file.error() > 0 ? file.error() : -1; }
 
 }  // namespace
 
@@ -60,7 +64,7 @@ int write_bmp_file(const std::string& path, std::span<const std::uint8_t> header
                          file.write(header_block.data(), static_cast<std::size_t>(h)) &&
                          file.write(pixels.data(), static_cast<std::size_t>(n));
     // Nothing replaces the old file unless all of it reached the disk.
-    return written && file.commit() ? 0 : -1;
+    return written && file.commit() ? 0 : failure_code(file);
 }
 
 int write_packed_dib_file(const std::string& path, std::span<const std::uint8_t> packed_dib) {
@@ -92,7 +96,7 @@ int write_bgr_bmp_file(const std::string& path, const BgrPicture& picture,
     AtomicFile file;
     bool written =
         start_bmp_file(file, path, bitmap_info_header_size, n) && file.write(info, sizeof info);
-    if (!has_pixels) return written && file.commit() ? 0 : -1;
+    if (!has_pixels) return written && file.commit() ? 0 : failure_code(file);
     const std::size_t padding = (row_bytes + 3) / 4 * 4 - row_bytes;
     if (padding == 0 && picture.row_bytes == row_bytes) {
         // The rows lie as the file stores them.
@@ -106,7 +110,7 @@ int write_bgr_bmp_file(const std::string& path, const BgrPicture& picture,
                       file.write(zeros, padding);
         }
     }
-    return written && file.commit() ? 0 : -1;
+    return written && file.commit() ? 0 : failure_code(file);
 }
 
 }  // namespace kinor

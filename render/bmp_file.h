@@ -25,9 +25,10 @@ long long bmp_pixel_bytes(const BitmapInfoHeader& header);
 
 // Writes "BM", the file size, the pixel offset, the header block's first
 // bmp_header_size bytes and the pixel bytes to `path`, replacing any file
-// there only once the whole file is written. Returns 0, or -1 when the file
-// cannot be written (an existing file then stays as it was) or the blocks
-// are shorter than their header says.
+// there only once the whole file is written. Returns 0; the failure's error
+// (an errno or the atomic file's own, above 0; file_error_reason tells it)
+// when the file cannot be written (an existing file then stays as it was);
+// -1 when the blocks are shorter than their header says.
 int write_bmp_file(const std::string& path, std::span<const std::uint8_t> header_block,
                    std::span<const std::uint8_t> pixels);
 
@@ -39,9 +40,10 @@ int write_packed_dib_file(const std::string& path, std::span<const std::uint8_t>
 // Writes the picture as an uncompressed 24-bit BMP (rows padded to 4 bytes)
 // stating `pixels_per_metre` both ways, to `path`, whole or not at all as
 // write_bmp_file does. An empty picture of 0 rows or columns is a file of
-// headers only. Returns 0, or -1 when the file cannot be written, the
-// picture's sizes are negative, its rows are closer than 3 x width bytes or
-// missing, or the file would exceed 2^32 bytes.
+// headers only. Returns 0, the error of a file that cannot be written as
+// write_bmp_file does, or -1 when the picture's sizes are negative, its rows
+// are closer than 3 x width bytes or missing, or the file would exceed 2^32
+// bytes.
 int write_bgr_bmp_file(const std::string& path, const BgrPicture& picture,
                        std::int32_t pixels_per_metre);
 

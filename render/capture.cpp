@@ -11,6 +11,7 @@
 #include "render/bmp_file.h"
 #include "render/png_file.h"
 #include "resources/text_capture.h"
+#include "resources/text_files.h"
 
 namespace kinor {
 
@@ -102,6 +103,19 @@ std::vector<std::uint8_t> packed_dib(const CapturedBitmap& bitmap) {
     return block;
 }
 
+namespace {
+
+// "Save Bitmap Failure!", then the file and why, where the writer knows it.
+std::string save_failure_text(const std::string& path, int error, bool english_ui) {
+    std::string text = text::save_bitmap_failure.pick(english_ui);
+    if (error > 0)
+        text += "\n" + fill_text(text::save_bitmap_failure_reason, english_ui,
+                                 {path, file_error_reason(error, english_ui)});
+    return text;
+}
+
+}  // namespace
+
 bool serve_bitmap_request(const std::string& save_path, bool english_ui,
                           const std::function<void(const char*)>& report,
                           const std::function<void(std::vector<std::uint8_t>)>& put_on_clipboard,
@@ -116,15 +130,18 @@ bool serve_bitmap_request(const std::string& save_path, bool english_ui,
         std::string reason;
         const std::optional<std::vector<std::uint8_t>> png =
             encode_png(picture_of(*bitmap), reason);
-        if (!png || write_file_atomically(save_path, png->data(), png->size()) != 0) {
-            report(text::save_bitmap_failure.pick(english_ui));
+        const int error = png ? write_file_atomically(save_path, png->data(), png->size()) : -1;
+        if (error != 0) {
+            report(save_failure_text(save_path, error, english_ui).c_str());
             return false;
         }
         return true;
     }
     if (!save_path.empty()) {
-        if (write_bmp_file(save_path, bitmap->header_block(), bitmap->pixel_block()) != 0) {
-            report(text::save_bitmap_failure.pick(english_ui));
+        if (const int error =
+                write_bmp_file(save_path, bitmap->header_block(), bitmap->pixel_block());
+            error != 0) {
+            report(save_failure_text(save_path, error, english_ui).c_str());
             return false;
         }
         return true;

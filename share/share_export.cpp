@@ -122,9 +122,10 @@ ExportResult write_shared(const GlbScene& scene, ShareFormat format, const std::
     if (glb_size(scene) > 0xFFFFFFF0ull)
         return failure(path, text::share_too_large.pick(english_ui));
     AtomicFile file;
-    if (const int error = file.open(path); error != 0) return failure(path, std::strerror(error));
+    if (const int error = file.open(path); error != 0)
+        return failure(path, file_error_reason(error, english_ui));
     if (!write_scene(scene, format, player, english_ui, file) || !file.commit())
-        return failure(path, std::strerror(file.error() != 0 ? file.error() : EIO));
+        return failure(path, file_error_reason(file.error(), english_ui));
     return {ExportStatus::written, {}, {}, {}};
 }
 
@@ -277,7 +278,7 @@ ExportResult export_all_modes_shared(AnimationModel& model, ShareFormat format,
                                      std::pair{"modes.json", modes_json(model, files)}}) {
         const std::string path = (base / file).string();
         if (const int e = write_file_atomically(path, text.data(), text.size()); e != 0)
-            return failure(path, std::strerror(e));
+            return failure(path, file_error_reason(e, english_ui));
     }
     return result;
 }

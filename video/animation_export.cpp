@@ -36,7 +36,7 @@ ExportResult failure(const std::string& path, const BilingualText& reason) {
             .own_reason = reason};
 }
 
-std::string errno_text(int error) { return std::strerror(error); }
+std::string errno_text(int error) { return file_error_reason(error, true); }
 
 // The mode data must be there before the first render: a structure view
 // never loaded the shapes, and a pending restart would reload them (and
@@ -58,12 +58,6 @@ std::string exact_number(double value) {
 }
 
 int listed_modes(const AnimationModel& model) { return std::clamp(model.mode_count, 0, max_modes); }
-
-ExportResult write_text_file(const std::string& path, const std::string& text) {
-    if (const int error = write_file_atomically(path, text.data(), text.size()); error != 0)
-        return failure(path, errno_text(error));
-    return {ExportStatus::written, {}, {}};
-}
 
 }  // namespace
 
@@ -108,8 +102,11 @@ void ExportViewState::restore(AnimationModel& model) const {
     model.timer_running = 0;
 }
 
-ExportResult export_picture(AnimationModel& model, const std::string& path,
-                            const ExportServices& services, int steps_before) {
+namespace {
+
+// The picture of export_picture into file, not yet committed.
+ExportResult picture_into(AnimationModel& model, const std::string& path, AtomicFile& file,
+                          const ExportServices& services, int steps_before) {
     make_mode_data_current(model, services);
     if (!is_still_view_mode(model.view_mode)) {
         model.view_mode = view_video;
@@ -121,14 +118,57 @@ ExportResult export_picture(AnimationModel& model, const std::string& path,
     std::string reason;
     const std::optional<std::vector<std::uint8_t>> png = encode_png(picture_of(*picture), reason);
     if (!png) return failure(path, reason);
-    if (const int error = write_file_atomically(path, png->data(), png->size()); error != 0)
-        return failure(path, errno_text(error));
+    if (!file.write(png->data(), png->size())) return failure(path, errno_text(file.error()));
     services.progress(steps_before + 1);
     return {ExportStatus::written, {}, {}};
 }
 
+// The clip of export_clip into file, not yet committed.
+ExportResult clip_into(AnimationModel& model, AnimationFormat format, const std::string& path,
+                       AtomicFile& file, int swings, const ExportServices& services,
+                       int steps_before);
+
+// Opens file for path and fills it; then commits it, unless a set does.
+template <class Fill>
+ExportResult written_whole(const std::string& path, AtomicFileSet* set, Fill fill) {
+    AtomicFile single;
+    AtomicFile* file = &single;
+    if (set != nullptr) {
+        file = set->add(path);
+        if (file == nullptr) return failure(path, errno_text(set->error()));
+    } else if (const int error = single.open(path); error != 0) {
+        return failure(path, errno_text(error));
+    }
+    ExportResult result = fill(*file);
+    if (result.status != ExportStatus::written) {
+        file->discard();
+        return result;
+    }
+    if (set == nullptr && !single.commit()) return failure(path, errno_text(single.error()));
+    return result;
+}
+
+}  // namespace
+
+ExportResult export_picture(AnimationModel& model, const std::string& path,
+                            const ExportServices& services, int steps_before) {
+    return written_whole(path, nullptr, [&](AtomicFile& file) {
+        return picture_into(model, path, file, services, steps_before);
+    });
+}
+
 ExportResult export_clip(AnimationModel& model, AnimationFormat format, const std::string& path,
                          int swings, const ExportServices& services, int steps_before) {
+    return written_whole(path, nullptr, [&](AtomicFile& file) {
+        return clip_into(model, format, path, file, swings, services, steps_before);
+    });
+}
+
+namespace {
+
+ExportResult clip_into(AnimationModel& model, AnimationFormat format, const std::string& path,
+                       AtomicFile& file, int swings, const ExportServices& services,
+                       int steps_before) {
     make_mode_data_current(model, services);
     model.view_mode = view_video;
     const int speed = half_swing(model);
@@ -141,11 +181,9 @@ ExportResult export_clip(AnimationModel& model, AnimationFormat format, const st
         return failure(path, text::export_no_picture);
     const int width = picture->width, height = picture->height;
 
-    AtomicFile file;
-    if (const int error = file.open(path); error != 0) return failure(path, errno_text(error));
     // The writer converts and encodes a picture while the next is painted.
     const auto writer = std::make_unique<WriterThread>(make_animation_writer(format));
-    if (!writer->open(file.temporary_path(), width, height, clip_frame_ms))
+    if (!writer->open(file.writable_path(), width, height, clip_frame_ms))
         return failure(path, writer->error());
     bool rising = true;
     for (int index = 0; index < pictures; ++index) {
@@ -160,14 +198,20 @@ ExportResult export_clip(AnimationModel& model, AnimationFormat format, const st
             return {ExportStatus::cancelled, {}, {}};  // the temporary goes with `file`
     }
     if (!writer->finish()) return failure(path, writer->error());
-    if (!file.commit()) return failure(path, errno_text(file.error()));
     return {ExportStatus::written, {}, {}};
 }
 
+}  // namespace
+
 std::string mode_file_name(int mode, double frequency_hz, ExportKind kind) {
     char name[96];
-    if (std::isfinite(frequency_hz))
+    // A frequency beyond any structure's (a damaged file's 1e100) in
+    // exponent form, so the name stays short and keeps its extension.
+    if (std::isfinite(frequency_hz) && std::fabs(frequency_hz) < 1e9)
         std::snprintf(name, sizeof name, "mode%02d_%.3fHz.%s", mode, frequency_hz,
+                      export_kind_extension(kind));
+    else if (std::isfinite(frequency_hz))
+        std::snprintf(name, sizeof name, "mode%02d_%.3eHz.%s", mode, frequency_hz,
                       export_kind_extension(kind));
     else
         std::snprintf(name, sizeof name, "mode%02d.%s", mode, export_kind_extension(kind));
@@ -225,6 +269,9 @@ ExportResult export_all_modes(AnimationModel& model, ExportKind kind, const std:
                      : failure(folder, text::export_not_a_folder);
 
     const int steps_per_mode = export_steps(model, kind, swings, 1);
+    // Every file is written before any is renamed into place: a failure or a
+    // cancel leaves the folder as it was, not a mix of this run and the last.
+    AtomicFileSet set;
     std::vector<ExportedMode> files;
     for (int mode = 1; mode <= modes; ++mode) {
         if (!services.progress(steps_per_mode * (mode - 1)))
@@ -236,20 +283,32 @@ ExportResult export_all_modes(AnimationModel& model, ExportKind kind, const std:
             mode_file_name(mode, model.mode_frequency[static_cast<std::size_t>(mode - 1)], kind);
         const std::string path = (std::filesystem::path(folder) / name).string();
         const int before = steps_per_mode * (mode - 1);
-        ExportResult result =
-            kind == ExportKind::png
-                ? export_picture(model, path, services, before)
-                : export_clip(model,
-                              kind == ExportKind::gif ? AnimationFormat::gif : AnimationFormat::mp4,
-                              path, swings, services, before);
+        ExportResult result = written_whole(path, &set, [&](AtomicFile& file) {
+            return kind == ExportKind::png
+                       ? picture_into(model, path, file, services, before)
+                       : clip_into(
+                             model,
+                             kind == ExportKind::gif ? AnimationFormat::gif : AnimationFormat::mp4,
+                             path, file, swings, services, before);
+        });
         if (result.status != ExportStatus::written) return result;
         files.push_back({name, collinearity});
     }
     const std::filesystem::path base(folder);
-    if (ExportResult r = write_text_file((base / "modes.csv").string(), modes_csv(model, files));
+    const auto table = [&](const std::string& path, const std::string& text) {
+        return written_whole(path, &set, [&](AtomicFile& file) {
+            if (!file.write(text)) return failure(path, errno_text(file.error()));
+            return ExportResult{ExportStatus::written, {}, {}};
+        });
+    };
+    if (ExportResult r = table((base / "modes.csv").string(), modes_csv(model, files));
         r.status != ExportStatus::written)
         return r;
-    return write_text_file((base / "modes.json").string(), modes_json(model, files));
+    if (ExportResult r = table((base / "modes.json").string(), modes_json(model, files));
+        r.status != ExportStatus::written)
+        return r;
+    if (!set.commit()) return failure(set.failed_path(), errno_text(set.error()));
+    return {ExportStatus::written, {}, {}};
 }
 
 }  // namespace kinor

@@ -103,7 +103,8 @@ std::string modes_json(const AnimationModel& model, const std::vector<ExportedMo
 
 // Every mode in turn, as pictures or clips in `folder` (made when missing),
 // then modes.csv and modes.json there. Stops at the first failure or
-// cancel; the files of the modes before it stay.
+// cancel, and then replaces no file: every file is renamed into place only
+// when all are written.
 ExportResult export_all_modes(AnimationModel& model, ExportKind kind, const std::string& folder,
                               int swings, const ExportServices& services);
 

@@ -85,9 +85,11 @@ std::uint32_t AviWriter::stream_length(int stream) const {
 
 bool AviWriter::open(const std::string& path) {
     if (file_ != nullptr) return fail("an AVI file is already open");
-    if (output_.open(path) != 0 || (file_ = output_.stream()) == nullptr) {
+    if (const int error = output_.open(path); error != 0 || (file_ = output_.stream()) == nullptr) {
+        const int reason = error != 0 ? error : output_.error();
         output_.discard();
-        return fail("cannot create " + path);
+        file_ = nullptr;
+        return fail("cannot create " + path + ": " + file_error_reason(reason, true));
     }
     streams_.clear();
     index_.clear();

@@ -96,7 +96,10 @@ bool open_recording(AviWriter& writer, const RecordingParameters& recording,
                     const std::string& path, const RgbaPicture* picture,
                     const VideoExportServices& services, RecordingMessages& messages,
                     RecordingStreams& streams) {
-    if (!writer.open(path)) return messages.failed(text::video_file_open_failed.english);
+    // The old program's words, then which file and why.
+    if (!writer.open(path))
+        return messages.failed(std::string(text::video_file_open_failed.english) + "\n" +
+                               writer.error());
 
     if (picture == nullptr) return messages.failed(text::video_stream_create_failed.english);
     const BitmapInfoHeader input = capture_bitmap_header(picture->width, picture->height);

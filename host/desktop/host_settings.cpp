@@ -1,6 +1,10 @@
 #include "host/desktop/host_settings.h"
 
+#include <sys/stat.h>
+
 #include <QStringList>
+#include <QTemporaryDir>
+#include <cstdio>
 
 namespace kinor_hosts::desktop {
 
@@ -40,6 +44,20 @@ QString color_text(std::uint32_t c) {
 }  // namespace
 
 std::unique_ptr<QSettings> open_settings(const std::string& path) {
+    struct stat info {};
+    if (!path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) &&
+        !S_ISDIR(info.st_mode)) {
+        // A device (/dev/null), FIFO or socket: reading it could block or
+        // never end, and the settings written back would replace the node.
+        // The values live in a private file that goes at exit.
+        std::fprintf(stderr,
+                     "kinor-host: settings %s: not a regular file (a device, FIFO or socket): "
+                     "nothing is read from it and no setting is kept\n",
+                     path.c_str());
+        static QTemporaryDir scratch;
+        return std::make_unique<QSettings>(scratch.filePath("kinor-host.ini"),
+                                           QSettings::IniFormat);
+    }
     if (!path.empty())
         return std::make_unique<QSettings>(QString::fromStdString(path), QSettings::IniFormat);
     return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "kinor",

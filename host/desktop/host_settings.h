@@ -12,7 +12,9 @@
 namespace kinor_hosts::desktop {
 
 // The settings file: `path` when given, else the user's own file in the
-// configuration folder (~/.config/kinor/kinor-host.ini).
+// configuration folder (~/.config/kinor/kinor-host.ini). A path naming a
+// device, FIFO or socket is never read or written: the user is told once and
+// the values of this run are kept nowhere.
 std::unique_ptr<QSettings> open_settings(const std::string& path);
 
 // Reads the values; missing or unusable entries keep their defaults and are

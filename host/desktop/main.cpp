@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -247,8 +248,12 @@ int run(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     kinor_hosts::keep_freed_memory_for_reuse();
+    kinor_hosts::fit_threads_to_address_space();
     try {
         return run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // Memory the module or the GL driver could not get on the way.
+        std::fprintf(stderr, "kinor-host: out of memory\n");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kinor-host: %s\n", e.what());
     } catch (...) {

@@ -17,6 +17,7 @@
 #include "host/render/actions_video.h"
 #include "host/render/actions_view.h"
 #include "host/render/script_numbers.h"
+#include "host/render/write_failure.h"
 #include "interface/host_application.h"
 #include "model/atomic_file.h"
 
@@ -111,8 +112,9 @@ Result do_dump_model(RenderHost& host, const Action& a) {
     std::string json;
     if (Result e = view_report(host, kinor::ViewReport::model_json, json)) return e;
     const std::string text = json + '\n';
-    if (kinor::write_file_atomically(a.rest, text.data(), text.size()) != 0)
-        return "cannot write " + a.rest;
+    if (const int error = kinor::write_file_atomically(a.rest, text.data(), text.size());
+        error != 0)
+        return cannot_write(a.rest, error);
     return std::nullopt;
 }
 

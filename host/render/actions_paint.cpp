@@ -10,6 +10,7 @@
 #include <limits>
 #include <vector>
 
+#include "host/render/write_failure.h"
 #include "interface/command_ids.h"
 #include "interface/host_application.h"
 #include "model/atomic_file.h"
@@ -77,8 +78,8 @@ Result write_front_buffer(platform::GlSurface& surface, const std::string& path)
         }
     // OpenGL reads the bottom row first, as a BgrPicture holds it.
     const kinor::BgrPicture picture{bgr.data(), width, height, static_cast<std::size_t>(width) * 3};
-    if (kinor::write_bgr_bmp_file(path, picture, pixels_per_metre) != 0)
-        return "cannot write " + path;
+    if (const int error = kinor::write_bgr_bmp_file(path, picture, pixels_per_metre); error != 0)
+        return cannot_write(path, error);
     return std::nullopt;
 }
 
@@ -145,7 +146,8 @@ Result do_copy(RenderHost& host, const Action& a) {
     view->update_window();
     const auto dib = clipboard.get(platform::ClipboardFormat::dib);
     if (!dib || dib->size() < 40) return std::string("the clipboard holds no picture");
-    if (kinor::write_packed_dib_file(a.rest, *dib) != 0) return "cannot write " + a.rest;
+    if (const int error = kinor::write_packed_dib_file(a.rest, *dib); error != 0)
+        return cannot_write(a.rest, error);
     return std::nullopt;
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "host/render/script_numbers.h"
+#include "host/render/write_failure.h"
 #include "interface/host_application.h"
 #include "model/atomic_file.h"
 
@@ -19,8 +20,8 @@ std::optional<std::string> write_frame(RenderHost& host, kinor::FrameReport& rep
                            reinterpret_cast<std::intptr_t>(&report)) != 1)
         return std::string("the animation view gave no frame data");
     const std::string text = report.json + '\n';
-    if (kinor::write_file_atomically(path, text.data(), text.size()) != 0)
-        return "cannot write " + path;
+    if (const int error = kinor::write_file_atomically(path, text.data(), text.size()); error != 0)
+        return cannot_write(path, error);
     return std::nullopt;
 }
 

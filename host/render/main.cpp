@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -160,8 +161,12 @@ int run(const std::vector<std::string>& args) {
 
 int main(int argc, char** argv) {
     kinor_hosts::keep_freed_memory_for_reuse();
+    kinor_hosts::fit_threads_to_address_space();
     try {
         return run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const std::bad_alloc&) {
+        // Memory the module or the GL driver could not get on the way.
+        std::fprintf(stderr, "kinor-render: out of memory\n");
     } catch (const std::exception& e) {
         std::fprintf(stderr, "kinor-render: %s\n", e.what());
     } catch (...) {

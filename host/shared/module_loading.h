@@ -5,7 +5,9 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "interface/host_application.h"
@@ -42,8 +44,13 @@ void end_host_session(std::unique_ptr<HostValuesApp>& app, std::unique_ptr<MainF
                       void*& library, platform::ModuleRegistration& host_resources,
                       bool backend_installed) {
     app.reset();
-    if (main) main->destroy_window();
-    platform::collect_destroyed_objects();
+    // Never throws: it also runs while an exception leaves the host.
+    try {
+        if (main) main->destroy_window();
+        platform::collect_destroyed_objects();
+    } catch (const std::bad_alloc&) {
+        std::fputs("out of memory while closing the main window\n", stderr);
+    }
     main.reset();
     if (library != nullptr) dlclose(library);
     library = nullptr;

@@ -210,7 +210,7 @@ void write_mode(std::FILE* out, const AnimationModel& model, int n, int q, const
 }
 
 std::string write_failure(bool english_ui, const std::string& path, int error) {
-    return write_failure_text(english_ui, path, std::strerror(error));
+    return write_failure_text(english_ui, path, file_error_reason(error, english_ui));
 }
 
 }  // namespace

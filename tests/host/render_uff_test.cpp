@@ -2,11 +2,17 @@
 // line opens as Open Animation File would, `info` tells what was read, and
 // export-uff and convert write the open model.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "tests/host/render_runner.h"
+#include "tests/model/write_failure_support.h"
 
 namespace {
 
@@ -53,6 +59,65 @@ TEST_F(RenderUff, AnUnwritableExportFailsTheRun) {
     const RunResult run = render("'" + beam + "' 'export-uff /nonexistent-folder/x.uff'");
     EXPECT_NE(run.status, 0);
     EXPECT_NE(run.err.find("/nonexistent-folder/x.uff"), std::string::npos) << run.err;
+}
+
+// convert into a folder that holds an earlier conversion of the same name,
+// on a disk that fills during the new one: the earlier files stay as they
+// were, all of them, with nothing beside them (not the new geometry with the
+// old modes).
+TEST_F(RenderUff, ConvertOnAFullDiskKeepsTheEarlierFilesWhole) {
+    kinor::test::SmallDisk disk(48 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+    const std::string out = disk.file("out");
+    const std::string beam = std::string(KINOR_SOURCE_DIR) + "/examples/beam/beam.mdp";
+    RunResult run = render("'" + beam + "' 'convert " + out + "'");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const auto contents = [&] {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const auto& e : fs::directory_iterator(out)) {
+            std::ifstream in(e.path(), std::ios::binary);
+            files.emplace_back(e.path().filename().string(),
+                               std::string(std::istreambuf_iterator<char>(in), {}));
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const auto before = contents();
+    ASSERT_EQ(before.size(), 4u);
+
+    // A larger model under the same name: its files do not fit beside the old.
+    const fs::path source = dir / "larger";
+    fs::create_directories(source);
+    const std::string shell = std::string(KINOR_SOURCE_DIR) + "/examples/shell/";
+    for (const char* suffix : {".mdp", ".xyz", "1.lin", "1.xyz"})
+        fs::copy_file(shell + "shell" + suffix, source / (std::string("beam") + suffix));
+    run = render("'" + (source / "beam.mdp").string() + "' 'convert " + out + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("No space left on device"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find(out + "/beam"), std::string::npos) << run.err;
+    EXPECT_EQ(contents(), before);
+}
+
+// Every export whose target is a FIFO (or a device) refuses it, naming it,
+// and leaves it as it was: nothing of kinor renames over a node that is
+// not a regular file.
+TEST_F(RenderUff, ExportsRefuseATargetThatIsNoRegularFile) {
+    const std::string beam = std::string(KINOR_SOURCE_DIR) + "/examples/beam/beam.mdp";
+    const char* actions[] = {"save", "save-png", "export-uff", "dump-model",      "gif",
+                             "mp4",  "video",    "copy",       "dump-frame 0.5 0"};
+    const char* extensions[] = {".bmp", ".png", ".uff", ".json", ".gif",
+                                ".mp4", ".avi", ".bmp", ".json"};
+    for (std::size_t k = 0; k < std::size(actions); ++k) {
+        const std::string fifo =
+            (dir / (std::string("pipe") + std::to_string(k) + extensions[k])).string();
+        ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+        const RunResult run = render("'" + beam + "' '" + actions[k] + " " + fifo + "'");
+        const std::string said = run.out + run.err;
+        EXPECT_EQ(run.status, 1) << actions[k] << "\n" << said;
+        EXPECT_NE(said.find(fifo), std::string::npos) << actions[k] << "\n" << said;
+        EXPECT_NE(said.find("not a regular file"), std::string::npos) << actions[k] << "\n" << said;
+        EXPECT_TRUE(fs::is_fifo(fifo)) << actions[k];
+    }
 }
 
 }  // namespace

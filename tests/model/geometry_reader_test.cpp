@@ -313,8 +313,10 @@ TEST(GeometryReader, RefusesNonFiniteCoordinatesNamingFileAndLine) {
         const char* structure;
         const char* coordinates;
         const char* in_message;
+        bool in_structure = false;  // the structure file is the one named
     };
     const char* cartesian = "1\n1 3 1\n0\n0 0 0\n1 0 0 0 1 0 0 0 1";
+    const char* nodes = "1 2 3\n4 5 6\n7 8 9";
     const Case cases[] = {
         {"NaN", cartesian, "1 2 3\n4 nan 6\n7 8 9", "line 2: a number is not finite"},
         {"infinity", cartesian, "1 2 3\n4 5 6\n7 8 -inf", "line 3: a number is not finite"},
@@ -322,6 +324,10 @@ TEST(GeometryReader, RefusesNonFiniteCoordinatesNamingFileAndLine) {
         {"too large for a float", cartesian, "1e39 0 0\n0 0 0\n0 0 0", "line 1"},
         {"origin and node add past the float range", "1\n1 3 1\n0\n3e38 0 0\n1 0 0 0 1 0 0 0 1",
          "0 0 0\n3e38 0 0\n0 0 0", "line 2"},
+        {"NaN in the structure file's origin", "1\n1 3 1\n0\n0 nan 0\n1 0 0 0 1 0 0 0 1", nodes,
+         "line 4: a number is not finite", true},
+        {"infinity in the structure file's axes", "1\n1 3 1\n0\n0 0 0\n1 0 0\n0 inf 0\n0 0 1",
+         nodes, "line 6: a number is not finite", true},
     };
     for (const Case& c : cases) {
         for (bool english : {true, false}) {
@@ -334,12 +340,56 @@ TEST(GeometryReader, RefusesNonFiniteCoordinatesNamingFileAndLine) {
             EXPECT_EQ(load(model, folder.file("n"), &sink, english), 0) << c.name;
             EXPECT_EQ(model.view_mode, view_nothing) << c.name;
             ASSERT_EQ(sink.texts.size(), 1u) << c.name;
-            EXPECT_NE(sink.texts[0].find(coordinates), std::string::npos) << sink.texts[0];
+            const std::string named = c.in_structure ? folder.file("n.xyz") : coordinates;
+            EXPECT_NE(sink.texts[0].find(named), std::string::npos)
+                << c.name << ": " << sink.texts[0];
             if (english) {
                 EXPECT_NE(sink.texts[0].find(c.in_message), std::string::npos) << sink.texts[0];
             }
         }
     }
+}
+
+// A count the file's size is out of all proportion to is refused, naming
+// the file: no node or line array of its size is made.
+TEST(GeometryReader, RefusesCountsTheFilesCannotHold) {
+    struct Case {
+        const char* name;
+        const char* structure;
+        const char* coordinates;
+        const char* lines;
+        const char* named;
+        const char* in_message;
+    };
+    const Case cases[] = {
+        {"nodes", "1\n1 400000 1\n0\n0 0 0\n1 0 0 0 1 0 0 0 1", "1 2 3\n", "1", "c1.xyz",
+         "the node count 400000 cannot be right: its 6 bytes hold at most 3 numbers"},
+        {"line entries", "1\n1 1 900000\n0\n0 0 0\n1 0 0 0 1 0 0 0 1", "1 2 3\n", "-1 1\n",
+         "c1.lin", "the line entry count 900000 cannot be right: its 5 bytes"},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        folder.write("c.xyz", c.structure);
+        folder.write("c1.xyz", c.coordinates);
+        folder.write("c1.lin", c.lines);
+        AnimationModel model;
+        RecordingSink sink;
+        EXPECT_EQ(load(model, folder.file("c"), &sink), 0) << c.name;
+        ASSERT_EQ(sink.texts.size(), 1u) << c.name;
+        EXPECT_NE(sink.texts[0].find("File " + folder.file(c.named) + ": "), std::string::npos)
+            << sink.texts[0];
+        EXPECT_NE(sink.texts[0].find(c.in_message), std::string::npos) << sink.texts[0];
+    }
+    // A file that ends a little early (cut in a copy) still has what it holds read.
+    ScratchFolder folder;
+    folder.write("c.xyz", "1\n1 4 1\n0\n0 0 0\n1 0 0 0 1 0 0 0 1");
+    folder.write("c1.xyz", "1 2 3\n4 5 6\n");
+    folder.write("c1.lin", "1");
+    AnimationModel model;
+    RecordingSink sink;
+    EXPECT_EQ(load(model, folder.file("c"), &sink), 1);
+    EXPECT_TRUE(sink.texts.empty());
+    EXPECT_EQ(model.local_c1[1], 4.0f);
 }
 
 // A FIFO would block the open forever and /dev/zero never ends: readers take

@@ -208,6 +208,54 @@ TEST_F(ModeSteps, AStepAfterTheFileChangedReadsTheNewFile) {
     EXPECT_FALSE(stepped == old);
 }
 
+// The mode file replaced by another model's file while the model is open
+// (the same name, another structure's node count): the next step says so and
+// shows no shapes of it; opening the model again reads it as it is now.
+TEST_F(ModeSteps, AStepAfterTheFileWasReplacedByAnotherModelsStops) {
+    ScratchFolder folder;
+    write_geometry(folder);
+    folder.write("m.mdp", mode_file(6, varied));
+    Viewed view(folder);
+    EXPECT_TRUE(view.load(1).messages.empty());
+    EXPECT_TRUE(view.load(2).messages.empty());
+    // Another model's file of 7 nodes: a count the geometry could hold.
+    std::string other = "3 7\n1 2 3\n0.01 0.01 0.01\n";
+    for (int k = 0; k < 21; ++k) other += "0.5 0.25 0.125\n";
+    folder.write("m.mdp", other);
+    const Loaded stepped = view.load(3);
+    ASSERT_EQ(stepped.messages.size(), 1u);
+    EXPECT_NE(stepped.messages[0].find(folder.file("m.mdp") + " was replaced"), std::string::npos)
+        << stepped.messages[0];
+    EXPECT_NE(stepped.messages[0].find("shapes of 7 nodes, not 10"), std::string::npos)
+        << stepped.messages[0];
+    EXPECT_EQ(stepped.view_mode, view_node_numbers);
+    // Opened again, the model reads the file as it now is.
+    Viewed reopened(folder);
+    const Loaded fresh = reopened.load(1);
+    EXPECT_TRUE(fresh.messages.empty() ||
+                fresh.messages[0].find("was replaced") == std::string::npos);
+    EXPECT_EQ(fresh.view_mode, view_animation);
+}
+
+// A negative frequency (a sign the writing program lost or added) is shown
+// as read but said, once, not again on every step.
+TEST_F(ModeSteps, ANegativeFrequencyIsToldOnce) {
+    ScratchFolder folder;
+    write_geometry(folder);
+    std::string text = mode_file(5, varied);
+    text.replace(text.find("\n") + 1, 2, "-45 ");  // mode 1's "3 " becomes "-45 "
+    folder.write("m.mdp", text);
+    Viewed view(folder);
+    const Loaded first = view.load(1);
+    ASSERT_EQ(first.messages.size(), 1u);
+    EXPECT_EQ(first.messages[0], "File " + folder.file("m.mdp") +
+                                     ": mode 1 has a negative frequency (-45 Hz), 1 mode(s) in "
+                                     "all; they are shown as read.");
+    EXPECT_EQ(first.view_mode, view_animation);
+    EXPECT_EQ(view.model.mode_frequency[0], -45.0);
+    EXPECT_TRUE(view.load(2).messages.empty()) << "not again on the next step";
+}
+
 // The sign pass reads a curved part's numbers from its coordinate file: a
 // file changed between two steps is read again for the modes moved too.
 TEST_F(ModeSteps, AStepAfterACurvedPartFileChangedSignsAnew) {

@@ -93,6 +93,8 @@ TEST(PlaneFile, RefusedPlaneSetsStayUnloaded) {
         {"plane points running past the limit", 1,
          "2 20\n20 ff 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1\n49999990 ff",
          "50000010 exceeds the limit of 50000000"},
+        {"50 million planes in 30 bytes", 10, "50000000 3\n3 ff 1 2 3\n1 ff 4 \n",
+         "the plane count 50000000 cannot be right: its 30 bytes hold at most 15 numbers"},
     };
     for (const Case& c : cases) {
         PlaneCase p(c.nodes, c.text);
@@ -126,6 +128,18 @@ TEST(PlaneFile, SetsBeyondTheNodeBasedSizesGetTheRoomTheyNeed) {
         EXPECT_EQ(c.model.plane_color[j], std::stoi("a" + std::to_string(j), nullptr, 16)) << j;
     }
     EXPECT_EQ(c.model.plane_points[89], 1);
+}
+
+// A point total a small file cannot hold makes no room of its size: the
+// planes' own points are read and the arrays grow as they need.
+TEST(PlaneFile, PointTotalBeyondTheFileMakesNoRoomOfItsSize) {
+    PlaneCase c(10, "1 40000000\n3 ff 1 2 3");
+    c.read();
+    EXPECT_TRUE(c.sink.texts.empty());
+    ASSERT_EQ(c.model.planes_loaded, 1);
+    EXPECT_EQ(c.model.plane_point_count[0], 3);
+    EXPECT_EQ(c.model.plane_points[2], 3);
+    EXPECT_LT(c.model.plane_points_capacity, 1000);
 }
 
 TEST(PlaneFile, MissingFileLeavesPlanesUnloadedAndStyleAlone) {

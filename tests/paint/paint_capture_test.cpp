@@ -119,7 +119,9 @@ TEST_F(PaintCapture, UnwritablePathIsReportedAndTheRequestEnds) {
     backend->pump();
     EXPECT_FALSE(view->capture_pending);
     ASSERT_FALSE(backend->message_boxes().empty());
-    EXPECT_EQ(backend->message_boxes().back().text, "Save Bitmap Failure!");
+    EXPECT_EQ(backend->message_boxes().back().text,
+              "Save Bitmap Failure!\nFile " + (dir / "missing" / "folder" / "x.bmp").string() +
+                  " cannot be written: No such file or directory.");
 }
 
 TEST_F(PaintCapture, CancelledDialogLeavesNoRequest) {

@@ -2,6 +2,8 @@
 // module, opens an animation window with the template's menu and toolbar on
 // an example, and quits by itself.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <QImage>
 #include <QSettings>
@@ -315,6 +317,40 @@ TEST_F(DesktopHost, StartsWithoutTheStructureMessageUnlessTheCurrentTestLacksIts
                               dir.path().toStdString() + "/bridge3#.xyz"),
               std::string::npos)
         << run.output;
+}
+
+// A settings path naming a device or a FIFO (--settings /dev/null to keep
+// nothing): nothing is read from it (a FIFO would block the start), the node
+// is not replaced by a settings file, and the user is told once.
+TEST_F(DesktopHost, SettingsPathThatIsNoRegularFileIsNeitherReadNorReplaced) {
+    struct Node {
+        const char* what;
+        mode_t type;
+    };
+    const Node nodes[] = {{"a FIFO", S_IFIFO}, {"a character device", S_IFCHR}};
+    for (const Node& node : nodes) {
+        const std::string path = dir.filePath(QString("node-%1").arg(node.type)).toStdString();
+        // The device is a new node of the null device's numbers, never /dev/null itself.
+        if (::mknod(path.c_str(), node.type | 0666, node.type == S_IFCHR ? makedev(1, 3) : 0) !=
+            0) {
+            ADD_FAILURE() << node.what << ": cannot make the node (root is needed for a device)";
+            continue;
+        }
+        const std::string beam = std::string(KINOR_SOURCE_DIR) + "/examples/beam/beam.mdp";
+        const HostRun run =
+            run_host("--settings " + path + " --unattended --model " + beam + " --quit-after 300");
+        EXPECT_EQ(run.status, 0) << node.what << "\n" << run.output;
+        const std::string notice = "kinor-host: settings " + path + ": not a regular file";
+        const std::size_t first = run.output.find(notice);
+        EXPECT_NE(first, std::string::npos) << node.what << "\n" << run.output;
+        EXPECT_EQ(run.output.find(notice, first + 1), std::string::npos) << "told once";
+        struct stat info {};
+        ASSERT_EQ(::lstat(path.c_str(), &info), 0) << node.what;
+        EXPECT_EQ(info.st_mode & S_IFMT, node.type) << node.what << " was replaced";
+        for (const auto& e : std::filesystem::directory_iterator(dir.path().toStdString()))
+            EXPECT_EQ(e.path().filename().string().rfind("node-", 0), 0u)
+                << "no settings file beside the node: " << e.path();
+    }
 }
 
 // The whole line of the output that starts with `prefix`.

@@ -1,8 +1,10 @@
 #include "render/bmp_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <span>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "model/atomic_file.h"
 #include "render/capture.h"
 #include "render/dib.h"
 #include "tests/model/write_failure_support.h"
@@ -120,7 +123,7 @@ TEST_F(BmpFileTest, FailedSaveKeepsTheOldFile) {
     const auto good = read_file(path);
     {
         kinor::test::FileSizeLimit limit(4096);
-        EXPECT_EQ(write_bmp_file(path.string(), big_header, big), -1);
+        EXPECT_EQ(write_bmp_file(path.string(), big_header, big), EFBIG);
     }
     EXPECT_EQ(read_file(path), good);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
@@ -131,7 +134,7 @@ TEST_F(BmpFileTest, FailedSaveKeepsTheOldFile) {
     if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
     const std::string on_disk = disk.file("old.bmp");
     ASSERT_EQ(write_bmp_file(on_disk, header, small), 0);
-    EXPECT_EQ(write_bmp_file(on_disk, big_header, big), -1);
+    EXPECT_EQ(write_bmp_file(on_disk, big_header, big), ENOSPC);
     EXPECT_EQ(read_file(on_disk), good);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(disk.path()),
                             std::filesystem::directory_iterator()),
@@ -154,11 +157,16 @@ TEST_F(BmpFileTest, FailsWithoutReadingPastShortBlocks) {
 TEST_F(BmpFileTest, FailsForAPathThatCannotBeWritten) {
     const auto header = header_block(8, 2, 24, 48, 44);
     const std::vector<std::uint8_t> pixels(48);
-    EXPECT_EQ(write_bmp_file((folder_ / "missing" / "f.bmp").string(), header, pixels), -1);
-    EXPECT_EQ(write_bmp_file(folder_.string(), header, pixels), -1);  // a folder
+    EXPECT_EQ(write_bmp_file((folder_ / "missing" / "f.bmp").string(), header, pixels), ENOENT);
+    EXPECT_EQ(write_bmp_file(folder_.string(), header, pixels), EISDIR);  // a folder
+    // A device or FIFO is never replaced, and says so.
+    const auto fifo = folder_ / "pipe.bmp";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_EQ(write_bmp_file(fifo.string(), header, pixels), kinor::error_target_not_regular);
     if (std::filesystem::exists("/dev/full")) {
-        EXPECT_EQ(write_bmp_file("/dev/full", header, pixels), -1);  // every write is short
+        EXPECT_EQ(write_bmp_file("/dev/full", header, pixels), kinor::error_target_not_regular);
     }
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 // A picture's bytes numbered 1, 2, 3, ...: a row written out of order or a
@@ -251,10 +259,11 @@ TEST_F(BmpFileTest, BgrPictureThatCannotBeWrittenLeavesTheOldFile) {
     }
     {
         kinor::test::FileSizeLimit limit(40);  // fails inside the information header
-        EXPECT_EQ(write_bgr_bmp_file(path.string(), good_picture, 2952), -1);
+        EXPECT_EQ(write_bgr_bmp_file(path.string(), good_picture, 2952), EFBIG);
     }
     EXPECT_EQ(read_file(path), good);
-    EXPECT_EQ(write_bgr_bmp_file((folder_ / "missing" / "p.bmp").string(), good_picture, 0), -1);
+    EXPECT_EQ(write_bgr_bmp_file((folder_ / "missing" / "p.bmp").string(), good_picture, 0),
+              ENOENT);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_),
                             std::filesystem::directory_iterator()),
               1)

@@ -189,9 +189,15 @@ TEST_F(CaptureTest, SaveRequestWritesTheFileAndCopyFillsTheClipboard) {
     EXPECT_TRUE(std::equal(clipboard.begin(), clipboard.end(), file.begin() + 14));
     EXPECT_TRUE(messages.empty());
 
-    EXPECT_FALSE(serve_bitmap_request((folder_ / "no" / "x.bmp").string(), true, report, put));
-    EXPECT_FALSE(serve_bitmap_request((folder_ / "no" / "x.bmp").string(), false, report, put));
-    EXPECT_EQ(messages, (std::vector<std::string>{"Save Bitmap Failure!", "存位图失败!"}));
+    // The failure names the file and why, in the host's language.
+    const std::string missing = (folder_ / "no" / "x.bmp").string();
+    EXPECT_FALSE(serve_bitmap_request(missing, true, report, put));
+    EXPECT_FALSE(serve_bitmap_request(missing, false, report, put));
+    EXPECT_EQ(messages,
+              (std::vector<std::string>{
+                  "Save Bitmap Failure!\nFile " + missing +
+                      " cannot be written: No such file or directory.",
+                  "存位图失败!\n无法写入文件 " + missing + ":No such file or directory。"}));
 }
 
 TEST_F(CaptureTest, CapturedFileReadsBackIntoCDib) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -13,11 +14,17 @@
 
 #include "decoded_video.h"
 #include "export_fixture.h"
+#include "tests/model/write_failure_support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using kinor::ExportStatus;
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
 
 // The model of a small test: `modes` modes, speed `speed`, animating.
 kinor::AnimationModel test_model(int modes, int speed) {
@@ -42,6 +49,7 @@ struct StandIn {
     std::vector<int> loads;
     int cancel_at_step = -1;
     std::optional<kinor::CapturedBitmap> picture;
+    int size = 0;  // above 0: pictures of size x size pixels of noise
 
     kinor::ExportServices services() {
         kinor::ExportServices s;
@@ -53,6 +61,15 @@ struct StandIn {
         s.render_frame = [this]() -> const kinor::CapturedBitmap* {
             counters.push_back(model.swing_frame);
             modes_at_render.push_back(model.current_mode);
+            if (size > 0) {
+                picture = kinor_test::make_picture(size, size, model.swing_frame);
+                std::uint32_t state = 12345u + static_cast<std::uint32_t>(counters.size());
+                for (std::size_t i = 0; i < picture->pixel_bytes(); ++i) {
+                    state = state * 1664525u + 1013904223u;
+                    picture->pixels[i] = static_cast<std::uint8_t>(state >> 24);
+                }
+                return &*picture;
+            }
             picture = kinor_test::make_picture(16, 8, model.swing_frame);
             return &*picture;
         };
@@ -97,6 +114,29 @@ TEST_F(AnimationExport, ACancelledClipLeavesNoFileAndKeepsAnOldOne) {
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's earlier file");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
         << "no temporary is left";
+}
+
+// Clips on a disk that fills while the file is written: the export fails
+// naming the disk's reason, the old file stays, and nothing of the encoder
+// is left behind (the sanitized build's leak check sees the GIF muxer's
+// last packet otherwise).
+TEST_F(AnimationExport, ClipsOnAFullDiskFailAndKeepTheOldFile) {
+    for (const auto format : {kinor::AnimationFormat::gif, kinor::AnimationFormat::mp4}) {
+        kinor::test::SmallDisk disk(96 * 1024);
+        if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+        const std::string clip = disk.file("clip");
+        std::ofstream(clip) << "the user's earlier clip";
+        kinor::AnimationModel model = test_model(1, 4);
+        StandIn view{model};
+        view.size = 200;  // noise: neither format can make it small
+        const auto result = kinor::export_clip(model, format, clip, 2, view.services());
+        EXPECT_EQ(result.status, ExportStatus::failed);
+        EXPECT_EQ(result.failed_path, clip);
+        EXPECT_NE(result.reason.find("No space left"), std::string::npos) << result.reason;
+        EXPECT_EQ(read_file(clip), "the user's earlier clip");
+        EXPECT_EQ(std::distance(fs::directory_iterator(disk.path()), fs::directory_iterator()), 1)
+            << "no temporary is left";
+    }
 }
 
 TEST_F(AnimationExport, EveryModeInTurnWithItsTable) {
@@ -166,15 +206,57 @@ TEST_F(AnimationExport, FailuresNameTheFileAndStopTheExport) {
     EXPECT_FALSE(result.reason.empty());
     EXPECT_EQ(result.reason_in(false), result.reason);
 
-    // A cancel between modes keeps the modes before it and writes no table.
+    // A cancel between modes replaces nothing: the folder keeps the run
+    // before it whole, not a mix of two runs.
+    StandIn first_run{model};
+    ASSERT_EQ(kinor::export_all_modes(model, kinor::ExportKind::png, (dir / "part").string(), 1,
+                                      first_run.services())
+                  .status,
+              ExportStatus::written);
+    const auto listing = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir / "part"))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = listing();
+    const auto csv_before = fs::last_write_time(dir / "part" / "modes.csv");
+    model.mode_frequency[0] = 11.5;
     StandIn cancelling{model, {}, {}, {}, 2};
     result = kinor::export_all_modes(model, kinor::ExportKind::png, (dir / "part").string(), 1,
                                      cancelling.services());
     EXPECT_EQ(result.status, ExportStatus::cancelled);
-    EXPECT_TRUE(fs::exists(dir / "part" / "mode01_10.125Hz.png"));
-    EXPECT_TRUE(fs::exists(dir / "part" / "mode02_20.125Hz.png"));
-    EXPECT_FALSE(fs::exists(dir / "part" / "mode03_30.125Hz.png"));
-    EXPECT_FALSE(fs::exists(dir / "part" / "modes.csv"));
+    EXPECT_EQ(listing(), before) << "no file of the cancelled run, no temporary";
+    EXPECT_FALSE(fs::exists(dir / "part" / "mode01_11.500Hz.png"));
+    EXPECT_EQ(fs::last_write_time(dir / "part" / "modes.csv"), csv_before);
+}
+
+// A disk that fills during the last modes: the folder keeps the run before.
+TEST_F(AnimationExport, FullDiskLeavesThePreviousRunWhole) {
+    kinor::test::SmallDisk disk(256 * 1024);
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a tmpfs here";
+    kinor::AnimationModel model = test_model(3, 2);
+    StandIn small{model};
+    ASSERT_EQ(
+        kinor::export_all_modes(model, kinor::ExportKind::png, disk.path(), 1, small.services())
+            .status,
+        ExportStatus::written);
+    const std::string csv = read_file(disk.file("modes.csv"));
+    // Pictures of noise do not compress: three of them no longer fit.
+    StandIn big{model};
+    big.size = 220;
+    const auto result =
+        kinor::export_all_modes(model, kinor::ExportKind::png, disk.path(), 1, big.services());
+    EXPECT_EQ(result.status, ExportStatus::failed);
+    EXPECT_NE(result.reason.find("No space"), std::string::npos) << result.reason;
+    EXPECT_EQ(read_file(disk.file("modes.csv")), csv);
+    std::size_t entries = 0;
+    for (const auto& e : fs::directory_iterator(disk.path())) {
+        ++entries;
+        EXPECT_EQ(e.path().filename().string().rfind(".kinor-", 0), std::string::npos);
+    }
+    EXPECT_EQ(entries, 5u) << "three pictures and two tables of the first run";
 }
 
 TEST(ModeTable, NumbersThatAreNotFiniteStayOutOfTheFiles) {
@@ -184,6 +266,9 @@ TEST(ModeTable, NumbersThatAreNotFiniteStayOutOfTheFiles) {
               "mode02.mp4");
     EXPECT_EQ(kinor::mode_file_name(12, 1234.5678, kinor::ExportKind::gif),
               "mode12_1234.568Hz.gif");
+    EXPECT_EQ(kinor::mode_file_name(3, 1e100, kinor::ExportKind::png), "mode03_1.000e+100Hz.png")
+        << "a short name that keeps its extension";
+    EXPECT_EQ(kinor::mode_file_name(4, -45.0, kinor::ExportKind::png), "mode04_-45.000Hz.png");
     const std::string csv = kinor::modes_csv(model, {{"a.png", 1.0}, {"b.png", 1.0}});
     EXPECT_NE(csv.find("\n2,,0.02,1,b.png\n"), std::string::npos) << csv;
     const std::string json = kinor::modes_json(model, {{"a.png", 1.0}});

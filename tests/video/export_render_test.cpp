@@ -263,8 +263,9 @@ TEST_F(ExportRender, UnwritableTargetsAndCancelsLeaveNothingBehind) {
         for (const auto& entry : fs::recursive_directory_iterator(dir))
             EXPECT_NE(entry.path().filename().string().rfind('.', 0), 0u) << entry.path();
     }
-    // A cancelled export of every mode keeps the modes before the cancel.
-    EXPECT_TRUE(fs::exists(dir / "some" / "mode01_45.139Hz.png"));
+    // A cancelled export of every mode renames none of its files into place:
+    // the folder is not left with a part of a run.
+    EXPECT_FALSE(fs::exists(dir / "some" / "mode01_45.139Hz.png"));
     EXPECT_FALSE(fs::exists(dir / "some" / "modes.csv"));
 }
 

@@ -1,6 +1,7 @@
 #include "video/video_export.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -203,7 +204,15 @@ TEST(VideoExport, EachFailureShowsItsMessageKeepsTheOldVideoAndRestoresTheView) 
          0},
         {"unwritable path",
          [](FakeView& v) { *v.save_answer += ".missing/x.avi"; },
-         {"AVIFileOpen error!"},
+         {"AVIFileOpen error!\ncannot create {path}: No such file or directory"},
+         0},
+        {"a FIFO under the name",
+         [](FakeView& v) {
+             std::filesystem::remove(*v.save_answer);
+             ::mkfifo(v.save_answer->c_str(), 0600);
+         },
+         {"AVIFileOpen error!\ncannot create {path}: it is not a regular file (a device, FIFO or "
+          "socket) and is never replaced"},
          0},
         {"no first picture",
          [](FakeView& v) { v.fail_capture_at_render = 1; },
@@ -232,10 +241,17 @@ TEST(VideoExport, EachFailureShowsItsMessageKeepsTheOldVideoAndRestoresTheView) 
         c.arrange(view);
         const VideoExportOutcome outcome =
             export_video(view.model, view.show_mode_parameters, view.services());
-        EXPECT_EQ(view.messages, c.messages);
+        // "{path}" stands for the file the view was given.
+        std::vector<std::string> expected = c.messages;
+        for (std::string& m : expected)
+            if (const std::size_t at = m.find("{path}"); at != std::string::npos)
+                m.replace(at, 6, *view.save_answer);
+        EXPECT_EQ(view.messages, expected);
         EXPECT_EQ(outcome.frames_written, c.frames_written);
         EXPECT_FALSE(outcome.file_complete);
-        if (std::filesystem::exists(*view.save_answer)) {
+        if (std::filesystem::is_fifo(*view.save_answer)) {
+            std::filesystem::remove(*view.save_answer);  // still the FIFO, never replaced
+        } else if (std::filesystem::exists(*view.save_answer)) {
             std::ifstream in(*view.save_answer, std::ios::binary);
             const std::string now{std::istreambuf_iterator<char>(in), {}};
             EXPECT_EQ(now, old_video) << "the old video is replaced only by a whole one";

@@ -3,6 +3,8 @@
 // a slow paint, the single delayed repaint of timer 5, and static shapes
 // loaded at once without the timer.
 #include <cmath>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "tests/view/view_host.h"
@@ -106,6 +108,50 @@ TEST_F(ViewClock, MissingModeFileShowsTheNodeNumbers) {
     view->show_static_shape(kinor::view_trace);
     EXPECT_EQ(view->model.view_mode, kinor::view_node_numbers);
     EXPECT_TRUE(backend->message_boxes().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// An exception from below the module (here the host's message box, as a GL
+// driver's bad_alloc would come from a paint) stops at the view: it is told
+// as a message, the swing stops, and nothing reaches the host's loop.
+TEST_F(ViewClock, AnExceptionFromBelowStopsAtTheViewAsAMessage) {
+    const view_test::fs::path folder =
+        view_test::fs::path(KINOR_BINARY_DIR) / "test-output" / "view" / "boundary";
+    view_test::fs::remove_all(folder);
+    view_test::fs::create_directories(folder);
+    for (const char* name : {"beam.mdp", "beam.xyz", "beam1.lin", "beam1.xyz"})
+        view_test::fs::copy_file(examples / "beam" / name, folder / name);
+    host_test(folder, "beam");
+    kinor::ANIVIEW* view = open_window();
+    ASSERT_NE(view, nullptr);
+    backend->queue_file_dialog_answer((folder / "beam.mdp").string());
+    main.execute_command(32816);
+    backend->pump();
+    view->model.view_mode = kinor::view_animation;
+    view->restart_animation();
+    ASSERT_EQ(view->model.timer_running, 1);
+
+    // Open Animation File, sent to the view as the host's menu does, of a
+    // model whose structure is missing: its message box is the host's, and
+    // the host's box fails the first time.
+    bool failed_once = false;
+    std::vector<std::string> shown;
+    backend->on_message_box([&](const platform::headless::RecordedMessageBox& box) {
+        shown.push_back(box.text);
+        if (!failed_once) {
+            failed_once = true;
+            throw std::runtime_error("the host's message box failed");
+        }
+    });
+    backend->queue_file_dialog_answer((folder / "none.mdp").string());
+    EXPECT_NO_THROW(view->send_message(platform::msg::command, 32816));
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[1], "the host's message box failed");
+    EXPECT_EQ(view->model.timer_running, 0) << "the swing stopped";
+    EXPECT_FALSE(backend->timer_period(view->id(), 1).has_value()) << "its timer killed";
 }
 
 }  // namespace

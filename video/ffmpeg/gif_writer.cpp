@@ -18,6 +18,9 @@ namespace kinor {
 namespace {
 
 constexpr AVRational centiseconds{1, 100};
+// True once close_output has written the trailer and closed the file.
+bool output_closed(const AVFormatContext& output) { return output.pb == nullptr; }
+
 constexpr const char* palette_filters =
     "split[pictures][statistics];"
     "[statistics]palettegen=stats_mode=full[palette];"
@@ -198,6 +201,10 @@ bool GifWriter::finish() {
     const bool written = drain_filter() &&
                          ffmpeg::encode_and_write(*encoder_, nullptr, *output_, error_) &&
                          ffmpeg::close_output(*output_, error_);
+    // The GIF muxer holds the last picture's packet until its trailer is
+    // written; after a failure (a full disk) the trailer is still asked for,
+    // its own failure ignored, so the packet is freed with the rest.
+    if (!written && !output_closed(*output_)) av_write_trailer(output_.get());
     output_.reset();
     graph_.reset();
     encoder_.reset();

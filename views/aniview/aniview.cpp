@@ -2,15 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <exception>
 #include <new>
 #include <string>
 
 #include "interface/command_ids.h"
 #include "interface/host_application.h"
 #include "platform/frame_window.h"
+#include "platform/message_box.h"
 #include "render/bitmap_text.h"
 #include "report/aniview_report.h"
 #include "report/json_writer.h"
+#include "resources/text_model.h"
 #include "resources/version.h"
 #include "views/dialogs/dialog_report.h"
 
@@ -146,6 +150,32 @@ std::intptr_t ANIVIEW::OnHostReport(std::uintptr_t kind, std::intptr_t out) {
         // Out of memory: no report.
     }
     return 0;
+}
+
+std::intptr_t ANIVIEW::window_proc(const platform::Message& m) {
+    try {
+        std::intptr_t result = 0;
+        if (messages.run(*this, m, result)) return result;
+        return platform::View::window_proc(m);
+    } catch (const std::bad_alloc&) {
+        report_boundary_failure(text::out_of_memory.pick(english_ui()));
+    } catch (const std::exception& e) {
+        report_boundary_failure(e.what());
+    }
+    return 0;
+}
+
+void ANIVIEW::report_boundary_failure(const std::string& text) noexcept {
+    // A swing that failed once would fail again at every tick.
+    model.timer_running = 0;
+    try {
+        kill_timer(swing_timer_id);
+        platform::message_box(this, text, "kinor", platform::MessageIcon::warning);
+    } catch (const std::bad_alloc&) {
+        std::fputs("kinor: out of memory\n", stderr);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "kinor: %s\n", e.what());
+    }
 }
 
 std::intptr_t ANIVIEW::OnHostValue(std::uintptr_t kind, std::intptr_t /*l*/) {

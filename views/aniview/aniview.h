@@ -282,7 +282,11 @@ class ANIVIEW : public platform::View {
     std::intptr_t OnHostReport(std::uintptr_t kind, std::intptr_t out);
     std::intptr_t OnHostRequest(std::uintptr_t flag, std::intptr_t value);
     static const platform::MessageTable<ANIVIEW> messages;
-    PLATFORM_MESSAGE_OVERRIDE(ANIVIEW, platform::View, messages)
+    // The module's boundary for every message the host or the backend sends
+    // (paints and their GL calls too): an exception from below (memory the
+    // GL driver could not get) stops here as a message, and the swing stops.
+    std::intptr_t window_proc(const ::platform::Message& m) override;
+    void report_boundary_failure(const std::string& text) noexcept;
 
   protected:
     int OnCreate() override;
