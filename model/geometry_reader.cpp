@@ -136,6 +136,32 @@ void read_line_entries(AnimationModel& model, NumberScanner& in, int count, int 
     }
 }
 
+// The parts' origins, then their axes (column by column), as the structure
+// file lists them; numbers the file lacks stay as they were.
+void read_part_frames(NumberScanner& in, PartTables& t, int part_count) {
+    for (int k = 0; k < part_count; ++k) {
+        in.read_float(t.origin_x[k]);
+        in.read_float(t.origin_y[k]);
+        in.read_float(t.origin_z[k]);
+    }
+    for (int k = 0; k < part_count; ++k)
+        for (int column = 0; column < 3; ++column)
+            for (int row = 0; row < 3; ++row) in.read_float(t.matrix[row][column][k]);
+}
+
+// True when every part's origin and axes are finite numbers.
+bool part_frames_finite(const PartTables& t, int part_count) {
+    for (int k = 0; k < part_count; ++k) {
+        bool finite = std::isfinite(t.origin_x[k]) && std::isfinite(t.origin_y[k]) &&
+                      std::isfinite(t.origin_z[k]);
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                finite = finite && std::isfinite(t.matrix[row][column][k]);
+        if (!finite) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int read_structure(AnimationModel& model, const ReaderContext& context) {
@@ -190,23 +216,10 @@ int read_structure(AnimationModel& model, const ReaderContext& context) {
     // The extra line count matters only where the extra line file is read.
     if (!in.read_int(t.line_count[part_count]) && part_count >= 2)
         return refuse_unreadable(CountKind::line_entries);
-    for (int k = 0; k < part_count; ++k) {
-        in.read_float(t.origin_x[k]);
-        in.read_float(t.origin_y[k]);
-        in.read_float(t.origin_z[k]);
-    }
-    for (int k = 0; k < part_count; ++k)
-        for (int column = 0; column < 3; ++column)
-            for (int row = 0; row < 3; ++row) in.read_float(t.matrix[row][column][k]);
+    read_part_frames(in, t, part_count);
     // A part's origin or axes that are not finite would make every node of
     // the part so: the structure file is named, not the part's coordinates.
-    for (int k = 0; k < part_count; ++k) {
-        bool finite = std::isfinite(t.origin_x[k]) && std::isfinite(t.origin_y[k]) &&
-                      std::isfinite(t.origin_z[k]);
-        for (int row = 0; row < 3; ++row)
-            for (int column = 0; column < 3; ++column)
-                finite = finite && std::isfinite(t.matrix[row][column][k]);
-        if (finite) continue;
+    if (!part_frames_finite(t, part_count)) {
         report(context.sink,
                non_finite_number_text(context.english_ui, file, first_non_finite_line(contents)));
         clear_counts(model);

@@ -171,7 +171,6 @@ int write_native_files(const AnimationModel& model, const std::string& folder, i
         return 0;
     }
     const std::string base = folder + "/" + model.base_name;
-    const int parts = model.part_count;
     const int n = std::min(model.node_count, model.allocated_node_count);
 
     const std::vector<std::vector<int>> part_lines = split_line_table(model);
