@@ -112,3 +112,31 @@ function(kinor_link_whole_layers target)
     LINK_LIBRARY_OVERRIDE_kinor_views WHOLE_ARCHIVE
     LINK_LIBRARY_OVERRIDE_kinor_core WHOLE_ARCHIVE)
 endfunction()
+
+# kinor_include_root(TARGET SCOPE PATH...): gives TARGET (PUBLIC, PRIVATE or
+# INTERFACE) an include folder that holds only PATH... : folders or single
+# headers of the tree, named as its includes name them ("platform",
+# "render/bmp_file.h"). Each is a symbolic link in the build folder to the
+# tree's own file, so an edit is seen at once; an include of anything else
+# is not found there, and a file that includes a layer it may not fails to
+# compile.
+function(kinor_include_root target scope)
+  set(root ${CMAKE_BINARY_DIR}/include_roots/${target})
+  # Made again only when the list changed, so that a configure run never
+  # pulls the links away from under a build.
+  set(listed "${PROJECT_SOURCE_DIR}: ${ARGN}")
+  set(made "")
+  if(EXISTS ${root}.list)
+    file(READ ${root}.list made)
+  endif()
+  if(NOT made STREQUAL listed OR NOT EXISTS ${root})
+    file(REMOVE_RECURSE ${root})
+    foreach(path ${ARGN})
+      get_filename_component(parent ${root}/${path} DIRECTORY)
+      file(MAKE_DIRECTORY ${parent})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/${path} ${root}/${path} SYMBOLIC)
+    endforeach()
+    file(WRITE ${root}.list "${listed}")
+  endif()
+  target_include_directories(${target} ${scope} ${root})
+endfunction()

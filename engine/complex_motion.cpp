@@ -1,6 +1,7 @@
 #include "engine/complex_motion.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "engine/deform_nodes.h"
 #include "model/complex_shapes.h"
@@ -9,7 +10,7 @@ namespace kinor {
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+using std::numbers::pi;
 
 }  // namespace
 

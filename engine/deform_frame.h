@@ -8,13 +8,25 @@
 #include <tbb/parallel_for.h>
 
 #include <algorithm>
+#include <numbers>
 
 #include "engine/vector_math.h"
 #include "model/animation_model.h"
 
+// The deformation's per-node loops, compiled once more for x86-64-v3
+// (AVX2, FMA): machines with wider vector units use those clones while the
+// library still runs everywhere. Left out where the clones cannot be made
+// (clang, AddressSanitizer's instrumented builds).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
+    !defined(__SANITIZE_ADDRESS__)
+#define KINOR_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define KINOR_VECTOR_CLONES
+#endif
+
 namespace kinor::deform_detail {
 
-inline constexpr double pi = 3.14159265358979323846;  // 4 * atan(1)
+using std::numbers::pi;
 inline constexpr double degree = pi / 180.0;
 
 // Scales shared by every node of one call.

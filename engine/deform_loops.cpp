@@ -7,14 +7,7 @@
 #include "model/spherical_azimuth.h"
 
 // The per-node loops are kept free of branches and calls so that they
-// vectorise; the clones let machines with wider vector units use them while
-// the library still runs everywhere.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
-    !defined(__SANITIZE_ADDRESS__)
-#define KINOR_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
-#else
-#define KINOR_VECTOR_CLONES
-#endif
+// vectorise (KINOR_VECTOR_CLONES, engine/deform_frame.h).
 
 namespace kinor::deform_detail {
 

@@ -6,6 +6,7 @@
 #include "engine/deform_loops.h"
 #include "engine/rest_cache.h"
 #include "model/complex_shapes.h"
+#include "model/kinor_assert.h"
 
 namespace kinor {
 
@@ -16,14 +17,7 @@ using namespace deform_detail;
 constexpr double step_base = zoom_step_base;
 
 // The hot loops of most models; kept free of branches and calls so that
-// they vectorise. The clones let machines with wider vector units use them
-// while the library still runs everywhere.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
-    !defined(__SANITIZE_ADDRESS__)
-#define KINOR_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "default")))
-#else
-#define KINOR_VECTOR_CLONES
-#endif
+// they vectorise (KINOR_VECTOR_CLONES, engine/deform_frame.h).
 
 KINOR_VECTOR_CLONES
 void deform_cartesian(const PartFrame& part, const FrameScales& scales, int count,
@@ -144,7 +138,8 @@ bool has_output(const AnimationModel& model, const float* out_x, const float* ou
            model.local_c2 && model.local_c3;
 }
 
-// Slot offsets past the fourth slot would read beyond the shape arrays.
+// Slot offsets past the fourth slot would read beyond the shape arrays: the
+// callers compute them from a slot index, so one outside is a fault.
 bool slot_inside(const AnimationModel& model, int slot_offset) {
     return slot_offset >= 0 && slot_offset <= (shape_slot_count - 1) * model.allocated_node_count;
 }
@@ -159,7 +154,7 @@ void deform_nodes(const AnimationModel& model, const ModuleScales& scales, doubl
                   double amplitude_exponent, double phase, int slot_offset, float* out_x,
                   float* out_y, float* out_z) {
     if (!model.shape_x || !model.shape_y || !model.shape_z) return;
-    if (!slot_inside(model, slot_offset)) return;
+    KINOR_ASSERT(slot_inside(model, slot_offset));
     deform_nodes_by(model, scales, zoom_exponent, amplitude_exponent, phase,
                     model.shape_x.get() + slot_offset, model.shape_y.get() + slot_offset,
                     model.shape_z.get() + slot_offset, out_x, out_y, out_z);
@@ -178,8 +173,10 @@ void deform_complex_nodes(const AnimationModel& model, const ModuleScales& scale
                           double zoom_exponent, double amplitude_exponent, double c, double s,
                           int slot_offset, float* out_x, float* out_y, float* out_z) {
     if (!has_output(model, out_x, out_y, out_z) || !model.shape_x || !model.shape_y ||
-        !model.shape_z || !slot_inside(model, slot_offset) || model.node_count <= 0 ||
-        slot_offset % model.node_count != 0 ||
+        !model.shape_z)
+        return;
+    KINOR_ASSERT(slot_inside(model, slot_offset));
+    if (model.node_count <= 0 || slot_offset % model.node_count != 0 ||
         !slot_is_complex(model, slot_offset / model.node_count))
         return;
     const ShapeSource shape{model.shape_x.get() + slot_offset,

@@ -1,6 +1,7 @@
 #include "engine/rotate_angles.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace kinor {
 
@@ -8,7 +9,7 @@ namespace {
 
 using Matrix = std::array<std::array<double, 3>, 3>;
 
-const double degree = 4.0 * std::atan(1.0) / 180.0;
+constexpr double degree = std::numbers::pi / 180.0;
 
 // The transposes of the view's rotations about z, y and x; each carries the
 // cosine of its own angle in both diagonal places.

@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
+
+#include "model/kinor_assert.h"
 
 namespace kinor {
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+using std::numbers::pi;
 // Below two pieces' worth of nodes a loop runs on one thread.
 constexpr int nodes_per_piece = 16384;
 
@@ -41,7 +44,8 @@ void clear_complex_shapes(AnimationModel& model) {
 }
 
 int begin_complex_slot(AnimationModel& model, int slot) {
-    if (!valid_slot(slot) || slot_nodes(model) <= 0) return 0;
+    KINOR_ASSERT(valid_slot(slot));
+    if (slot_nodes(model) <= 0) return 0;
     if (!allocate_imaginary_arrays(model)) return 0;
     const std::size_t begin = slot_begin(model, slot);
     const std::size_t n = static_cast<std::size_t>(slot_nodes(model));
@@ -52,13 +56,15 @@ int begin_complex_slot(AnimationModel& model, int slot) {
 }
 
 bool slot_is_complex(const AnimationModel& model, int slot) {
-    return valid_slot(slot) && model.slot_complex[static_cast<std::size_t>(slot)] == 1 &&
-           model.shape_imag_x && model.shape_imag_y && model.shape_imag_z &&
+    KINOR_ASSERT(valid_slot(slot));
+    return model.slot_complex[static_cast<std::size_t>(slot)] == 1 && model.shape_imag_x &&
+           model.shape_imag_y && model.shape_imag_z &&
            model.imaginary_node_count == model.allocated_node_count;
 }
 
 void copy_shape_slot(AnimationModel& model, int from, int to) {
-    if (!valid_slot(from) || !valid_slot(to) || from == to) return;
+    KINOR_ASSERT(valid_slot(from) && valid_slot(to));
+    if (from == to) return;
     const std::size_t n = static_cast<std::size_t>(slot_nodes(model));
     const std::size_t a = slot_begin(model, from), b = slot_begin(model, to);
     for (float* s : {model.shape_x.get(), model.shape_y.get(), model.shape_z.get()})
@@ -114,7 +120,8 @@ PhaseQuality phase_quality(const float* re_x, const float* re_y, const float* re
 }
 
 PhaseQuality phase_quality_of_slot(const AnimationModel& model, int slot) {
-    if (!valid_slot(slot) || !model.shape_x || !model.shape_y || !model.shape_z) return {};
+    KINOR_ASSERT(valid_slot(slot));
+    if (!model.shape_x || !model.shape_y || !model.shape_z) return {};
     const std::size_t b = slot_begin(model, slot);
     const int n = slot_nodes(model);
     if (!slot_is_complex(model, slot))
@@ -126,7 +133,7 @@ PhaseQuality phase_quality_of_slot(const AnimationModel& model, int slot) {
 }
 
 void set_mode_phase_quality(AnimationModel& model, int mode, const PhaseQuality& quality) {
-    if (mode < 1 || mode > max_modes) return;
+    KINOR_ASSERT(mode >= 1 && mode <= max_modes);
     model.mode_phase_collinearity[static_cast<std::size_t>(mode - 1)] = quality.collinearity;
     model.mode_phase_deviation[static_cast<std::size_t>(mode - 1)] = quality.deviation_degrees;
 }

@@ -136,6 +136,32 @@ void read_line_entries(AnimationModel& model, NumberScanner& in, int count, int 
     }
 }
 
+// The parts' origins, then their axes (column by column), as the structure
+// file lists them; numbers the file lacks stay as they were.
+void read_part_frames(NumberScanner& in, PartTables& t, int part_count) {
+    for (int k = 0; k < part_count; ++k) {
+        in.read_float(t.origin_x[k]);
+        in.read_float(t.origin_y[k]);
+        in.read_float(t.origin_z[k]);
+    }
+    for (int k = 0; k < part_count; ++k)
+        for (int column = 0; column < 3; ++column)
+            for (int row = 0; row < 3; ++row) in.read_float(t.matrix[row][column][k]);
+}
+
+// True when every part's origin and axes are finite numbers.
+bool part_frames_finite(const PartTables& t, int part_count) {
+    for (int k = 0; k < part_count; ++k) {
+        bool finite = std::isfinite(t.origin_x[k]) && std::isfinite(t.origin_y[k]) &&
+                      std::isfinite(t.origin_z[k]);
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                finite = finite && std::isfinite(t.matrix[row][column][k]);
+        if (!finite) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int read_structure(AnimationModel& model, const ReaderContext& context) {
@@ -190,23 +216,10 @@ int read_structure(AnimationModel& model, const ReaderContext& context) {
     // The extra line count matters only where the extra line file is read.
     if (!in.read_int(t.line_count[part_count]) && part_count >= 2)
         return refuse_unreadable(CountKind::line_entries);
-    for (int k = 0; k < part_count; ++k) {
-        in.read_float(t.origin_x[k]);
-        in.read_float(t.origin_y[k]);
-        in.read_float(t.origin_z[k]);
-    }
-    for (int k = 0; k < part_count; ++k)
-        for (int column = 0; column < 3; ++column)
-            for (int row = 0; row < 3; ++row) in.read_float(t.matrix[row][column][k]);
+    read_part_frames(in, t, part_count);
     // A part's origin or axes that are not finite would make every node of
     // the part so: the structure file is named, not the part's coordinates.
-    for (int k = 0; k < part_count; ++k) {
-        bool finite = std::isfinite(t.origin_x[k]) && std::isfinite(t.origin_y[k]) &&
-                      std::isfinite(t.origin_z[k]);
-        for (int row = 0; row < 3; ++row)
-            for (int column = 0; column < 3; ++column)
-                finite = finite && std::isfinite(t.matrix[row][column][k]);
-        if (finite) continue;
+    if (!part_frames_finite(t, part_count)) {
         report(context.sink,
                non_finite_number_text(context.english_ui, file, first_non_finite_line(contents)));
         clear_counts(model);
@@ -248,6 +261,84 @@ bool size_line_table(AnimationModel& model, const ReaderContext& context) {
     return true;
 }
 
+// Part `part`'s coordinate file into nodes [offset, offset + count): the
+// local coordinates as read, the node positions in global Cartesian ones.
+// False after a message (a file missing or refused, a value that is no
+// finite number).
+bool read_part_coordinates(AnimationModel& model, const ReaderContext& context, int part,
+                           const std::string& coordinates, int offset, int count) {
+    WholeFile contents;
+    if (!contents.open(coordinates)) {
+        report_unopened(context.sink, context.english_ui, contents.refusal(), coordinates,
+                        &text::local_coordinates_missing);
+        return false;
+    }
+    if (refused_beyond_file(context, coordinates, CountKind::nodes, count, 3, contents))
+        return false;
+    NumberScanner in(contents.begin(), contents.end());
+    for (int i = offset; i < offset + count; ++i) {
+        float& x = model.node_x[i];
+        float& y = model.node_y[i];
+        float& z = model.node_z[i];
+        const bool whole = in.read_float(x) && in.read_float(y) && in.read_float(z);
+        // NaN or infinity would blank the whole scene: the file is refused,
+        // also for a value the file ends with.
+        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
+            report(context.sink, non_finite_number_text(context.english_ui, coordinates,
+                                                        line_at(contents.begin(), in.position())));
+            return false;
+        }
+        if (!whole) break;
+        model.local_c1[i] = x;
+        model.local_c2[i] = y;
+        model.local_c3[i] = z;
+    }
+    const int type = model.part_coord_type[part];
+    if (type >= coord_cartesian && type <= coord_spherical) {
+        for (int i = offset; i < offset + count; ++i) {
+            float& x = model.node_x[i];
+            float& y = model.node_y[i];
+            float& z = model.node_z[i];
+            part_local_to_cartesian(type, x, y, z);
+            part_local_to_global(model, part, x, y, z);
+            // Finite numbers near the float limit can still overflow here.
+            if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
+                report(context.sink,
+                       non_finite_number_text(context.english_ui, coordinates,
+                                              line_of_number(contents, 3LL * (i - offset) + 2)));
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+// Part `part`'s line file into the line table (its node numbers from
+// `offset` on). False after a message.
+bool read_part_lines(AnimationModel& model, const ReaderContext& context, int part, int offset) {
+    const std::string line_file = part_line_path(model.base_path, part + 1);
+    WholeFile contents;
+    if (!contents.open(line_file)) {
+        report_unopened(context.sink, context.english_ui, contents.refusal(), line_file,
+                        &text::local_lines_missing);
+        return false;
+    }
+    const int lines = model.part_line_count[part];
+    if (lines < 0 || lines > max_line_entries - model.line_entry_count) {
+        report(context.sink,
+               count_limit_text(context.english_ui, line_file, CountKind::line_entries,
+                                static_cast<long long>(model.line_entry_count) + lines,
+                                max_line_entries));
+        return false;
+    }
+    if (refused_beyond_file(context, line_file, CountKind::line_entries, lines, 1, contents))
+        return false;
+    NumberScanner line_in(contents.begin(), contents.end());
+    read_line_entries(model, line_in, lines, offset);
+    model.line_entry_count += lines;
+    return true;
+}
+
 }  // namespace
 
 int read_parts(AnimationModel& model, const ReaderContext& context) {
@@ -268,72 +359,9 @@ int read_parts(AnimationModel& model, const ReaderContext& context) {
                                                   model.allocated_node_count));
             return 0;
         }
-        WholeFile contents;
-        if (!contents.open(coordinates)) {
-            report_unopened(context.sink, context.english_ui, contents.refusal(), coordinates,
-                            &text::local_coordinates_missing);
+        if (!read_part_coordinates(model, context, part, coordinates, offset, count) ||
+            !read_part_lines(model, context, part, offset))
             return 0;
-        }
-        if (refused_beyond_file(context, coordinates, CountKind::nodes, count, 3, contents))
-            return 0;
-        NumberScanner in(contents.begin(), contents.end());
-        for (int i = offset; i < offset + count; ++i) {
-            float& x = model.node_x[i];
-            float& y = model.node_y[i];
-            float& z = model.node_z[i];
-            const bool whole = in.read_float(x) && in.read_float(y) && in.read_float(z);
-            // NaN or infinity would blank the whole scene: the file is refused,
-            // also for a value the file ends with.
-            if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
-                report(context.sink,
-                       non_finite_number_text(context.english_ui, coordinates,
-                                              line_at(contents.begin(), in.position())));
-                return 0;
-            }
-            if (!whole) break;
-            model.local_c1[i] = x;
-            model.local_c2[i] = y;
-            model.local_c3[i] = z;
-        }
-        const int type = model.part_coord_type[part];
-        if (type >= coord_cartesian && type <= coord_spherical) {
-            for (int i = offset; i < offset + count; ++i) {
-                float& x = model.node_x[i];
-                float& y = model.node_y[i];
-                float& z = model.node_z[i];
-                part_local_to_cartesian(type, x, y, z);
-                part_local_to_global(model, part, x, y, z);
-                // Finite numbers near the float limit can still overflow here.
-                if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
-                    report(context.sink, non_finite_number_text(
-                                             context.english_ui, coordinates,
-                                             line_of_number(contents, 3LL * (i - offset) + 2)));
-                    return 0;
-                }
-            }
-        }
-        contents.close();
-
-        const std::string line_file = part_line_path(model.base_path, k);
-        if (!contents.open(line_file)) {
-            report_unopened(context.sink, context.english_ui, contents.refusal(), line_file,
-                            &text::local_lines_missing);
-            return 0;
-        }
-        const int lines = model.part_line_count[part];
-        if (lines < 0 || lines > max_line_entries - model.line_entry_count) {
-            report(context.sink,
-                   count_limit_text(context.english_ui, part_line_path(model.base_path, k),
-                                    CountKind::line_entries,
-                                    static_cast<long long>(model.line_entry_count) + lines,
-                                    max_line_entries));
-            return 0;
-        }
-        if (refused_beyond_file(context, line_file, CountKind::line_entries, lines, 1, contents))
-            return 0;
-        NumberScanner line_in(contents.begin(), contents.end());
-        read_line_entries(model, line_in, lines, offset);
-        model.line_entry_count += lines;
         model.node_count += count;
     }
 

@@ -56,6 +56,30 @@ std::string negative_frequency_notice(const AnimationModel& model, const std::st
                      {path, std::to_string(first), frequency, std::to_string(count)});
 }
 
+// The frequencies and dampings of the layout's `modes` modes; parameters
+// the file does not hold keep their values, as the records do.
+void take_mode_parameters(AnimationModel& model, const ModeFileLayout& layout, int modes) {
+    for (int k = 0; k < modes && k < layout.parameters_read; ++k)
+        model.mode_frequency[k] = layout.parameters[k];
+    for (int k = 0; k < modes && modes + k < layout.parameters_read; ++k)
+        model.mode_damping[k] = layout.parameters[modes + k];
+}
+
+// What the file falls short of and its negative frequencies, said once per
+// file state, not again on every Next Mode.
+void tell_mode_file_notice(AnimationModel& model, const std::string& shortfall,
+                           const std::string& path, int modes, const ReaderContext& context) {
+    const std::string notice =
+        shortfall +
+        negative_frequency_notice(model, path, modes, context.english_ui, shortfall.empty());
+    if (notice.empty()) {
+        model.mode_file_notice.clear();
+    } else if (notice != model.mode_file_notice) {
+        report(context.sink, notice);
+        model.mode_file_notice = notice;
+    }
+}
+
 // Reads the header, parameters and the kept shapes; false when refused.
 // Without an index the whole file is read into memory and scanned from its
 // start; with one, the head and then each kept mode's bytes (or, for a mode
@@ -81,11 +105,7 @@ bool read_mode_file(AnimationModel& model, ModeFileBytes& file, const std::strin
     clear_complex_shapes(model);  // the six-number records stay real shapes
     model.current_mode = std::clamp(model.current_mode, 1, modes);
     model.node_count = static_cast<int>(node_total);
-    // Parameters the file does not hold keep their values, as the records do.
-    for (int k = 0; k < modes && k < layout.parameters_read; ++k)
-        model.mode_frequency[k] = layout.parameters[k];
-    for (int k = 0; k < modes && modes + k < layout.parameters_read; ++k)
-        model.mode_damping[k] = layout.parameters[modes + k];
+    take_mode_parameters(model, layout, modes);
 
     const int c = model.current_mode;
     const int last = std::min(c + 3, modes);  // modes after it are never read
@@ -124,16 +144,7 @@ bool read_mode_file(AnimationModel& model, ModeFileBytes& file, const std::strin
         }
     }
     if (refused) return false;
-    // Said once per file state, not again on every Next Mode.
-    const std::string notice =
-        layout.shortfall +
-        negative_frequency_notice(model, path, modes, context.english_ui, layout.shortfall.empty());
-    if (notice.empty()) {
-        model.mode_file_notice.clear();
-    } else if (notice != model.mode_file_notice) {
-        report(context.sink, notice);
-        model.mode_file_notice = notice;
-    }
+    tell_mode_file_notice(model, layout.shortfall, path, modes, context);
     // Next Mode keeps three of these four modes and needs the one after
     // them (mode 1 after the last): read ahead once the slots are read.
     if (index && modes > shape_slot_count) {

@@ -2,9 +2,12 @@
 
 #include <cmath>
 
+#include "model/kinor_assert.h"
+
 namespace kinor {
 
 ShapeTarget slot_target(AnimationModel& model, int slot) {
+    KINOR_ASSERT(slot >= 0 && slot < shape_slot_count);
     const std::size_t base =
         static_cast<std::size_t>(slot) * static_cast<std::size_t>(model.node_count);
     return {model.shape_x.get() + base, model.shape_y.get() + base, model.shape_z.get() + base};

@@ -96,6 +96,18 @@ int load_uff_geometry(AnimationModel& model, const ReaderContext& context,
     return uff::commit(model, *prepared, context, memory_message);
 }
 
+// What every geometry load that succeeded does last, whatever the file: the
+// structure view in a single layout (unless the display is kept) and the
+// whole structure in view. Returns 1.
+int geometry_loaded(AnimationModel& model, bool keep_display) {
+    if (!keep_display) {
+        model.view_mode = view_structure;
+        model.layout = layout_single;
+    }
+    show_whole_structure(model);
+    return 1;
+}
+
 int load_geometry_unguarded(AnimationModel& model, const ReaderContext& context,
                             const BilingualText& memory_message, bool keep_display,
                             uff::Prepared* prepared) {
@@ -104,12 +116,7 @@ int load_geometry_unguarded(AnimationModel& model, const ReaderContext& context,
             model.view_mode = view_nothing;
             return 0;
         }
-        if (!keep_display) {
-            model.view_mode = view_structure;
-            model.layout = layout_single;
-        }
-        show_whole_structure(model);
-        return 1;
+        return geometry_loaded(model, keep_display);
     }
     model.node_labels.clear();
     model.uff_source.reset();
@@ -133,12 +140,7 @@ int load_geometry_unguarded(AnimationModel& model, const ReaderContext& context,
         model.view_mode = view_nothing;
         return 0;
     }
-    if (!keep_display) {
-        model.view_mode = view_structure;
-        model.layout = layout_single;
-    }
-    show_whole_structure(model);
-    return 1;
+    return geometry_loaded(model, keep_display);
 }
 
 int load_geometry_from(AnimationModel& model, const ReaderContext& context,

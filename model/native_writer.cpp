@@ -132,6 +132,29 @@ int write_file_set(AtomicFileSet& set, const AnimationModel& model, const std::s
                                  complex_modes);
 }
 
+// The line table split back into the part files (part-local numbers) and
+// the extra line file (global numbers, the last entry).
+std::vector<std::vector<int>> split_line_table(const AnimationModel& model) {
+    const int parts = model.part_count;
+    std::vector<std::vector<int>> part_lines(static_cast<std::size_t>(parts) + 1);
+    int next = 0, offset = 0;
+    const int entries = std::min(model.line_entry_count, max_line_entries);
+    for (int p = 0; p <= parts; ++p) {
+        const int count = std::min(model.part_line_count[p], entries - next);
+        const int shift = p < parts ? offset : 0;
+        for (int k = 0; k < count; ++k) {
+            const int v =
+                model.line_table[static_cast<std::size_t>(next) + static_cast<std::size_t>(k)];
+            part_lines[static_cast<std::size_t>(p)].push_back(v < 0   ? v + shift
+                                                              : v > 0 ? v - shift
+                                                                      : 0);
+        }
+        next += count;
+        if (p < parts) offset += model.part_node_count[p];
+    }
+    return part_lines;
+}
+
 }  // namespace
 
 int write_native_files(const AnimationModel& model, const std::string& folder, int selected_source,
@@ -148,29 +171,9 @@ int write_native_files(const AnimationModel& model, const std::string& folder, i
         return 0;
     }
     const std::string base = folder + "/" + model.base_name;
-    const int parts = model.part_count;
     const int n = std::min(model.node_count, model.allocated_node_count);
 
-    // The line table split back into the part files (part-local numbers)
-    // and the extra line file (global numbers).
-    std::vector<std::vector<int>> part_lines(static_cast<std::size_t>(parts) + 1);
-    {
-        int next = 0, offset = 0;
-        const int entries = std::min(model.line_entry_count, max_line_entries);
-        for (int p = 0; p <= parts; ++p) {
-            const int count = std::min(model.part_line_count[p], entries - next);
-            const int shift = p < parts ? offset : 0;
-            for (int k = 0; k < count; ++k) {
-                const int v =
-                    model.line_table[static_cast<std::size_t>(next) + static_cast<std::size_t>(k)];
-                part_lines[static_cast<std::size_t>(p)].push_back(v < 0   ? v + shift
-                                                                  : v > 0 ? v - shift
-                                                                          : 0);
-            }
-            next += count;
-            if (p < parts) offset += model.part_node_count[p];
-        }
-    }
+    const std::vector<std::vector<int>> part_lines = split_line_table(model);
 
     // Every file is written before any is renamed into place: a failure (a
     // full disk) leaves the old files as they were, never a new geometry

@@ -1,7 +1,9 @@
 #include "model/plane_file.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "model/atomic_file.h"
 #include "model/display_style.h"
@@ -29,6 +31,29 @@ long long initial_size(int formula, int announced) {
     return std::max<long long>(std::min(formula, max_plane_entries), announced);
 }
 
+// Why the plane file's counts are refused (negative, beyond the limits, or
+// more planes than a file of `file_size` bytes can hold); empty when they
+// are accepted. Each plane takes its point count and colour: a plane count
+// the file cannot hold (a 30-byte file of 50 million planes) is damage, not
+// room to make.
+std::string plane_counts_refusal(const AnimationModel& model, const std::string& path, bool english,
+                                 std::uint64_t file_size) {
+    if (model.plane_count < 0)
+        return negative_count_text(english, path, CountKind::planes, model.plane_count);
+    if (model.plane_point_total < 0)
+        return negative_count_text(english, path, CountKind::plane_points, model.plane_point_total);
+    if (model.plane_count > max_plane_entries)
+        return count_limit_text(english, path, CountKind::planes, model.plane_count,
+                                max_plane_entries);
+    if (model.plane_point_total > max_plane_entries)
+        return count_limit_text(english, path, CountKind::plane_points, model.plane_point_total,
+                                max_plane_entries);
+    if (count_beyond_file(2ULL + 2ULL * static_cast<unsigned>(model.plane_count), file_size))
+        return count_beyond_file_text(english, path, CountKind::planes, model.plane_count,
+                                      file_size);
+    return {};
+}
+
 }  // namespace
 
 void read_plane_file(AnimationModel& model, const std::string& path, const ReaderContext& context) {
@@ -51,31 +76,10 @@ void read_plane_file(AnimationModel& model, const std::string& path, const Reade
         return refuse_planes(model, context,
                              unreadable_count_text(english, path, CountKind::plane_points));
 
-    if (model.plane_count < 0)
-        return refuse_planes(
-            model, context,
-            negative_count_text(english, path, CountKind::planes, model.plane_count));
-    if (model.plane_point_total < 0)
-        return refuse_planes(
-            model, context,
-            negative_count_text(english, path, CountKind::plane_points, model.plane_point_total));
-    if (model.plane_count > max_plane_entries)
-        return refuse_planes(model, context,
-                             count_limit_text(english, path, CountKind::planes, model.plane_count,
-                                              max_plane_entries));
-    if (model.plane_point_total > max_plane_entries)
-        return refuse_planes(model, context,
-                             count_limit_text(english, path, CountKind::plane_points,
-                                              model.plane_point_total, max_plane_entries));
-    // Each plane takes its point count and colour: a plane count the file
-    // cannot hold (a 30-byte file of 50 million planes) is damage, not room
-    // to make. The point total only sizes the arrays (the planes' own counts
-    // make them grow): room beyond what the file can hold is not made.
+    if (const std::string refusal = plane_counts_refusal(model, path, english, contents.size());
+        !refusal.empty())
+        return refuse_planes(model, context, refusal);
     const unsigned long long held = numbers_held(contents.size());
-    if (count_beyond_file(2ULL + 2ULL * static_cast<unsigned>(model.plane_count), contents.size()))
-        return refuse_planes(model, context,
-                             count_beyond_file_text(english, path, CountKind::planes,
-                                                    model.plane_count, contents.size()));
     const int announced_points =
         static_cast<int>(std::min<unsigned long long>(model.plane_point_total, held));
     if (!allocate_plane_arrays(

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "model/complex_shapes.h"
+#include "model/kinor_assert.h"
 #include "model/model_files.h"
 #include "model/node_ranges.h"
 #include "model/number_scanner.h"
@@ -18,7 +20,7 @@ namespace kinor {
 
 namespace {
 
-const double pi = 4.0 * std::atan(1.0);
+using std::numbers::pi;
 constexpr double negligible_change = 1e-6;
 
 struct Components {
@@ -114,9 +116,29 @@ Dominant dominant_direction(int count, const Directional& at, NodeWork work) {
         work);
 }
 
+// Calls visit(p, type, first, count) for each part the sign passes work on:
+// one with nodes inside the arrays' first `capacity` nodes and of a known
+// coordinate type, its nodes [first, first + count). A part without nodes
+// has nothing to sign (the parts after it do); a part of another type only
+// moves `first` on; the parts past the arrays' end are left out.
+template <class Visit>
+void for_each_signed_part(const AnimationModel& model, int capacity, const Visit& visit) {
+    KINOR_ASSERT(model.part_count >= 0 && model.part_count <= max_parts);
+    int first = 0;
+    for (int p = 0; p < model.part_count; ++p) {
+        if (model.part_node_count[p] <= 0) continue;
+        const int count = std::min(model.part_node_count[p], capacity - first);
+        if (count <= 0) break;  // the arrays end here
+        const int type = model.part_coord_type[p];
+        if (type >= coord_cartesian && type <= coord_spherical) visit(p, type, first, count);
+        first += count;
+    }
+}
+
 }  // namespace
 
 SlotSigns assign_slot_signs(AnimationModel& model, int s, int direction_in, PartNumbers& numbers) {
+    KINOR_ASSERT(s >= 0 && s < shape_slot_count);
     const int n = model.node_count;
     // Nodes past the header's count have no shape in a slot; past the arrays, none at all.
     const int capacity = std::min(n, model.allocated_node_count);
@@ -126,17 +148,7 @@ SlotSigns assign_slot_signs(AnimationModel& model, int s, int direction_in, Part
     int& direction = signs.direction_out;  // carried from part to part
     bool decided = false;                  // a part of this slot has set the direction
     const std::size_t slot = static_cast<std::size_t>(s) * static_cast<std::size_t>(n);
-    int first = 0;
-    for (int p = 0; p < model.part_count; ++p) {
-        const int type = model.part_coord_type[p];
-        // A part without nodes has nothing to sign; the parts after it do.
-        if (model.part_node_count[p] <= 0) continue;
-        const int count = std::min(model.part_node_count[p], capacity - first);
-        if (count <= 0) break;  // the arrays end here
-        if (type < coord_cartesian || type > coord_spherical) {
-            first += count;
-            continue;
-        }
+    for_each_signed_part(model, capacity, [&](int p, int type, int first, int count) {
         if (type != coord_cartesian && numbers[p].empty())
             numbers[p] = part_numbers(model, p, first, count);
 
@@ -172,8 +184,7 @@ SlotSigns assign_slot_signs(AnimationModel& model, int s, int direction_in, Part
                 }
             },
             node_work_of(type));
-        first += count;
-    }
+    });
     // A slot no part of which decides passes the direction it got on.
     if (!decided) signs.uses_direction_in = true;
     return signs;
@@ -192,17 +203,7 @@ void assign_signs_of_shape(const AnimationModel& model, const float* sx, const f
     const int capacity = std::min(model.node_count, model.allocated_node_count);
     if (!sx || !sy || !sz || !signs || !model.local_c1) return;
     int direction = 1;  // carried from part to part, as in the load's pass
-    int first = 0;
-    for (int p = 0; p < model.part_count && p < max_parts; ++p) {
-        const int type = model.part_coord_type[p];
-        // A part without nodes has nothing to sign; the parts after it do.
-        if (model.part_node_count[p] <= 0) continue;
-        const int count = std::min(model.part_node_count[p], capacity - first);
-        if (count <= 0) break;  // the arrays end here
-        if (type < coord_cartesian || type > coord_spherical) {
-            first += count;
-            continue;
-        }
+    for_each_signed_part(model, capacity, [&](int p, int type, int first, int count) {
         // Worked out twice (for the direction, then the signs) rather than
         // kept: this runs every frame, without memory of its own.
         const auto at = [&, first](int i) {
@@ -220,8 +221,7 @@ void assign_signs_of_shape(const AnimationModel& model, const float* sx, const f
                     signs[first + i] = at(i).c[component] > 0.0 ? 1.0f : -1.0f;
             },
             node_work_of(type));
-        first += count;
-    }
+    });
 }
 
 }  // namespace kinor

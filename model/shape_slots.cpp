@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "model/complex_shapes.h"
+#include "model/kinor_assert.h"
 #include "model/module_state.h"
 #include "model/node_ranges.h"
 #include "model/shape_signs.h"
@@ -52,6 +53,7 @@ void finish_shape_slots(AnimationModel& model) {
 }
 
 SlotScaling scale_shape_slot(AnimationModel& model, int s) {
+    KINOR_ASSERT(s >= 0 && s < shape_slot_count);
     const std::size_t n = static_cast<std::size_t>(model.node_count);
     float* x = model.shape_x.get() + s * n;
     float* y = model.shape_y.get() + s * n;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cmath>
+#include <numbers>
 
 namespace kinor {
 
@@ -13,7 +14,7 @@ namespace kinor {
 // full turn, also when phi0 lies outside 0..2 pi. Changes below 1e-6 count
 // as none.
 inline double azimuth_change(double phi0, double phi1) {
-    constexpr double two_pi = 2.0 * 3.14159265358979323846;
+    constexpr double two_pi = 2.0 * std::numbers::pi;
     constexpr double negligible = 1e-6;
     const double nearest = phi1 + two_pi * std::nearbyint((phi0 - phi1) / two_pi);
     const double change = nearest - phi0;

@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -21,7 +22,7 @@ constexpr int node_entry = 4;
 constexpr GLushort trace_stipple = 0x1111;
 constexpr GLushort rest_shape_stipple = 0x5555;
 
-constexpr double pi = 3.14159265358979323846;
+using std::numbers::pi;
 // The extremes of the static views: theta = 0 and theta = pi.
 constexpr SwingFactor positive_extreme{1.0, 0.0};
 constexpr SwingFactor negative_extreme{-1.0, 0.0};

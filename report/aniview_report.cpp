@@ -105,6 +105,80 @@ std::string model_json(const AnimationModel& m) {
     return json.text();
 }
 
+namespace {
+
+// The part tables: coordinate types, node and line counts, origins and
+// the local systems' matrices, part_count entries each.
+void write_part_tables(JsonWriter& json, const AnimationModel& m) {
+    table_field(json, "part_coord_type", first(m.part_coord_type, m.part_count));
+    table_field(json, "part_node_count", first(m.part_node_count, m.part_count));
+    // The entry at part_count counts the lines of the extra line file.
+    table_field(json, "part_line_count", first(m.part_line_count, m.part_count + 1));
+    table_field(json, "part_origin_x", first(m.part_origin_x, m.part_count));
+    table_field(json, "part_origin_y", first(m.part_origin_y, m.part_count));
+    table_field(json, "part_origin_z", first(m.part_origin_z, m.part_count));
+    json.key("part_matrix");  // [row][column][part]
+    json.begin_array();
+    for (const auto& row : m.part_matrix) {
+        json.begin_array();
+        for (const auto& column : row) json.array(first(column, m.part_count));
+        json.end_array();
+    }
+    json.end_array();
+}
+
+// The per-node arrays (null where not allocated) and the scene's fit.
+void write_node_arrays(JsonWriter& json, const AnimationModel& m) {
+    const int n = std::max(0, m.allocated_node_count);
+    per_node(json, "local_c1", m.local_c1, n);
+    per_node(json, "local_c2", m.local_c2, n);
+    per_node(json, "local_c3", m.local_c3, n);
+    per_node(json, "node_x", m.node_x, n);
+    per_node(json, "node_y", m.node_y, n);
+    per_node(json, "node_z", m.node_z, n);
+    per_node(json, "shape_x", m.shape_x, shape_slot_count * n);
+    per_node(json, "shape_y", m.shape_y, shape_slot_count * n);
+    per_node(json, "shape_z", m.shape_z, shape_slot_count * n);
+    per_node(json, "frame_x", m.frame_x, n);
+    per_node(json, "frame_y", m.frame_y, n);
+    per_node(json, "frame_z", m.frame_z, n);
+    per_node(json, "extreme_x", m.extreme_x, n);
+    per_node(json, "extreme_y", m.extreme_y, n);
+    per_node(json, "extreme_z", m.extreme_z, n);
+    per_node(json, "shape_sign", m.shape_sign, shape_slot_count * n);
+    // The imaginary parts exist once a complex shape was loaded; null before.
+    const int imaginary = m.imaginary_node_count == n ? n : 0;
+    per_node(json, "shape_imag_x", m.shape_imag_x, shape_slot_count * imaginary);
+    per_node(json, "shape_imag_y", m.shape_imag_y, shape_slot_count * imaginary);
+    per_node(json, "shape_imag_z", m.shape_imag_z, shape_slot_count * imaginary);
+    json.key("slot_complex");
+    json.array(std::span<const int>(m.slot_complex));
+    json.field("show_realised_shape", m.show_realised_shape);
+
+    json.key("scene_center");
+    json.array(std::span<const float>(m.scene_center));
+    json.field("target_size", m.target_size);
+    json.field("scene_diagonal", m.scene_diagonal);
+    json.field("slot_max_amplitude", m.slot_max_amplitude);
+    json.key("first_center");
+    json.array(std::span<const float>(m.first_center));
+}
+
+// The planes: their counts and tables.
+void write_plane_fields(JsonWriter& json, const AnimationModel& m) {
+    json.field("plane_count", m.plane_count);
+    json.field("plane_point_total", m.plane_point_total);
+    json.field("planes_loaded", m.planes_loaded);
+    const int planes = m.plane_point_count ? std::clamp(m.plane_count, 0, m.plane_capacity) : 0;
+    plane_field(json, "plane_points", m.plane_points,
+                std::clamp(m.plane_point_total, 0, m.plane_points_capacity));
+    plane_field(json, "plane_point_count", m.plane_point_count, planes);
+    plane_field(json, "plane_color", m.plane_color, planes);
+    plane_field(json, "plane_first", m.plane_first, planes);
+}
+
+}  // namespace
+
 void write_model_fields(JsonWriter& json, const AnimationModel& m) {
     json.field("has_temperature_sources", m.has_temperature_sources);
     json.field("has_method_sources", m.has_method_sources);
@@ -145,65 +219,11 @@ void write_model_fields(JsonWriter& json, const AnimationModel& m) {
     json.field("part_count", m.part_count);
     json.field("selected_part", m.selected_part);
     json.field("layout", m.layout);
-    table_field(json, "part_coord_type", first(m.part_coord_type, m.part_count));
-    table_field(json, "part_node_count", first(m.part_node_count, m.part_count));
-    // The entry at part_count counts the lines of the extra line file.
-    table_field(json, "part_line_count", first(m.part_line_count, m.part_count + 1));
-    table_field(json, "part_origin_x", first(m.part_origin_x, m.part_count));
-    table_field(json, "part_origin_y", first(m.part_origin_y, m.part_count));
-    table_field(json, "part_origin_z", first(m.part_origin_z, m.part_count));
-    json.key("part_matrix");  // [row][column][part]
-    json.begin_array();
-    for (const auto& row : m.part_matrix) {
-        json.begin_array();
-        for (const auto& column : row) json.array(first(column, m.part_count));
-        json.end_array();
-    }
-    json.end_array();
+    write_part_tables(json, m);
 
-    const int n = std::max(0, m.allocated_node_count);
-    per_node(json, "local_c1", m.local_c1, n);
-    per_node(json, "local_c2", m.local_c2, n);
-    per_node(json, "local_c3", m.local_c3, n);
-    per_node(json, "node_x", m.node_x, n);
-    per_node(json, "node_y", m.node_y, n);
-    per_node(json, "node_z", m.node_z, n);
-    per_node(json, "shape_x", m.shape_x, shape_slot_count * n);
-    per_node(json, "shape_y", m.shape_y, shape_slot_count * n);
-    per_node(json, "shape_z", m.shape_z, shape_slot_count * n);
-    per_node(json, "frame_x", m.frame_x, n);
-    per_node(json, "frame_y", m.frame_y, n);
-    per_node(json, "frame_z", m.frame_z, n);
-    per_node(json, "extreme_x", m.extreme_x, n);
-    per_node(json, "extreme_y", m.extreme_y, n);
-    per_node(json, "extreme_z", m.extreme_z, n);
-    per_node(json, "shape_sign", m.shape_sign, shape_slot_count * n);
-    // The imaginary parts exist once a complex shape was loaded; null before.
-    const int imaginary = m.imaginary_node_count == n ? n : 0;
-    per_node(json, "shape_imag_x", m.shape_imag_x, shape_slot_count * imaginary);
-    per_node(json, "shape_imag_y", m.shape_imag_y, shape_slot_count * imaginary);
-    per_node(json, "shape_imag_z", m.shape_imag_z, shape_slot_count * imaginary);
-    json.key("slot_complex");
-    json.array(std::span<const int>(m.slot_complex));
-    json.field("show_realised_shape", m.show_realised_shape);
+    write_node_arrays(json, m);
 
-    json.key("scene_center");
-    json.array(std::span<const float>(m.scene_center));
-    json.field("target_size", m.target_size);
-    json.field("scene_diagonal", m.scene_diagonal);
-    json.field("slot_max_amplitude", m.slot_max_amplitude);
-    json.key("first_center");
-    json.array(std::span<const float>(m.first_center));
-
-    json.field("plane_count", m.plane_count);
-    json.field("plane_point_total", m.plane_point_total);
-    json.field("planes_loaded", m.planes_loaded);
-    const int planes = m.plane_point_count ? std::clamp(m.plane_count, 0, m.plane_capacity) : 0;
-    plane_field(json, "plane_points", m.plane_points,
-                std::clamp(m.plane_point_total, 0, m.plane_points_capacity));
-    plane_field(json, "plane_point_count", m.plane_point_count, planes);
-    plane_field(json, "plane_color", m.plane_color, planes);
-    plane_field(json, "plane_first", m.plane_first, planes);
+    write_plane_fields(json, m);
     table_field(json, "line_table", first(m.line_table, m.line_entry_count));
     table_field(json, "node_labels", std::span<const int>(m.node_labels));
     json.field("uff_path", m.uff_path);

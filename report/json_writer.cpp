@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "model/kinor_assert.h"
+
 namespace kinor {
 
 void JsonWriter::separate() {
@@ -24,6 +26,7 @@ void JsonWriter::begin_object() {
 }
 
 void JsonWriter::end_object() {
+    KINOR_ASSERT(!first_in_level_.empty());
     first_in_level_.pop_back();
     out_ += '}';
 }
@@ -35,6 +38,7 @@ void JsonWriter::begin_array() {
 }
 
 void JsonWriter::end_array() {
+    KINOR_ASSERT(!first_in_level_.empty());
     first_in_level_.pop_back();
     out_ += ']';
 }

@@ -132,9 +132,8 @@ const char* curve_name(WeightCurve curve) {
     return "";
 }
 
-void write_json(const GlbScene& scene, const Layout& layout, JsonWriter& json) {
-    const std::size_t vertices = vertex_count(scene);
-    json.begin_object();
+// The asset, the one scene and its one node (with the parts' table).
+void write_scene_nodes(const GlbScene& scene, JsonWriter& json) {
     json.key("asset");
     json.begin_object();
     json.field("version", "2.0");
@@ -189,18 +188,33 @@ void write_json(const GlbScene& scene, const Layout& layout, JsonWriter& json) {
     json.end_object();
     json.end_object();
     json.end_array();
+}
 
-    // Accessors: the positions, each primitive's indices, each target, then
-    // the times and each mode's weights.
+// Which accessor holds what: the positions, each primitive's indices, each
+// target, then the times (each mode's weights after them).
+struct Accessors {
+    int position = 0;
+    std::vector<int> indices;
+    std::vector<int> targets;
+    int time = 0;
+};
+
+Accessors accessors_of(const GlbScene& scene) {
+    Accessors a;
     int accessor = 0;
-    const int position_accessor = accessor++;
-    std::vector<int> index_accessors;
-    for (std::size_t p = 0; p < scene.primitives.size(); ++p) index_accessors.push_back(accessor++);
-    std::vector<int> target_accessors;
+    a.position = accessor++;
+    for (std::size_t p = 0; p < scene.primitives.size(); ++p) a.indices.push_back(accessor++);
     for (const GlbMode& mode : scene.modes)
-        for (std::size_t t = 0; t < mode.targets.size(); ++t)
-            target_accessors.push_back(accessor++);
+        for (std::size_t t = 0; t < mode.targets.size(); ++t) a.targets.push_back(accessor++);
+    a.time = accessor;
+    return a;
+}
 
+// The one mesh: a primitive per drawing pass, every target on each.
+void write_meshes(const GlbScene& scene, const Accessors& accessors, JsonWriter& json) {
+    const int position_accessor = accessors.position;
+    const std::vector<int>& index_accessors = accessors.indices;
+    const std::vector<int>& target_accessors = accessors.targets;
     json.key("meshes");
     json.begin_array();
     json.begin_object();
@@ -245,7 +259,10 @@ void write_json(const GlbScene& scene, const Layout& layout, JsonWriter& json) {
     }
     json.end_object();
     json.end_array();
+}
 
+// A material per primitive, in its sRGB colour.
+void write_materials(const GlbScene& scene, JsonWriter& json) {
     json.key("materials");
     json.begin_array();
     for (const GlbPrimitive& p : scene.primitives) {
@@ -265,58 +282,62 @@ void write_json(const GlbScene& scene, const Layout& layout, JsonWriter& json) {
         json.end_object();
     }
     json.end_array();
+}
 
-    if (!scene.modes.empty()) {
-        const int time_accessor = accessor;
-        json.key("animations");
+// One looping animation per mode, its weights over the times.
+void write_animations(const GlbScene& scene, int time_accessor, JsonWriter& json) {
+    if (scene.modes.empty()) return;
+    json.key("animations");
+    json.begin_array();
+    for (std::size_t m = 0; m < scene.modes.size(); ++m) {
+        const GlbMode& mode = scene.modes[m];
+        json.begin_object();
+        json.field("name", mode.label);
+        json.key("channels");
         json.begin_array();
-        for (std::size_t m = 0; m < scene.modes.size(); ++m) {
-            const GlbMode& mode = scene.modes[m];
+        json.begin_object();
+        json.field("sampler", 0);
+        json.key("target");
+        json.begin_object();
+        json.field("node", 0);
+        json.field("path", "weights");
+        json.end_object();
+        json.end_object();
+        json.end_array();
+        json.key("samplers");
+        json.begin_array();
+        json.begin_object();
+        json.field("input", time_accessor);
+        json.field("output", time_accessor + 1 + static_cast<int>(m));
+        json.field("interpolation", "LINEAR");
+        json.end_object();
+        json.end_array();
+        json.key("extras");
+        json.begin_object();
+        json.field("mode", mode.number);
+        json.field("frequency_hz", mode.frequency_hz);
+        json.field("damping_ratio", mode.damping_ratio);
+        json.field("mpc", mode.phase_collinearity);
+        json.field("mpd_degrees", mode.phase_deviation_degrees);
+        json.field("complex", mode.complex);
+        json.field("period_s", scene.period_s);
+        json.key("targets");
+        json.begin_array();
+        for (const GlbTarget& t : mode.targets) {
             json.begin_object();
-            json.field("name", mode.label);
-            json.key("channels");
-            json.begin_array();
-            json.begin_object();
-            json.field("sampler", 0);
-            json.key("target");
-            json.begin_object();
-            json.field("node", 0);
-            json.field("path", "weights");
-            json.end_object();
-            json.end_object();
-            json.end_array();
-            json.key("samplers");
-            json.begin_array();
-            json.begin_object();
-            json.field("input", time_accessor);
-            json.field("output", time_accessor + 1 + static_cast<int>(m));
-            json.field("interpolation", "LINEAR");
-            json.end_object();
-            json.end_array();
-            json.key("extras");
-            json.begin_object();
-            json.field("mode", mode.number);
-            json.field("frequency_hz", mode.frequency_hz);
-            json.field("damping_ratio", mode.damping_ratio);
-            json.field("mpc", mode.phase_collinearity);
-            json.field("mpd_degrees", mode.phase_deviation_degrees);
-            json.field("complex", mode.complex);
-            json.field("period_s", scene.period_s);
-            json.key("targets");
-            json.begin_array();
-            for (const GlbTarget& t : mode.targets) {
-                json.begin_object();
-                json.field("name", t.name);
-                json.field("weight", curve_name(t.curve));
-                json.end_object();
-            }
-            json.end_array();
-            json.end_object();
+            json.field("name", t.name);
+            json.field("weight", curve_name(t.curve));
             json.end_object();
         }
         json.end_array();
+        json.end_object();
+        json.end_object();
     }
+    json.end_array();
+}
 
+// The one buffer and a view per piece of the binary chunk.
+void write_buffers(const Layout& layout, JsonWriter& json) {
     // Buffer views, one per piece of the binary chunk.
     json.key("buffers");
     json.begin_array();
@@ -337,7 +358,11 @@ void write_json(const GlbScene& scene, const Layout& layout, JsonWriter& json) {
         offset += blob.size;
     }
     json.end_array();
+}
 
+// The accessors, in the order accessors_of counts them.
+void write_accessors(const GlbScene& scene, const Layout& layout, JsonWriter& json) {
+    const std::size_t vertices = vertex_count(scene);
     json.key("accessors");
     json.begin_array();
     int view = 0;
@@ -406,6 +431,17 @@ void write_json(const GlbScene& scene, const Layout& layout, JsonWriter& json) {
         }
     }
     json.end_array();
+}
+
+void write_json(const GlbScene& scene, const Layout& layout, JsonWriter& json) {
+    json.begin_object();
+    write_scene_nodes(scene, json);
+    const Accessors accessors = accessors_of(scene);
+    write_meshes(scene, accessors, json);
+    write_materials(scene, json);
+    write_animations(scene, accessors.time, json);
+    write_buffers(layout, json);
+    write_accessors(scene, layout, json);
     json.end_object();
 }
 

@@ -228,6 +228,87 @@ GlbScene structure_scene(const AnimationModel& model, const ModuleScales& scales
     return scene;
 }
 
+namespace {
+
+// The Cartesian nodes' target of one shape (sx, sy, sz) into `out`: the view
+// adds k * R R^T S to the scaled position, k = amplitude / scene scale in
+// the model's units. The nodes of round parts are left.
+void cartesian_target(const AnimationModel& model, const std::vector<int>& part_of, double k,
+                      const float* sx, const float* sy, const float* sz, std::vector<float>& out) {
+    const int nodes = static_cast<int>(part_of.size());
+    for (int n = 0; n < nodes; ++n) {
+        const int part = part_of[static_cast<std::size_t>(n)];
+        if (part >= 0 && round_type(model.part_coord_type[static_cast<std::size_t>(part)]))
+            continue;
+        const double s[3] = {sx[n], sy[n], sz[n]};
+        for (int row = 0; row < 3; ++row) {
+            double v = s[row];
+            if (part >= 0) {
+                const auto p = static_cast<std::size_t>(part);
+                v = 0.0;
+                for (int column = 0; column < 3; ++column) {
+                    double rrt = 0.0;
+                    for (int i = 0; i < 3; ++i)
+                        rrt +=
+                            static_cast<double>(model.part_matrix[static_cast<std::size_t>(row)]
+                                                                 [static_cast<std::size_t>(i)][p]) *
+                            model.part_matrix[static_cast<std::size_t>(column)]
+                                             [static_cast<std::size_t>(i)][p];
+                    v += rrt * s[column];
+                }
+            }
+            out[static_cast<std::size_t>(n) * 3 + static_cast<std::size_t>(row)] =
+                static_cast<float>(k * v);
+        }
+    }
+}
+
+// The round parts' nodes of the targets, from the view's own frames: for a
+// complex shape its real and imaginary parts; for a real one the swing and
+// the bend its arcs add.
+void round_targets(const AnimationModel& model, const ModuleScales& scales,
+                   const std::vector<int>& part_of, bool complex, GlbTarget& first,
+                   GlbTarget& second, GlbTarget& bend) {
+    const int nodes = static_cast<int>(part_of.size());
+    // The view's own frames of the round parts, in the model's units.
+    const double g = view_output_scale(model, scales);
+    const double amplitude = model.amplitude_exponent;
+    ViewFrame rest(nodes), a(nodes), b(nodes);
+    deform_nodes(model, scales, 0.0, amplitude, 0.0, 0, rest.x.data(), rest.y.data(),
+                 rest.z.data());
+    if (complex) {
+        // theta = 0 gives Re phi; theta = 90 degrees gives -Im phi.
+        deform_complex_nodes(model, scales, 0.0, amplitude, 1.0, 0.0, 0, a.x.data(), a.y.data(),
+                             a.z.data());
+        deform_complex_nodes(model, scales, 0.0, amplitude, 0.0, 1.0, 0, b.x.data(), b.y.data(),
+                             b.z.data());
+    } else {
+        deform_nodes(model, scales, 0.0, amplitude, 1.0, 0, a.x.data(), a.y.data(), a.z.data());
+        deform_nodes(model, scales, 0.0, amplitude, -1.0, 0, b.x.data(), b.y.data(), b.z.data());
+    }
+    for (int n = 0; n < nodes; ++n) {
+        const int part = part_of[static_cast<std::size_t>(n)];
+        if (part < 0 || !round_type(model.part_coord_type[static_cast<std::size_t>(part)]))
+            continue;
+        const auto i = static_cast<std::size_t>(n);
+        const double r[3] = {rest.x[i], rest.y[i], rest.z[i]};
+        const double p[3] = {a.x[i], a.y[i], a.z[i]};
+        const double q[3] = {b.x[i], b.y[i], b.z[i]};
+        for (std::size_t c = 0; c < 3; ++c) {
+            if (complex) {
+                first.xyz[i * 3 + c] = static_cast<float>((p[c] - r[c]) / g);
+                second.xyz[i * 3 + c] = static_cast<float>(-(q[c] - r[c]) / g);
+            } else {
+                // rest + cos * (p - q) / 2 + cos^2 * ((p + q) / 2 - rest)
+                first.xyz[i * 3 + c] = static_cast<float>((p[c] - q[c]) / (2.0 * g));
+                bend.xyz[i * 3 + c] = static_cast<float>(((p[c] + q[c]) / 2.0 - r[c]) / g);
+            }
+        }
+    }
+}
+
+}  // namespace
+
 void add_slot_mode(GlbScene& scene, const AnimationModel& model, const ModuleScales& scales,
                    int mode) {
     const int nodes = static_cast<int>(scene.positions.size() / 3);
@@ -266,76 +347,13 @@ void add_slot_mode(GlbScene& scene, const AnimationModel& model, const ModuleSca
     // Cartesian nodes: the view adds k * R R^T S to the scaled position,
     // k = amplitude / scene scale in the model's units.
     const double k = std::pow(amplitude_step, model.amplitude_exponent) / scales.scene_scale;
-    const auto cartesian = [&](const float* sx, const float* sy, const float* sz,
-                               std::vector<float>& out) {
-        for (int n = 0; n < nodes; ++n) {
-            const int part = part_of[static_cast<std::size_t>(n)];
-            if (part >= 0 && round_type(model.part_coord_type[static_cast<std::size_t>(part)]))
-                continue;
-            const double s[3] = {sx[n], sy[n], sz[n]};
-            for (int row = 0; row < 3; ++row) {
-                double v = s[row];
-                if (part >= 0) {
-                    const auto p = static_cast<std::size_t>(part);
-                    v = 0.0;
-                    for (int column = 0; column < 3; ++column) {
-                        double rrt = 0.0;
-                        for (int i = 0; i < 3; ++i)
-                            rrt += static_cast<double>(model.part_matrix[static_cast<std::size_t>(
-                                       row)][static_cast<std::size_t>(i)][p]) *
-                                   model.part_matrix[static_cast<std::size_t>(column)]
-                                                    [static_cast<std::size_t>(i)][p];
-                        v += rrt * s[column];
-                    }
-                }
-                out[static_cast<std::size_t>(n) * 3 + static_cast<std::size_t>(row)] =
-                    static_cast<float>(k * v);
-            }
-        }
-    };
-    cartesian(model.shape_x.get(), model.shape_y.get(), model.shape_z.get(), first.xyz);
+    cartesian_target(model, part_of, k, model.shape_x.get(), model.shape_y.get(),
+                     model.shape_z.get(), first.xyz);
     if (complex)
-        cartesian(model.shape_imag_x.get(), model.shape_imag_y.get(), model.shape_imag_z.get(),
-                  second.xyz);
+        cartesian_target(model, part_of, k, model.shape_imag_x.get(), model.shape_imag_y.get(),
+                         model.shape_imag_z.get(), second.xyz);
 
-    if (round) {
-        // The view's own frames of the round parts, in the model's units.
-        const double g = view_output_scale(model, scales);
-        const double amplitude = model.amplitude_exponent;
-        ViewFrame rest(nodes), a(nodes), b(nodes);
-        deform_nodes(model, scales, 0.0, amplitude, 0.0, 0, rest.x.data(), rest.y.data(),
-                     rest.z.data());
-        if (complex) {
-            // theta = 0 gives Re phi; theta = 90 degrees gives -Im phi.
-            deform_complex_nodes(model, scales, 0.0, amplitude, 1.0, 0.0, 0, a.x.data(), a.y.data(),
-                                 a.z.data());
-            deform_complex_nodes(model, scales, 0.0, amplitude, 0.0, 1.0, 0, b.x.data(), b.y.data(),
-                                 b.z.data());
-        } else {
-            deform_nodes(model, scales, 0.0, amplitude, 1.0, 0, a.x.data(), a.y.data(), a.z.data());
-            deform_nodes(model, scales, 0.0, amplitude, -1.0, 0, b.x.data(), b.y.data(),
-                         b.z.data());
-        }
-        for (int n = 0; n < nodes; ++n) {
-            const int part = part_of[static_cast<std::size_t>(n)];
-            if (part < 0 || !round_type(model.part_coord_type[static_cast<std::size_t>(part)]))
-                continue;
-            const auto i = static_cast<std::size_t>(n);
-            const double r[3] = {rest.x[i], rest.y[i], rest.z[i]};
-            const double p[3] = {a.x[i], a.y[i], a.z[i]};
-            const double q[3] = {b.x[i], b.y[i], b.z[i]};
-            for (std::size_t c = 0; c < 3; ++c) {
-                if (complex) {
-                    first.xyz[i * 3 + c] = static_cast<float>((p[c] - r[c]) / g);
-                    second.xyz[i * 3 + c] = static_cast<float>(-(q[c] - r[c]) / g);
-                } else {
-                    // rest + cos * (p - q) / 2 + cos^2 * ((p + q) / 2 - rest)
-                    first.xyz[i * 3 + c] = static_cast<float>((p[c] - q[c]) / (2.0 * g));
-                    bend.xyz[i * 3 + c] = static_cast<float>(((p[c] + q[c]) / 2.0 - r[c]) / g);
-                }
-            }
-        }
-    }
+    if (round) round_targets(model, scales, part_of, complex, first, second, bend);
     entry.targets.push_back(std::move(first));
     if (complex) entry.targets.push_back(std::move(second));
     if (round && !complex) entry.targets.push_back(std::move(bend));

@@ -1,5 +1,6 @@
 #include "ui/panel_angle_text.h"
 
+#include <algorithm>
 #include <climits>
 
 namespace kinor {
@@ -11,26 +12,34 @@ bool is_c_space(char c) {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
+// Past this the magnitude stops growing: well beyond int either way.
+constexpr long long magnitude_cap = 10'000'000'000LL;
+
 }  // namespace
 
-int angle_from_edit_text(std::string_view text) {
+EditInteger scan_edit_integer(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && is_c_space(text[i])) ++i;
-
     bool negative = false;
     if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
         negative = text[i] == '-';
         ++i;
     }
-
-    // Accumulate in long long and stop growing once past the int range.
-    const long long limit = negative ? -static_cast<long long>(INT_MIN) : INT_MAX;
+    EditInteger scanned;
+    const std::size_t digits_begin = i;
     long long magnitude = 0;
-    for (; i < text.size() && is_digit(text[i]); ++i) {
-        if (magnitude <= limit) magnitude = magnitude * 10 + (text[i] - '0');
-    }
-    if (magnitude > limit) magnitude = limit;
-    return static_cast<int>(negative ? -magnitude : magnitude);
+    for (; i < text.size() && is_digit(text[i]); ++i)
+        if (magnitude <= magnitude_cap) magnitude = magnitude * 10 + (text[i] - '0');
+    scanned.has_digits = i > digits_begin;
+    while (i < text.size() && is_c_space(text[i])) ++i;
+    scanned.whole = scanned.has_digits && i == text.size();
+    scanned.value = negative ? -magnitude : magnitude;
+    return scanned;
+}
+
+int angle_from_edit_text(std::string_view text) {
+    const long long value = scan_edit_integer(text).value;
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 }  // namespace kinor

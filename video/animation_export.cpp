@@ -11,6 +11,7 @@
 #include "model/atomic_file.h"
 #include "render/png_file.h"
 #include "report/json_writer.h"
+#include "resources/text_export_reasons.h"
 #include "video/video_export.h"
 #include "video/writer_thread.h"
 
@@ -26,6 +27,13 @@ int half_swing(const AnimationModel& model) { return std::max(model.frames_per_h
 
 ExportResult failure(const std::string& path, std::string reason) {
     return {ExportStatus::failed, path, std::move(reason)};
+}
+
+ExportResult failure(const std::string& path, const BilingualText& reason) {
+    return {.status = ExportStatus::failed,
+            .failed_path = path,
+            .reason = reason.english,
+            .own_reason = reason};
 }
 
 std::string errno_text(int error) { return file_error_reason(error, true); }
@@ -106,7 +114,7 @@ ExportResult picture_into(AnimationModel& model, const std::string& path, Atomic
     }
     const CapturedBitmap* picture = services.render_frame();
     if (picture == nullptr || picture->width < 1 || picture->height < 1)
-        return failure(path, "the view gave no picture");
+        return failure(path, text::export_no_picture);
     std::string reason;
     const std::optional<std::vector<std::uint8_t>> png = encode_png(picture_of(*picture), reason);
     if (!png) return failure(path, reason);
@@ -170,7 +178,7 @@ ExportResult clip_into(AnimationModel& model, AnimationFormat format, const std:
 
     const CapturedBitmap* picture = services.render_frame();
     if (picture == nullptr || picture->width < 1 || picture->height < 1)
-        return failure(path, "the view gave no picture");
+        return failure(path, text::export_no_picture);
     const int width = picture->width, height = picture->height;
 
     // The writer converts and encodes a picture while the next is painted.
@@ -184,7 +192,7 @@ ExportResult clip_into(AnimationModel& model, AnimationFormat format, const std:
             picture = services.render_frame();
         }
         if (picture == nullptr || picture->width != width || picture->height != height)
-            return failure(path, "the view's picture changed its size during the recording");
+            return failure(path, text::export_picture_resized);
         if (!writer->add(picture_of(*picture))) return failure(path, writer->error());
         if (!services.progress(steps_before + index + 1))
             return {ExportStatus::cancelled, {}, {}};  // the temporary goes with `file`
@@ -253,11 +261,12 @@ ExportResult export_all_modes(AnimationModel& model, ExportKind kind, const std:
     // The structure views have not read the modes yet.
     make_mode_data_current(model, services);
     const int modes = listed_modes(model);
-    if (modes == 0) return failure(folder, "the model has no modes");
+    if (modes == 0) return failure(folder, text::export_no_modes);
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error || !std::filesystem::is_directory(folder))
-        return failure(folder, error ? error.message() : "it is not a folder");
+        return error ? failure(folder, error.message())
+                     : failure(folder, text::export_not_a_folder);
 
     const int steps_per_mode = export_steps(model, kind, swings, 1);
     // Every file is written before any is renamed into place: a failure or a

@@ -13,6 +13,7 @@
 
 #include "model/animation_model.h"
 #include "render/capture.h"
+#include "resources/text.h"
 #include "video/animation_writer.h"
 
 namespace kinor {
@@ -46,8 +47,15 @@ enum class ExportStatus { written, cancelled, failed };
 struct ExportResult {
     ExportStatus status = ExportStatus::failed;
     std::string failed_path;  // the file that could not be written
-    std::string reason;       // why, in the libraries' words
+    std::string reason;       // why, in the libraries' words (or own_reason in English)
     std::string notice;       // what a written file lacks, to tell the user
+    BilingualText own_reason{nullptr, nullptr};  // why, when kinor itself tells
+
+    // The reason in the user's language where kinor tells it, else as the
+    // system or the library gave it.
+    std::string reason_in(bool english_ui) const {
+        return own_reason.english != nullptr ? own_reason.pick(english_ui) : reason;
+    }
 };
 
 // Steps of export_picture / export_clip / export_all_modes, for the

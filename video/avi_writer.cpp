@@ -132,40 +132,49 @@ bool AviWriter::set_format(int stream, std::span<const std::uint8_t> format) {
     return true;
 }
 
+namespace {
+
+// One stream's 'strl' list: its header ('strh') and its format ('strf').
+// (A template, so that it takes the writer's own Stream.)
+template <class Stream>
+void put_stream_list(std::vector<std::uint8_t>& strls, const Stream& s) {
+    const std::uint32_t format_size = static_cast<std::uint32_t>(s.format.size());
+    put_u32(strls, fourcc("LIST"));
+    put_u32(strls, 4 + chunk_header_size + strh_size + chunk_header_size +
+                       static_cast<std::uint32_t>(padded(format_size)));
+    put_u32(strls, fourcc("strl"));
+    put_u32(strls, fourcc("strh"));
+    put_u32(strls, strh_size);
+    put_u32(strls, s.info.type);
+    put_u32(strls, s.info.handler);
+    put_u32(strls, s.info.flags);
+    put_u16(strls, s.info.priority);
+    put_u16(strls, s.info.language);
+    put_u32(strls, s.info.initial_frames);
+    put_u32(strls, s.info.scale);
+    put_u32(strls, s.info.rate);
+    put_u32(strls, s.info.start);
+    put_u32(strls, s.length);
+    put_u32(strls, std::max(s.info.suggested_buffer_size, s.largest_sample));
+    put_u32(strls, s.info.quality);
+    put_u32(strls, s.info.sample_size);
+    put_u16(strls, static_cast<std::uint16_t>(s.info.left));
+    put_u16(strls, static_cast<std::uint16_t>(s.info.top));
+    put_u16(strls, static_cast<std::uint16_t>(s.info.right));
+    put_u16(strls, static_cast<std::uint16_t>(s.info.bottom));
+    put_u32(strls, fourcc("strf"));
+    put_u32(strls, format_size);
+    strls.insert(strls.end(), s.format.begin(), s.format.end());
+    if (format_size & 1) strls.push_back(0);
+}
+
+}  // namespace
+
 // Everything before the first sample: the RIFF and 'movi' sizes are those
 // the finished file will carry (0 while it is being written).
 std::vector<std::uint8_t> AviWriter::header_bytes() const {
     std::vector<std::uint8_t> strls;
-    for (const Stream& s : streams_) {
-        const std::uint32_t format_size = static_cast<std::uint32_t>(s.format.size());
-        put_u32(strls, fourcc("LIST"));
-        put_u32(strls, 4 + chunk_header_size + strh_size + chunk_header_size +
-                           static_cast<std::uint32_t>(padded(format_size)));
-        put_u32(strls, fourcc("strl"));
-        put_u32(strls, fourcc("strh"));
-        put_u32(strls, strh_size);
-        put_u32(strls, s.info.type);
-        put_u32(strls, s.info.handler);
-        put_u32(strls, s.info.flags);
-        put_u16(strls, s.info.priority);
-        put_u16(strls, s.info.language);
-        put_u32(strls, s.info.initial_frames);
-        put_u32(strls, s.info.scale);
-        put_u32(strls, s.info.rate);
-        put_u32(strls, s.info.start);
-        put_u32(strls, s.length);
-        put_u32(strls, std::max(s.info.suggested_buffer_size, s.largest_sample));
-        put_u32(strls, s.info.quality);
-        put_u32(strls, s.info.sample_size);
-        put_u16(strls, static_cast<std::uint16_t>(s.info.left));
-        put_u16(strls, static_cast<std::uint16_t>(s.info.top));
-        put_u16(strls, static_cast<std::uint16_t>(s.info.right));
-        put_u16(strls, static_cast<std::uint16_t>(s.info.bottom));
-        put_u32(strls, fourcc("strf"));
-        put_u32(strls, format_size);
-        strls.insert(strls.end(), s.format.begin(), s.format.end());
-        if (format_size & 1) strls.push_back(0);
-    }
+    for (const Stream& s : streams_) put_stream_list(strls, s);
 
     // The main header describes the first video stream.
     const Stream* video = nullptr;

@@ -59,6 +59,126 @@ FramesEnd record_frames(AnimationModel& model, const RecordingParameters& record
     }
 }
 
+// The messages of one recording, each shown as it arises; a write refused
+// for the file's size also says why.
+struct RecordingMessages {
+    const VideoExportServices& services;
+    const AviWriter& writer;
+    bool reported = false;
+
+    void tell(const std::string& text) {
+        services.show_message(text);
+        reported = true;
+    }
+    // Tells `text` and returns false, for the steps that stop the recording.
+    bool failed(const std::string& text) {
+        tell(text);
+        return false;
+    }
+    bool write_failed(const char* text) {
+        tell(text);
+        if (writer.size_limit_reached()) tell(writer.error());
+        return false;
+    }
+};
+
+// The streams of the file being recorded and the compressor chosen for it.
+struct RecordingStreams {
+    BitmapInfoHeader input;
+    CompressorSelection choice;
+    int video = -1;
+    int text = -1;
+};
+
+// Steps 6 to 8: the file, the compressed picture stream and the caption
+// stream. False after a failure message.
+bool open_recording(AviWriter& writer, const RecordingParameters& recording,
+                    const std::string& path, const RgbaPicture* picture,
+                    const VideoExportServices& services, RecordingMessages& messages,
+                    RecordingStreams& streams) {
+    // The old program's words, then which file and why.
+    if (!writer.open(path))
+        return messages.failed(std::string(text::video_file_open_failed.english) + "\n" +
+                               writer.error());
+
+    if (picture == nullptr) return messages.failed(text::video_stream_create_failed.english);
+    const BitmapInfoHeader input = capture_bitmap_header(picture->width, picture->height);
+    streams.input = input;
+    AviStreamInfo video;
+    video.type = fourcc("vids");
+    video.scale = recording.scale;
+    video.rate = recording.rate;
+    video.suggested_buffer_size = input.image_size;
+    video.right = input.width;
+    video.bottom = input.height;
+    streams.video = writer.create_stream(video);
+    if (streams.video < 0) return messages.failed(text::video_stream_create_failed.english);
+
+    const std::optional<CompressorSelection> choice =
+        services.choose_compressor(compressor_names());
+    if (!choice) return messages.failed(text::video_options_failed.english);
+    streams.choice = *choice;
+    const std::unique_ptr<VideoCompressor> compressor =
+        make_compressor(choice->name, choice->quality);
+    if (!compressor || !writer.set_handler(streams.video, compressor->handler()))
+        return messages.failed(text::video_compressed_stream_failed.english);
+    const std::optional<BitmapInfoHeader> format = compressor->output_format(input);
+    if (!format || !writer.set_format(streams.video, bitmap_info_header_bytes(*format)))
+        return messages.failed(text::video_format_failed.english);
+
+    AviStreamInfo text;
+    text.type = fourcc("txts");
+    text.handler = fourcc("DRAW");
+    text.scale = recording.scale;
+    text.rate = recording.rate;
+    text.suggested_buffer_size = caption_buffer_size;
+    text.top = input.height;
+    text.right = input.width;
+    text.bottom = input.height + caption_strip_height;
+    streams.text = writer.create_stream(text);
+    if (streams.text < 0) return messages.failed(text::video_text_stream_failed.english);
+    constexpr std::uint8_t text_format[4] = {4, 0, 0, 0};
+    if (!writer.set_format(streams.text, text_format))
+        return messages.failed(text::video_text_format_failed.english);
+    return true;
+}
+
+// Step 9: the frame loop into the open streams. True when the whole swing
+// was recorded; false after a failure message or a cancel.
+bool record_into(AviWriter& writer, const RecordingStreams& streams, AnimationModel& model,
+                 const RecordingParameters& recording, RgbaPicture* picture,
+                 const VideoExportServices& services, RecordingMessages& messages,
+                 VideoExportOutcome& outcome) {
+    if (!services.show_cursor(true)) messages.tell(text::video_cursor_missing.english);
+
+    // Beside the pictures being compressed, one is being read from the
+    // GL and one may wait.
+    const int workers = pipeline_workers();
+    const CompressorSelection& choice = streams.choice;
+    AviFramePipeline frames(
+        {&writer, streams.video, streams.text}, streams.input,
+        [&] { return make_compressor(choice.name, choice.quality); }, workers, workers + 2);
+    const FramesEnd end = record_frames(model, recording, picture, services, frames);
+    if (end == FramesEnd::cancelled) {
+        outcome.frames_written = frames.frames_written();
+        outcome.recording_cancelled = true;
+        return false;
+    }
+    frames.finish();
+    outcome.frames_written = frames.frames_written();
+    switch (frames.failure()) {
+        case AviFramePipeline::Failure::frame:
+            return messages.write_failed(text::video_frame_write_failed.english);
+        case AviFramePipeline::Failure::caption:
+            return messages.write_failed(text::video_caption_write_failed.english);
+        case AviFramePipeline::Failure::none:
+            break;
+    }
+    if (end == FramesEnd::picture_missing)
+        return messages.write_failed(text::video_frame_write_failed.english);
+    return true;
+}
+
 // Steps 6 to 9: the file, its streams and the frame loop, after the first
 // frame has been rendered. The file is finished, or dropped after a
 // failure, on every path.
@@ -67,98 +187,11 @@ void record_swing(AnimationModel& model, const RecordingParameters& recording,
                   const VideoExportServices& services, std::uint64_t file_size_limit,
                   VideoExportOutcome& outcome) {
     AviWriter writer(file_size_limit);
-    bool reported = false;
-    const auto report = [&](const std::string& text) {
-        services.show_message(text);
-        reported = true;
-    };
-    // A write refused for the file's size says why, after the usual message.
-    const auto report_write = [&](const char* text) {
-        report(text);
-        if (writer.size_limit_reached()) report(writer.error());
-    };
-
-    // True when the whole swing was recorded; false after a failure message.
-    const bool recorded = [&] {
-        const auto failed = [&](const std::string& text) {
-            report(text);
-            return false;
-        };
-        const auto write_failed = [&](const char* text) {
-            report_write(text);
-            return false;
-        };
-        // The old program's words, then which file and why.
-        if (!writer.open(path))
-            return failed(std::string(text::video_file_open_failed.english) + "\n" +
-                          writer.error());
-
-        if (picture == nullptr) return failed(text::video_stream_create_failed.english);
-        const BitmapInfoHeader input = capture_bitmap_header(picture->width, picture->height);
-        AviStreamInfo video;
-        video.type = fourcc("vids");
-        video.scale = recording.scale;
-        video.rate = recording.rate;
-        video.suggested_buffer_size = input.image_size;
-        video.right = input.width;
-        video.bottom = input.height;
-        const int video_stream = writer.create_stream(video);
-        if (video_stream < 0) return failed(text::video_stream_create_failed.english);
-
-        const std::optional<CompressorSelection> choice =
-            services.choose_compressor(compressor_names());
-        if (!choice) return failed(text::video_options_failed.english);
-        const std::unique_ptr<VideoCompressor> compressor =
-            make_compressor(choice->name, choice->quality);
-        if (!compressor || !writer.set_handler(video_stream, compressor->handler()))
-            return failed(text::video_compressed_stream_failed.english);
-        const std::optional<BitmapInfoHeader> format = compressor->output_format(input);
-        if (!format || !writer.set_format(video_stream, bitmap_info_header_bytes(*format)))
-            return failed(text::video_format_failed.english);
-
-        AviStreamInfo text;
-        text.type = fourcc("txts");
-        text.handler = fourcc("DRAW");
-        text.scale = recording.scale;
-        text.rate = recording.rate;
-        text.suggested_buffer_size = caption_buffer_size;
-        text.top = input.height;
-        text.right = input.width;
-        text.bottom = input.height + caption_strip_height;
-        const int text_stream = writer.create_stream(text);
-        if (text_stream < 0) return failed(text::video_text_stream_failed.english);
-        constexpr std::uint8_t text_format[4] = {4, 0, 0, 0};
-        if (!writer.set_format(text_stream, text_format))
-            return failed(text::video_text_format_failed.english);
-
-        if (!services.show_cursor(true)) report(text::video_cursor_missing.english);
-
-        // Beside the pictures being compressed, one is being read from the
-        // GL and one may wait.
-        const int workers = pipeline_workers();
-        AviFramePipeline frames(
-            {&writer, video_stream, text_stream}, input,
-            [&] { return make_compressor(choice->name, choice->quality); }, workers, workers + 2);
-        const FramesEnd end = record_frames(model, recording, picture, services, frames);
-        if (end == FramesEnd::cancelled) {
-            outcome.frames_written = frames.frames_written();
-            outcome.recording_cancelled = true;
-            return false;
-        }
-        frames.finish();
-        outcome.frames_written = frames.frames_written();
-        switch (frames.failure()) {
-            case AviFramePipeline::Failure::frame:
-                return write_failed(text::video_frame_write_failed.english);
-            case AviFramePipeline::Failure::caption:
-                return write_failed(text::video_caption_write_failed.english);
-            case AviFramePipeline::Failure::none:
-                break;
-        }
-        if (end == FramesEnd::picture_missing)
-            return write_failed(text::video_frame_write_failed.english);
-        return true;
-    }();
+    RecordingMessages messages{services, writer};
+    RecordingStreams streams;
+    const bool recorded =
+        open_recording(writer, recording, path, picture, services, messages, streams) &&
+        record_into(writer, streams, model, recording, picture, services, messages, outcome);
 
     if (!writer.is_open()) return;
     // A failed or cancelled recording leaves no fragment, and a video that
@@ -169,7 +202,8 @@ void record_swing(AnimationModel& model, const RecordingParameters& recording,
     }
     const bool closed = writer.close();
     // A file that could not be finished must not pass for a video.
-    if (!closed && !reported) services.show_message(text::video_frame_write_failed.english);
+    if (!closed && !messages.reported)
+        services.show_message(text::video_frame_write_failed.english);
     outcome.file_complete = closed;
 }
 

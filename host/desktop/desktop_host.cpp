@@ -202,6 +202,47 @@ void size_first_window(QMainWindow& window) {
 
 }  // namespace
 
+namespace {
+
+// Unattended (tests, batch runs): message boxes answered and printed, no
+// file or choice dialogs shown, help requests printed instead of opened.
+void answer_unattended(platform::qt::QtBackend& backend) {
+    backend.set_message_box_answerer([](const platform::MessageBoxRequest& box) {
+        std::printf("message: %s: %s\n", box.caption.c_str(), box.text.c_str());
+        std::fflush(stdout);
+        const bool yes = box.buttons == platform::MessageButtons::yes_no ||
+                         box.buttons == platform::MessageButtons::yes_no_cancel;
+        return std::optional(yes ? platform::MessageResult::yes : platform::MessageResult::ok);
+    });
+    backend.set_file_dialogs_shown(false);
+    backend.set_help_opener([](const std::string& address) {
+        std::printf("help: %s\n", address.c_str());
+        std::fflush(stdout);
+        return true;
+    });
+    backend.set_choice_dialogs_shown(false);
+}
+
+// What could not be used of the settings file, one line each.
+void report_settings_problems(const QSettings& settings, const std::vector<std::string>& problems) {
+    for (const std::string& p : problems)
+        std::fprintf(stderr, "kinor-host: settings %s: %s\n",
+                     settings.fileName().toStdString().c_str(), p.c_str());
+}
+
+// The window comes back where and as large as the user left it; false when
+// no place was kept (or the kept one is unusable, which is said).
+bool restore_window_geometry(QMainWindow& window, const QSettings& settings) {
+    const QByteArray geometry = settings.value(window_geometry_key).toByteArray();
+    const bool placed = !geometry.isEmpty() && window.restoreGeometry(geometry);
+    if (!geometry.isEmpty() && !placed)
+        std::fprintf(stderr, "kinor-host: settings %s: unusable %s\n",
+                     settings.fileName().toStdString().c_str(), window_geometry_key);
+    return placed;
+}
+
+}  // namespace
+
 DesktopHost::DesktopHost(const Options& options) : options_(options) {}
 
 DesktopHost::~DesktopHost() {
@@ -215,32 +256,28 @@ platform::MdiChildFrame* DesktopHost::active_frame() const {
     return main_ ? main_->active_child() : nullptr;
 }
 
+// Model files dropped on the window open as File > Open would: the first
+// in the animation window it was dropped on (or the active one), each
+// further one in an animation window of its own.
+void DesktopHost::accept_dropped_models() {
+    backend_->set_file_drop(
+        {{".mdp", ".unv", ".uff"}, [this](const std::vector<std::string>& paths) {
+             for (std::size_t i = 0; i < paths.size(); ++i) {
+                 if (i > 0 && !open_animation_window()) return;
+                 open_model(paths[i]);
+             }
+         }});
+}
+
 bool DesktopHost::start(std::string& error) {
     backend_ = &platform::qt::install_qt_backend();
-    if (options_.unattended) {
-        backend_->set_message_box_answerer([](const platform::MessageBoxRequest& box) {
-            std::printf("message: %s: %s\n", box.caption.c_str(), box.text.c_str());
-            std::fflush(stdout);
-            const bool yes = box.buttons == platform::MessageButtons::yes_no ||
-                             box.buttons == platform::MessageButtons::yes_no_cancel;
-            return std::optional(yes ? platform::MessageResult::yes : platform::MessageResult::ok);
-        });
-        backend_->set_file_dialogs_shown(false);
-        backend_->set_help_opener([](const std::string& address) {
-            std::printf("help: %s\n", address.c_str());
-            std::fflush(stdout);
-            return true;
-        });
-        backend_->set_choice_dialogs_shown(false);
-    }
+    if (options_.unattended) answer_unattended(*backend_);
 
     settings_ = open_settings(options_.settings_path);
     std::vector<std::string> problems;
     const kinor::HostValues initial = load_host_values(*settings_, problems);
     saved_display_ = load_display_state(*settings_, problems);
-    for (const std::string& p : problems)
-        std::fprintf(stderr, "kinor-host: settings %s: %s\n",
-                     settings_->fileName().toStdString().c_str(), p.c_str());
+    report_settings_problems(*settings_, problems);
 
     host_resources_.module_name = "kinor-host";
     host_resources_.find_toolbar = &kinor_hosts::find_animation_toolbar;
@@ -265,16 +302,7 @@ bool DesktopHost::start(std::string& error) {
                      recent_file_gone_text(path, initial.english_ui != 0).c_str());
     if (!gone.empty()) save_recent_files(*settings_, recent_files_, backend_->open_folder());
     show_recent_files();
-    // Model files dropped on the window open as File > Open would: the first
-    // in the animation window it was dropped on (or the active one), each
-    // further one in an animation window of its own.
-    backend_->set_file_drop(
-        {{".mdp", ".unv", ".uff"}, [this](const std::vector<std::string>& paths) {
-             for (std::size_t i = 0; i < paths.size(); ++i) {
-                 if (i > 0 && !open_animation_window()) return;
-                 open_model(paths[i]);
-             }
-         }});
+    accept_dropped_models();
     backend_->set_command_labels([this](unsigned command) {
         return toolbar_button_label(command, values().english_ui != 0);
     });
@@ -290,12 +318,7 @@ bool DesktopHost::start(std::string& error) {
     bool placed = false;
     if (QMainWindow* w = backend_->main_window_of(main_->id())) {
         w->setWindowTitle(host_text::window_title.pick(initial.english_ui != 0));
-        // The window comes back where and as large as the user left it.
-        const QByteArray geometry = settings_->value(window_geometry_key).toByteArray();
-        placed = !geometry.isEmpty() && w->restoreGeometry(geometry);
-        if (!geometry.isEmpty() && !placed)
-            std::fprintf(stderr, "kinor-host: settings %s: unusable %s\n",
-                         settings_->fileName().toStdString().c_str(), window_geometry_key);
+        placed = restore_window_geometry(*w, *settings_);
     }
 
     library_ = kinor_hosts::load_module(error);

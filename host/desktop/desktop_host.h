@@ -53,6 +53,8 @@ class DesktopHost {
     const std::vector<std::string>& recent_files() const { return recent_files_; }
 
   private:
+    // Model files dropped on the window open as File > Open would.
+    void accept_dropped_models();
     // Asks the new animation view for texts and marks at the screen's pixel
     // ratio (whole, 1 to 4), so that they keep their size in device pixels.
     void use_screen_picture_scale();

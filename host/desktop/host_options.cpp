@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "host/shared/window_limits.h"
+
 namespace kinor_hosts::desktop {
 
 namespace {
@@ -57,10 +59,10 @@ bool parse_size(const std::string& text, int& width, int& height) {
     const auto [w_end, w_ec] = std::from_chars(begin, begin + x, width);
     const auto [h_end, h_ec] = std::from_chars(begin + x + 1, end, height);
     return w_ec == std::errc() && w_end == begin + x && h_ec == std::errc() && h_end == end &&
-           width > 0 && height > 0 && width <= 16384 && height <= 16384;
+           width > 0 && height > 0 && width <= largest_window_side && height <= largest_window_side;
 }
 
-// "X,Y": a place on the desktop, each side within +-16384 pixels.
+// "X,Y": a place on the desktop, each coordinate within +-largest_window_side.
 bool parse_place(const std::string& text, int& x, int& y) {
     const std::size_t comma = text.find(',');
     if (comma == std::string::npos) return false;
@@ -69,7 +71,124 @@ bool parse_place(const std::string& text, int& x, int& y) {
     const auto [x_end, x_ec] = std::from_chars(begin, begin + comma, x);
     const auto [y_end, y_ec] = std::from_chars(begin + comma + 1, end, y);
     return x_ec == std::errc() && x_end == begin + comma && y_ec == std::errc() && y_end == end &&
-           x >= -16384 && x <= 16384 && y >= -16384 && y <= 16384;
+           x >= -largest_window_side && x <= largest_window_side && y >= -largest_window_side &&
+           y <= largest_window_side;
+}
+
+// A whole number from `text` (all of it) into `n`.
+template <class Number>
+bool whole_number(const std::string& text, Number& n) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+// One option that takes a value: its name and what it does with the value
+// (false after setting `error`).
+struct ValueOption {
+    std::string_view name;
+    bool (*apply)(Options& o, const std::string& value, std::string& error);
+};
+
+// The options whose value is a path kept as it is.
+template <std::string Options::*path>
+bool take_path(Options& o, const std::string& value, std::string&) {
+    o.*path = value;
+    return true;
+}
+
+bool take_command(Options& o, const std::string& value, std::string& error) {
+    unsigned id = 0;
+    if (!whole_number(value, id) || id == 0 || id > 0xFFFF) {
+        error = "--command takes a command number from 1 to 65535, not '" + value + "'";
+        return false;
+    }
+    o.commands.push_back(id);
+    return true;
+}
+
+// The options whose value is a number from `least` on.
+template <int Options::*number, int least>
+bool take_number(Options& o, const std::string& value, std::string& error, const char* name) {
+    int n = -1;
+    if (!whole_number(value, n) || n < least) {
+        error = std::string(name) +
+                (least == 0 ? " takes a number of milliseconds, not '"
+                            : " takes a number from 1 on, not '") +
+                value + "'";
+        return false;
+    }
+    o.*number = n;
+    return true;
+}
+
+bool take_recent_entry(Options& o, const std::string& value, std::string& error) {
+    return take_number<&Options::open_recent, 1>(o, value, error, "--open-recent");
+}
+bool take_mode(Options& o, const std::string& value, std::string& error) {
+    return take_number<&Options::mode, 1>(o, value, error, "--mode");
+}
+bool take_wait(Options& o, const std::string& value, std::string& error) {
+    return take_number<&Options::wait_ms, 0>(o, value, error, "--wait");
+}
+
+bool take_place(Options& o, const std::string& value, std::string& error) {
+    if (!parse_place(value, o.move_x, o.move_y)) {
+        error = "--move-to takes X,Y in pixels, not '" + value + "'";
+        return false;
+    }
+    o.move = true;
+    return true;
+}
+
+bool take_size(Options& o, const std::string& value, std::string& error) {
+    if (parse_size(value, o.resize_width, o.resize_height)) return true;
+    error = "--resize takes WIDTHxHEIGHT in pixels, not '" + value + "'";
+    return false;
+}
+
+bool take_quit_after(Options& o, const std::string& value, std::string& error) {
+    int ms = -1;
+    if (!whole_number(value, ms) || ms < 0) {
+        error = "--quit-after takes a number of milliseconds, not '" + value + "'";
+        return false;
+    }
+    o.quit_after_ms = ms;
+    return true;
+}
+
+constexpr ValueOption value_options[] = {
+    {"--settings", &take_path<&Options::settings_path>},
+    {"--model", &take_path<&Options::model_path>},
+    {"--screenshot", &take_path<&Options::screenshot_path>},
+    {"--save-bitmap", &take_path<&Options::save_bitmap_path>},
+    {"--window-screenshot", &take_path<&Options::window_screenshot_path>},
+    {"--screen-grab", &take_path<&Options::screen_grab_path>},
+    {"--command", &take_command},
+    {"--open-recent", &take_recent_entry},
+    {"--mode", &take_mode},
+    {"--wait", &take_wait},
+    {"--move-to", &take_place},
+    {"--resize", &take_size},
+    {"--quit-after", &take_quit_after},
+};
+
+// The options without a value: what each one sets.
+struct FlagOption {
+    std::string_view name;
+    bool Options::*flag;
+};
+
+constexpr FlagOption flag_options[] = {
+    {"--help", &Options::show_help},        {"-h", &Options::show_help},
+    {"--version", &Options::show_version},  {"--unattended", &Options::unattended},
+    {"--print-tree", &Options::print_tree},
+};
+
+template <class Option, std::size_t n>
+const Option* find_option(const Option (&options)[n], const std::string& name) {
+    for (const Option& option : options)
+        if (option.name == name) return &option;
+    return nullptr;
 }
 
 }  // namespace
@@ -78,81 +197,14 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
     Options o;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
-        auto value = [&]() -> const std::string* {
+        if (const FlagOption* flag = find_option(flag_options, arg)) {
+            o.*flag->flag = true;
+        } else if (const ValueOption* option = find_option(value_options, arg)) {
             if (i + 1 >= args.size()) {
                 error = arg + " needs a value";
-                return nullptr;
-            }
-            return &args[++i];
-        };
-        if (arg == "--help" || arg == "-h") {
-            o.show_help = true;
-        } else if (arg == "--version") {
-            o.show_version = true;
-        } else if (arg == "--unattended") {
-            o.unattended = true;
-        } else if (arg == "--print-tree") {
-            o.print_tree = true;
-        } else if (arg == "--settings" || arg == "--model" || arg == "--screenshot" ||
-                   arg == "--save-bitmap" || arg == "--window-screenshot" ||
-                   arg == "--screen-grab") {
-            const std::string* v = value();
-            if (v == nullptr) return std::nullopt;
-            (arg == "--settings"      ? o.settings_path
-             : arg == "--model"       ? o.model_path
-             : arg == "--screenshot"  ? o.screenshot_path
-             : arg == "--save-bitmap" ? o.save_bitmap_path
-             : arg == "--screen-grab" ? o.screen_grab_path
-                                      : o.window_screenshot_path) = *v;
-        } else if (arg == "--command") {
-            const std::string* v = value();
-            if (v == nullptr) return std::nullopt;
-            unsigned id = 0;
-            const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), id);
-            if (ec != std::errc() || end != v->data() + v->size() || id == 0 || id > 0xFFFF) {
-                error = "--command takes a command number from 1 to 65535, not '" + *v + "'";
                 return std::nullopt;
             }
-            o.commands.push_back(id);
-        } else if (arg == "--open-recent" || arg == "--mode" || arg == "--wait") {
-            const std::string* v = value();
-            if (v == nullptr) return std::nullopt;
-            const int least = arg == "--wait" ? 0 : 1;
-            int n = -1;
-            const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), n);
-            if (ec != std::errc() || end != v->data() + v->size() || n < least) {
-                error = arg +
-                        (arg == "--wait" ? " takes a number of milliseconds, not '"
-                                         : " takes a number from 1 on, not '") +
-                        *v + "'";
-                return std::nullopt;
-            }
-            (arg == "--open-recent" ? o.open_recent : arg == "--mode" ? o.mode : o.wait_ms) = n;
-        } else if (arg == "--move-to") {
-            const std::string* v = value();
-            if (v == nullptr) return std::nullopt;
-            if (!parse_place(*v, o.move_x, o.move_y)) {
-                error = "--move-to takes X,Y in pixels, not '" + *v + "'";
-                return std::nullopt;
-            }
-            o.move = true;
-        } else if (arg == "--resize") {
-            const std::string* v = value();
-            if (v == nullptr) return std::nullopt;
-            if (!parse_size(*v, o.resize_width, o.resize_height)) {
-                error = "--resize takes WIDTHxHEIGHT in pixels, not '" + *v + "'";
-                return std::nullopt;
-            }
-        } else if (arg == "--quit-after") {
-            const std::string* v = value();
-            if (v == nullptr) return std::nullopt;
-            int ms = -1;
-            const auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), ms);
-            if (ec != std::errc() || end != v->data() + v->size() || ms < 0) {
-                error = "--quit-after takes a number of milliseconds, not '" + *v + "'";
-                return std::nullopt;
-            }
-            o.quit_after_ms = ms;
+            if (!option->apply(o, args[++i], error)) return std::nullopt;
         } else if (o.model_path.empty() && arg.rfind('-', 0) != 0 && is_model_file_name(arg)) {
             o.model_path = arg;  // a file name alone, as --model gives it
         } else {

@@ -22,6 +22,7 @@
 #include "host/desktop/desktop_host.h"
 #include "host/desktop/window_tree.h"
 #include "host/shared/process_memory.h"
+#include "interface/command_ids.h"
 #include "interface/host_application.h"
 #include "platform/view.h"
 
@@ -30,9 +31,6 @@ namespace {
 constexpr int exit_ok = 0;
 constexpr int exit_start_failed = 1;
 constexpr int exit_bad_arguments = 2;
-
-// Save Bitmap's command number (the module's File menu and toolbar).
-constexpr unsigned save_bitmap_command = 33994;
 
 // Lets Qt deliver events for `ms` milliseconds (resizes, paints, timers).
 void settle(int ms) {
@@ -67,7 +65,7 @@ bool save_bitmap(kinor_hosts::desktop::DesktopHost& host, const std::string& pat
         return false;
     }
     host.backend().queue_file_dialog_answer(path);
-    host.main_frame()->execute_command(save_bitmap_command);
+    host.main_frame()->execute_command(kinor::cmd::save_bitmap);
     // The picture is captured by the view's next paint.
     QElapsedTimer clock;
     clock.start();

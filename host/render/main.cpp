@@ -32,6 +32,51 @@ constexpr int exit_ok = 0;
 constexpr int exit_action_failed = 1;
 constexpr int exit_bad_arguments = 2;
 
+// The script's actions, then those of the command line; false (after a
+// message) when the script cannot be read.
+bool read_actions(const kinor_hosts::render::Options& options,
+                  std::vector<kinor_hosts::render::Action>& actions) {
+    if (!options.script_path.empty()) {
+        if (options.script_path == "-") {
+            actions = kinor_hosts::render::read_script(std::cin, "-");
+        } else {
+            std::error_code not_there;
+            std::ifstream in;
+            // A folder opens as a stream on Linux and reads as nothing.
+            if (std::filesystem::is_regular_file(options.script_path, not_there))
+                in.open(options.script_path);
+            if (!in.is_open() || !in) {
+                std::fprintf(stderr, "kinor-render: cannot read script %s\n",
+                             options.script_path.c_str());
+                return false;
+            }
+            actions = kinor_hosts::render::read_script(in, options.script_path);
+        }
+    }
+    for (std::size_t i = 0; i < options.actions.size(); ++i) {
+        kinor_hosts::render::Action action;
+        if (kinor_hosts::render::parse_action(options.actions[i],
+                                              "argument " + std::to_string(i + 1), action))
+            actions.push_back(std::move(action));
+    }
+    return true;
+}
+
+// --version: the program's and the module's versions.
+int print_version(kinor_hosts::render::RenderHost& host) {
+    std::string text;
+    platform::View* view = host.animation_view();
+    if (view == nullptr ||
+        view->send_message(kinor::view_report_message,
+                           static_cast<std::uintptr_t>(kinor::ViewReport::version),
+                           reinterpret_cast<std::intptr_t>(&text)) != 1) {
+        std::fprintf(stderr, "kinor-render: the module gave no version\n");
+        return exit_action_failed;
+    }
+    std::printf("kinor-render %s\n%s", KINOR_VERSION, text.c_str());
+    return exit_ok;
+}
+
 // --frf FILE: the functions of FILE for the opened model, as the action frf.
 std::optional<std::string> read_frf_option(kinor_hosts::render::RenderHost& host,
                                            const kinor_hosts::render::Options& options) {
@@ -61,29 +106,7 @@ int run(const std::vector<std::string>& args) {
     // The whole script is read before anything runs, so a missing file is
     // an unusable argument.
     std::vector<kinor_hosts::render::Action> actions;
-    if (!options->script_path.empty()) {
-        if (options->script_path == "-") {
-            actions = kinor_hosts::render::read_script(std::cin, "-");
-        } else {
-            std::error_code not_there;
-            std::ifstream in;
-            // A folder opens as a stream on Linux and reads as nothing.
-            if (std::filesystem::is_regular_file(options->script_path, not_there))
-                in.open(options->script_path);
-            if (!in.is_open() || !in) {
-                std::fprintf(stderr, "kinor-render: cannot read script %s\n",
-                             options->script_path.c_str());
-                return exit_bad_arguments;
-            }
-            actions = kinor_hosts::render::read_script(in, options->script_path);
-        }
-    }
-    for (std::size_t i = 0; i < options->actions.size(); ++i) {
-        kinor_hosts::render::Action action;
-        if (kinor_hosts::render::parse_action(options->actions[i],
-                                              "argument " + std::to_string(i + 1), action))
-            actions.push_back(std::move(action));
-    }
+    if (!read_actions(*options, actions)) return exit_bad_arguments;
 
     kinor_hosts::render::RenderHost host(*options);
     if (!host.start(error)) {
@@ -91,19 +114,7 @@ int run(const std::vector<std::string>& args) {
         return exit_action_failed;
     }
     // The version needs the module, not its window's start-up messages.
-    if (options->show_version) {
-        std::string text;
-        platform::View* view = host.animation_view();
-        if (view == nullptr ||
-            view->send_message(kinor::view_report_message,
-                               static_cast<std::uintptr_t>(kinor::ViewReport::version),
-                               reinterpret_cast<std::intptr_t>(&text)) != 1) {
-            std::fprintf(stderr, "kinor-render: the module gave no version\n");
-            return exit_action_failed;
-        }
-        std::printf("kinor-render %s\n%s", KINOR_VERSION, text.c_str());
-        return exit_ok;
-    }
+    if (options->show_version) return print_version(host);
 
     host.backend().on_message_box([](const platform::headless::RecordedMessageBox& box) {
         std::printf("message: %s: %s\n", box.caption.c_str(), box.text.c_str());

@@ -8,6 +8,7 @@
 #include "host/render/actions.h"
 #include "host/render/script.h"
 #include "host/render/script_numbers.h"
+#include "host/shared/window_limits.h"
 #include "interface/command_ids.h"
 
 namespace kinor_hosts::render {
@@ -224,6 +225,123 @@ bool take_model_argument(const std::string& arg, Options& o, std::string& error)
     return true;
 }
 
+// One host option that takes a value: its name and what it does with the
+// value (false after setting `error`).
+struct ValueOption {
+    std::string_view name;
+    bool (*apply)(Options& o, const std::string& name, const std::string& value,
+                  std::string& error);
+};
+
+bool take_language(Options& o, const std::string&, const std::string& value, std::string& error) {
+    if (value != "en" && value != "zh") {
+        error = "--lang takes en or zh, not '" + value + "'";
+        return false;
+    }
+    o.host.english_ui = value == "en";
+    return true;
+}
+
+bool take_size(Options& o, const std::string&, const std::string& value, std::string& error) {
+    const std::vector<std::string> wh = split(value, 'x');
+    if (wh.size() != 2 || !parse_whole_number(wh[0], o.width) ||
+        !parse_whole_number(wh[1], o.height) || o.width < 1 || o.height < 1 ||
+        o.width > largest_window_side || o.height > largest_window_side) {
+        error = "--size takes WxH with 1 <= W, H <= " + std::to_string(largest_window_side) +
+                ", not '" + value + "'";
+        return false;
+    }
+    return true;
+}
+
+bool take_scale(Options& o, const std::string&, const std::string& value, std::string& error) {
+    if (!parse_whole_number(value, o.scale) || o.scale < 1 ||
+        o.scale > kinor::largest_picture_scale) {
+        error = "--scale takes 1 to 4, not '" + value + "'";
+        return false;
+    }
+    return true;
+}
+
+bool take_colors(Options& o, const std::string&, const std::string& value, std::string& error) {
+    const std::vector<std::string> parts = split(value, ',');
+    bool ok = parts.size() == 6;
+    for (std::size_t c = 0; ok && c < parts.size(); ++c)
+        ok = parse_color(parts[c], o.host.colors[c]);
+    if (!ok) error = "--colors takes six hexadecimal colours 0x00BBGGRR, not '" + value + "'";
+    return ok;
+}
+
+bool take_angles(Options& o, const std::string&, const std::string& value, std::string& error) {
+    const std::vector<std::string> xyz = split(value, ',');
+    if (xyz.size() != 3 || !parse_whole_number(xyz[0], o.host.saved_x_angle) ||
+        !parse_whole_number(xyz[1], o.host.saved_y_angle) ||
+        !parse_whole_number(xyz[2], o.host.saved_z_angle)) {
+        error = "--angles takes X,Y,Z in whole degrees, not '" + value + "'";
+        return false;
+    }
+    return true;
+}
+
+bool take_command_flag(Options& o, const std::string& name, const std::string& value,
+                       std::string& error) {
+    int& flag = name == "--efdd" ? o.host.efdd_enabled : o.host.strain_modal_enabled;
+    if (parse_flag(value, flag)) return true;
+    error = name;
+    error += " takes 0 or 1, not '" + value + "'";
+    return false;
+}
+
+// The options whose value is a text kept as it is.
+template <std::string Options::*text>
+bool take_text(Options& o, const std::string&, const std::string& value, std::string&) {
+    o.*text = value;
+    return true;
+}
+template <std::string kinor::HostValues::*text>
+bool take_host_text(Options& o, const std::string&, const std::string& value, std::string&) {
+    o.host.*text = value;
+    return true;
+}
+
+constexpr ValueOption value_options[] = {
+    {"--lang", &take_language},
+    {"--folder", &take_host_text<&kinor::HostValues::project_folder>},
+    {"--test", &take_host_text<&kinor::HostValues::test_name>},
+    {"--number", &take_host_text<&kinor::HostValues::test_number>},
+    {"--size", &take_size},
+    {"--scale", &take_scale},
+    {"--colors", &take_colors},
+    {"--angles", &take_angles},
+    {"--efdd", &take_command_flag},
+    {"--strain", &take_command_flag},
+    {"--preset-folder", &take_host_text<&kinor::HostValues::preset_folder>},
+    {"--preset-name", &take_host_text<&kinor::HostValues::preset_base_name>},
+    {"--script", &take_text<&Options::script_path>},
+};
+
+// The options without a value: what each one sets.
+struct FlagOption {
+    std::string_view name;
+    void (*apply)(Options& o);
+};
+
+constexpr FlagOption flag_options[] = {
+    {"--help", [](Options& o) { o.show_help = true; }},
+    {"-h", [](Options& o) { o.show_help = true; }},
+    {"--version", [](Options& o) { o.show_version = true; }},
+    {"--demo-mode", [](Options& o) { o.host.demo_mode = 1; }},
+    {"--hide-panel", [](Options& o) { o.host.hide_parameter_panel = 1; }},
+    {"--host-open", [](Options& o) { o.host_open = true; }},
+};
+
+template <class Option, std::size_t n>
+const Option* find_option(const Option (&options)[n], const std::string& name) {
+    for (const Option& option : options)
+        if (option.name == name) return &option;
+    return nullptr;
+}
+
 }  // namespace
 
 std::optional<Options> parse_options(const std::vector<std::string>& args, std::string& error) {
@@ -242,83 +360,14 @@ std::optional<Options> parse_options(const std::vector<std::string>& args, std::
             value = args[++i];
             return true;
         };
-        std::string value;
-        if (arg == "--help" || arg == "-h") {
-            o.show_help = true;
-        } else if (arg == "--version") {
-            o.show_version = true;
+        if (const FlagOption* flag = find_option(flag_options, arg)) {
+            flag->apply(o);
         } else if (const std::optional<bool> taken =
                        parse_start_option(arg, next, start, o, error)) {
             if (!*taken) return std::nullopt;
-        } else if (arg == "--lang") {
-            if (!next(value)) return std::nullopt;
-            if (value != "en" && value != "zh") {
-                error = "--lang takes en or zh, not '" + value + "'";
-                return std::nullopt;
-            }
-            o.host.english_ui = value == "en";
-        } else if (arg == "--folder") {
-            if (!next(o.host.project_folder)) return std::nullopt;
-        } else if (arg == "--test") {
-            if (!next(o.host.test_name)) return std::nullopt;
-        } else if (arg == "--number") {
-            if (!next(o.host.test_number)) return std::nullopt;
-        } else if (arg == "--size") {
-            if (!next(value)) return std::nullopt;
-            const std::vector<std::string> wh = split(value, 'x');
-            if (wh.size() != 2 || !parse_whole_number(wh[0], o.width) ||
-                !parse_whole_number(wh[1], o.height) || o.width < 1 || o.height < 1 ||
-                o.width > 16384 || o.height > 16384) {
-                error = "--size takes WxH with 1 <= W, H <= 16384, not '" + value + "'";
-                return std::nullopt;
-            }
-        } else if (arg == "--scale") {
-            if (!next(value)) return std::nullopt;
-            if (!parse_whole_number(value, o.scale) || o.scale < 1 ||
-                o.scale > kinor::largest_picture_scale) {
-                error = "--scale takes 1 to 4, not '" + value + "'";
-                return std::nullopt;
-            }
-        } else if (arg == "--colors") {
-            if (!next(value)) return std::nullopt;
-            const std::vector<std::string> parts = split(value, ',');
-            bool ok = parts.size() == 6;
-            for (std::size_t c = 0; ok && c < parts.size(); ++c) {
-                ok = parse_color(parts[c], o.host.colors[c]);
-            }
-            if (!ok) {
-                error = "--colors takes six hexadecimal colours 0x00BBGGRR, not '" + value + "'";
-                return std::nullopt;
-            }
-        } else if (arg == "--angles") {
-            if (!next(value)) return std::nullopt;
-            const std::vector<std::string> xyz = split(value, ',');
-            if (xyz.size() != 3 || !parse_whole_number(xyz[0], o.host.saved_x_angle) ||
-                !parse_whole_number(xyz[1], o.host.saved_y_angle) ||
-                !parse_whole_number(xyz[2], o.host.saved_z_angle)) {
-                error = "--angles takes X,Y,Z in whole degrees, not '" + value + "'";
-                return std::nullopt;
-            }
-        } else if (arg == "--demo-mode") {
-            o.host.demo_mode = 1;
-        } else if (arg == "--hide-panel") {
-            o.host.hide_parameter_panel = 1;
-        } else if (arg == "--efdd" || arg == "--strain") {
-            if (!next(value)) return std::nullopt;
-            int& flag = arg == "--efdd" ? o.host.efdd_enabled : o.host.strain_modal_enabled;
-            if (!parse_flag(value, flag)) {
-                error = arg;
-                error += " takes 0 or 1, not '" + value + "'";
-                return std::nullopt;
-            }
-        } else if (arg == "--preset-folder") {
-            if (!next(o.host.preset_folder)) return std::nullopt;
-        } else if (arg == "--preset-name") {
-            if (!next(o.host.preset_base_name)) return std::nullopt;
-        } else if (arg == "--host-open") {
-            o.host_open = true;
-        } else if (arg == "--script") {
-            if (!next(o.script_path)) return std::nullopt;
+        } else if (const ValueOption* option = find_option(value_options, arg)) {
+            std::string value;
+            if (!next(value) || !option->apply(o, arg, value, error)) return std::nullopt;
         } else if (arg.size() > 1 && arg.rfind("--", 0) == 0) {
             error = "unknown option " + arg;
             return std::nullopt;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "host/shared/module_loading.h"
+#include "host/shared/window_limits.h"
 #include "interface/command_ids.h"
 #include "platform/deferred_delete.h"
 #include "platform/doc_template.h"
@@ -130,8 +131,9 @@ bool RenderHost::resize_view(int width, int height, std::string& error) {
         error = "there is no animation window";
         return false;
     }
-    if (width < 1 || height < 1 || width > 16384 || height > 16384) {
-        error = "the view size must be 1 to 16384 pixels each way";
+    if (width < 1 || height < 1 || width > largest_window_side || height > largest_window_side) {
+        error = "the view size must be 1 to " + std::to_string(largest_window_side) +
+                " pixels each way";
         return false;
     }
     // What the frame spends beside the view (the panel and the bar) stays.

@@ -329,6 +329,67 @@ std::vector<int> choose_modes(const std::vector<const NodeData*>& all_modes, boo
     return kinds;
 }
 
+// What one mode's walk over its records found.
+struct CoverageWalk {
+    bool ok = true;
+    Error error;
+    long long unknown = 0;
+    std::vector<int> unknown_labels;  // the first few
+    long long repeated = 0;           // records of a node the dataset already gave
+    int repeated_label = 0;           // the first of them
+};
+
+// The modes' walks told as notices (nodes without data, also kept in the
+// source for the fill, records of nodes that do not exist or that a dataset
+// gave twice, no modes unless the file holds functions); false with the
+// error of the first mode, in the file's order, that does not read.
+bool tell_coverage(const std::vector<CoverageWalk>& walks,
+                   const std::vector<std::atomic<int>>& covering, UffSource& source, bool en,
+                   bool has_functions, std::vector<std::string>& notices, Error& error) {
+    const std::size_t modes = walks.size();
+    // The first mode (in the file's order) that does not read is the one told.
+    long long unknown = 0;
+    std::vector<int> unknown_labels;
+    long long repeated = 0;
+    int repeated_label = 0;
+    long repeated_line = 0;
+    int repeated_dataset = 0;
+    for (std::size_t q = 0; q < modes; ++q) {
+        const CoverageWalk& walk = walks[q];
+        if (!walk.ok) {
+            error = walk.error;
+            return false;
+        }
+        unknown += walk.unknown;
+        for (int label : walk.unknown_labels)
+            if (unknown_labels.size() < unknown_labels_told &&
+                std::find(unknown_labels.begin(), unknown_labels.end(), label) ==
+                    unknown_labels.end())
+                unknown_labels.push_back(label);
+        if (walk.repeated > 0 && repeated == 0) {
+            repeated_label = walk.repeated_label;
+            repeated_line = source.modes[q].header_line;
+            repeated_dataset = source.modes[q].dataset;
+        }
+        repeated += walk.repeated;
+    }
+    if (!source.modes.empty()) {
+        const int all = static_cast<int>(source.modes.size());
+        const long long without = std::count_if(
+            covering.begin(), covering.end(),
+            [all](const std::atomic<int>& c) { return c.load(std::memory_order_relaxed) != all; });
+        source.nodes_without_data = without;
+        if (without > 0) notices.push_back(nodes_without_data_text(en, without));
+    }
+    if (unknown > 0) notices.push_back(unknown_nodes_text(en, unknown, unknown_labels));
+    if (repeated > 0)
+        notices.push_back(
+            repeated_nodes_text(en, repeated, repeated_label, repeated_dataset, repeated_line));
+    if (source.modes.empty() && !has_functions) notices.push_back(no_modes_text(en));
+
+    return true;
+}
+
 // Which nodes the shapes cover, and records of nodes that do not exist; on
 // the same pass the phase figures of the complex modes, so the mode list
 // and the report mark them before they are loaded.
@@ -340,15 +401,7 @@ bool count_coverage(const WholeFile& contents, UffSource& source_ref, std::size_
     // often its records name it (the mode a thread last saw it in), and a
     // complex mode's global shape is gathered in a buffer of its thread.
     std::vector<std::atomic<int>> covering(n);
-    struct Walk {
-        bool ok = true;
-        Error error;
-        long long unknown = 0;
-        std::vector<int> unknown_labels;  // the first few
-        long long repeated = 0;           // records of a node the dataset already gave
-        int repeated_label = 0;           // the first of them
-    };
-    std::vector<Walk> walks(modes);
+    std::vector<CoverageWalk> walks(modes);
     struct ThreadBuffers {
         std::vector<int> last_mode;
         std::vector<float> parts;  // re x, y, z, im x, y, z
@@ -356,7 +409,7 @@ bool count_coverage(const WholeFile& contents, UffSource& source_ref, std::size_
     tbb::enumerable_thread_specific<ThreadBuffers> buffers;
     tbb::parallel_for(std::size_t{0}, modes, [&](std::size_t q) {
         UffSource::Mode& m = source->modes[q];
-        Walk& walk = walks[q];
+        CoverageWalk& walk = walks[q];
         ThreadBuffers& mine = buffers.local();
         if (mine.last_mode.size() != n) mine.last_mode.assign(n, -1);
         if (m.complex) mine.parts.assign(6 * n, 0.0f);
@@ -394,47 +447,7 @@ bool count_coverage(const WholeFile& contents, UffSource& source_ref, std::size_
             m.deviation_degrees = quality.deviation_degrees;
         }
     });
-    // The first mode (in the file's order) that does not read is the one told.
-    long long unknown = 0;
-    std::vector<int> unknown_labels;
-    long long repeated = 0;
-    int repeated_label = 0;
-    long repeated_line = 0;
-    int repeated_dataset = 0;
-    for (std::size_t q = 0; q < modes; ++q) {
-        const Walk& walk = walks[q];
-        if (!walk.ok) {
-            error = walk.error;
-            return false;
-        }
-        unknown += walk.unknown;
-        for (int label : walk.unknown_labels)
-            if (unknown_labels.size() < unknown_labels_told &&
-                std::find(unknown_labels.begin(), unknown_labels.end(), label) ==
-                    unknown_labels.end())
-                unknown_labels.push_back(label);
-        if (walk.repeated > 0 && repeated == 0) {
-            repeated_label = walk.repeated_label;
-            repeated_line = source->modes[q].header_line;
-            repeated_dataset = source->modes[q].dataset;
-        }
-        repeated += walk.repeated;
-    }
-    if (!source->modes.empty()) {
-        const int all = static_cast<int>(source->modes.size());
-        const long long without = std::count_if(
-            covering.begin(), covering.end(),
-            [all](const std::atomic<int>& c) { return c.load(std::memory_order_relaxed) != all; });
-        source->nodes_without_data = without;
-        if (without > 0) notices.push_back(nodes_without_data_text(en, without));
-    }
-    if (unknown > 0) notices.push_back(unknown_nodes_text(en, unknown, unknown_labels));
-    if (repeated > 0)
-        notices.push_back(
-            repeated_nodes_text(en, repeated, repeated_label, repeated_dataset, repeated_line));
-    if (source->modes.empty() && !has_functions) notices.push_back(no_modes_text(en));
-
-    return true;
+    return tell_coverage(walks, covering, *source, en, has_functions, notices, error);
 }
 
 // Which modes are complex, and their phase figures, as measured at opening.

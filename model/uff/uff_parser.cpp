@@ -545,6 +545,52 @@ struct DeferredNodeData {
     const char* end = nullptr;  // after the "-1" the pass found closing it
 };
 
+// One dataset of text after its number line, read into `out` (a
+// data-at-node dataset only noted, with `deferred`) or passed over; counted
+// among the datasets read when it is of a kind kinor reads.
+bool read_text_dataset(DatasetReader& in, int number, LineCursor& cursor,
+                       const ParseOptions& options, const char* begin, File& out,
+                       std::vector<DeferredNodeData>* deferred) {
+    bool ok = true;
+    switch (number) {
+        case 15:
+            ok = read_nodes_15(in, out);
+            break;
+        case 2411:
+            ok = read_nodes_2411(in, out);
+            break;
+        case 18:
+            ok = read_systems_18(in, out);
+            break;
+        case 2420:
+            ok = read_systems_2420(in, out);
+            break;
+        case 82:
+            ok = read_trace_line_82(in, out);
+            break;
+        case 2412:
+            ok = read_elements_2412(in, out);
+            break;
+        case 55:
+        case 2414:
+            if (deferred) {
+                deferred->push_back({cursor, number, out.node_data.size(), nullptr});
+                out.node_data.emplace_back();
+                ok = skip_to_close(in);
+                deferred->back().end = cursor.position();
+            } else {
+                ok = number == 55 ? read_data_55(in, options, begin, out)
+                                  : read_data_2414(in, options, begin, out);
+            }
+            break;
+        default:
+            count_skipped(out, number);
+            return skip_to_close(in);
+    }
+    if (ok) count_dataset(out.read, number);
+    return ok;
+}
+
 // One pass over the datasets of [begin, end). With `deferred`, each
 // data-at-node dataset is only passed over up to the first "-1" after it
 // and noted there, a record being never a "-1": its records are read later
@@ -583,45 +629,7 @@ bool parse_datasets(const char* begin, const char* end, const ParseOptions& opti
             BinaryFrame frame;
             ok = split_binary(number_line, number, cursor, frame, error);
         } else {
-            switch (number) {
-                case 15:
-                    ok = read_nodes_15(in, out);
-                    break;
-                case 2411:
-                    ok = read_nodes_2411(in, out);
-                    break;
-                case 18:
-                    ok = read_systems_18(in, out);
-                    break;
-                case 2420:
-                    ok = read_systems_2420(in, out);
-                    break;
-                case 82:
-                    ok = read_trace_line_82(in, out);
-                    break;
-                case 2412:
-                    ok = read_elements_2412(in, out);
-                    break;
-                case 55:
-                case 2414:
-                    if (deferred) {
-                        deferred->push_back({cursor, number, out.node_data.size(), nullptr});
-                        out.node_data.emplace_back();
-                        ok = skip_to_close(in);
-                        deferred->back().end = cursor.position();
-                    } else {
-                        ok = number == 55 ? read_data_55(in, options, begin, out)
-                                          : read_data_2414(in, options, begin, out);
-                    }
-                    break;
-                default:
-                    count_skipped(out, number);
-                    ok = skip_to_close(in);
-                    break;
-            }
-            if (ok && (number == 15 || number == 2411 || number == 18 || number == 2420 ||
-                       number == 82 || number == 2412 || number == 55 || number == 2414))
-                count_dataset(out.read, number);
+            ok = read_text_dataset(in, number, cursor, options, begin, out, deferred);
         }
         if (!ok) {
             if (error.line == 0) error.line = number_line.number;

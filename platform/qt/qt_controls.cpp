@@ -95,6 +95,45 @@ void paint_trackbar(QPainter& p, const TrackbarControl& t, const QRect& r,
     }
 }
 
+// A list box: its visible rows from the top index, the selected ones
+// highlighted.
+void paint_list_box(QPainter& p, const ListBoxControl& list, const QRect& r,
+                    const QPalette& palette, QWidget& widget) {
+    sunken_box(p, r, palette.color(QPalette::Base));
+    const int h = item_height(widget);
+    for (int i = list.top_index(), y = 1; i < list.count() && y < r.height(); ++i, y += h) {
+        const QRect row(1, y, r.width() - 2, h);
+        if (list.is_selected(i)) {
+            p.fillRect(row, palette.highlight());
+            p.setPen(palette.color(QPalette::HighlightedText));
+        } else {
+            p.setPen(palette.color(QPalette::Text));
+        }
+        p.drawText(row.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
+                   text_of(list.item(i)));
+    }
+}
+
+// Static text and anything else that shows its caption. A caption of one
+// line that does not fit is cut with "…" (the whole text in the tooltip)
+// rather than wrapped out of sight or clipped.
+void paint_caption(QPainter& p, const Control& control, const QRect& r, QWidget& widget) {
+    QString caption = text_of(control.text());
+    caption.remove('&');
+    const int align = control.has_style(style_centered) ? Qt::AlignHCenter : Qt::AlignLeft;
+    const QFontMetrics metrics(p.font());
+    const bool one_line = r.height() < 2 * metrics.lineSpacing();
+    const bool cut = one_line && metrics.horizontalAdvance(caption) > r.width();
+    const QString tip = cut ? caption : QString();
+    if (widget.toolTip() != tip) widget.setToolTip(tip);
+    if (cut) caption = metrics.elidedText(caption, Qt::ElideRight, r.width());
+    p.drawText(r, align | Qt::AlignTop | (one_line ? 0 : Qt::TextWordWrap), caption);
+    if (control.has_style(style_sunken) || control.has_style(style_border)) {
+        p.setPen(QColor(128, 128, 128));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+    }
+}
+
 }  // namespace
 
 void paint_control(QPainter& p, const Control& control, QWidget& widget) {
@@ -136,19 +175,7 @@ void paint_control(QPainter& p, const Control& control, QWidget& widget) {
     } else if (const auto* track = dynamic_cast<const TrackbarControl*>(&control)) {
         paint_trackbar(p, *track, r, palette);
     } else if (const auto* list = dynamic_cast<const ListBoxControl*>(&control)) {
-        sunken_box(p, r, palette.color(QPalette::Base));
-        const int h = item_height(widget);
-        for (int i = list->top_index(), y = 1; i < list->count() && y < r.height(); ++i, y += h) {
-            const QRect row(1, y, r.width() - 2, h);
-            if (list->is_selected(i)) {
-                p.fillRect(row, palette.highlight());
-                p.setPen(palette.color(QPalette::HighlightedText));
-            } else {
-                p.setPen(palette.color(QPalette::Text));
-            }
-            p.drawText(row.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                       text_of(list->item(i)));
-        }
+        paint_list_box(p, *list, r, palette, widget);
     } else if (const auto* combo = dynamic_cast<const ComboBoxControl*>(&control)) {
         // The template's height includes the dropped list: draw the closed box.
         const QRect box(0, 0, r.width(), std::min(r.height(), item_height(widget) + 6));
@@ -167,23 +194,7 @@ void paint_control(QPainter& p, const Control& control, QWidget& widget) {
         caption.remove('&');
         p.drawText(r, Qt::AlignCenter, caption);
     } else {
-        // Static text and anything else that shows its caption. A caption
-        // of one line that does not fit is cut with "…" (the whole text in
-        // the tooltip) rather than wrapped out of sight or clipped.
-        QString caption = text_of(control.text());
-        caption.remove('&');
-        const int align = control.has_style(style_centered) ? Qt::AlignHCenter : Qt::AlignLeft;
-        const QFontMetrics metrics(p.font());
-        const bool one_line = r.height() < 2 * metrics.lineSpacing();
-        const bool cut = one_line && metrics.horizontalAdvance(caption) > r.width();
-        const QString tip = cut ? caption : QString();
-        if (widget.toolTip() != tip) widget.setToolTip(tip);
-        if (cut) caption = metrics.elidedText(caption, Qt::ElideRight, r.width());
-        p.drawText(r, align | Qt::AlignTop | (one_line ? 0 : Qt::TextWordWrap), caption);
-        if (control.has_style(style_sunken) || control.has_style(style_border)) {
-            p.setPen(QColor(128, 128, 128));
-            p.drawRect(r.adjusted(0, 0, -1, -1));
-        }
+        paint_caption(p, control, r, widget);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <numbers>
 #include <vector>
 
 #include "engine/deform_nodes.h"
@@ -12,7 +13,7 @@
 namespace kinor {
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+using std::numbers::pi;
 
 struct Output {
     std::vector<float> x, y, z;

@@ -1,7 +1,6 @@
-// Memory that runs out for the deformation's rest cache: this binary
-// replaces operator new so that a test can make every allocation above a
-// size throw bad_alloc. (The node arrays come from calloc and nothrow
-// allocations are not affected.) The deformation then works the round
+// Memory that runs out for the deformation's rest cache: a test makes
+// every allocation above a size throw bad_alloc
+// (tests/support/allocation_limit.h). The deformation then works the round
 // parts' angles out frame by frame and must give the same positions as with
 // its cache.
 #include <gtest/gtest.h>
@@ -13,41 +12,9 @@
 #include <vector>
 
 #include "engine/deform_nodes.h"
+#include "tests/support/allocation_limit.h"
 
-namespace {
-
-std::atomic<std::size_t> refuse_above{0};  // 0: nothing refused
-
-void* allocate(std::size_t size) {
-    const std::size_t limit = refuse_above.load();
-    if (limit != 0 && size > limit) throw std::bad_alloc();
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-// Refuses allocations above `bytes` while alive.
-struct AllocationLimit {
-    explicit AllocationLimit(std::size_t bytes) { refuse_above = bytes; }
-    ~AllocationLimit() { refuse_above = 0; }
-};
-
-}  // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-// The guarded (nothrow) allocations are left alone.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return std::malloc(size == 0 ? 1 : size);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+using kinor_test::AllocationLimit;
 
 namespace kinor {
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -11,7 +12,7 @@
 namespace kinor {
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+using std::numbers::pi;
 constexpr double deg = pi / 180.0;
 
 struct Node {
@@ -344,14 +345,21 @@ TEST(DeformNodes, PartCountsBeyondTheNodeArraysStopAtTheirEnd) {
     EXPECT_FLOAT_EQ(out.x[0], 1.0f);
 }
 
-TEST(DeformNodes, RejectsSlotOffsetsOutsideTheShapeArrays) {
+// A slot offset comes from a slot index of kinor's own: one outside the
+// shape arrays is a fault, which stops the program before it reads past them.
+TEST(DeformNodes, SlotOffsetsOutsideTheShapeArraysAreAFault) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     const AnimationModel model = make_model({{coord_cartesian, {{1, 0, 0, 0, 0, 0}}}});
     for (int offset : {-1, 4}) {
         Output out(1, 99.0f);
-        deform_nodes(model, {1.0f, 1.0f}, 0, 0, 1.0, offset, out.x.data(), out.y.data(),
-                     out.z.data());
-        EXPECT_EQ(out.x[0], 99.0f) << offset;
+        EXPECT_DEATH(deform_nodes(model, {1.0f, 1.0f}, 0, 0, 1.0, offset, out.x.data(),
+                                  out.y.data(), out.z.data()),
+                     "kinor assertion failed: slot_inside")
+            << offset;
     }
+    Output out(1, 99.0f);
+    deform_nodes(model, {1.0f, 1.0f}, 0, 0, 1.0, 3, out.x.data(), out.y.data(), out.z.data());
+    EXPECT_NE(out.x[0], 99.0f) << "the fourth slot of one node is inside";
 }
 
 TEST(DeformNodes, UnnormalisedSceneGivesZerosNotNaN) {

@@ -4,10 +4,13 @@
 // host commands, and the help commands.
 #include <string>
 
+#include "interface/command_ids.h"
 #include "platform/program_folder.h"
 #include "tests/module/module_host.h"
 
 namespace {
+
+namespace cmd = kinor::cmd;
 
 class Frame : public test_host::ModuleHost {
   protected:
@@ -68,11 +71,43 @@ TEST_F(Frame, WithThePanelActiveTheViewsCommandsReachTheFramesEmptyHandlers) {
     activate_panel();
     // Opening may have told that the host's test has no files; the commands tell nothing.
     const std::size_t boxes = backend->message_boxes().size();
-    for (unsigned command :
-         {32816u, 32837u, 57607u, 57609u, 33994u, 33993u, 32836u, 32772u, 32775u, 32794u,
-          32795u, 32834u, 32796u, 32797u, 32798u, 32799u, 32830u, 32918u, 32802u, 32804u,
-          32819u, 32805u, 32806u, 32807u, 32808u, 32809u, 32810u, 32815u, 32811u, 32812u,
-          32813u, 32814u, 32820u, 32825u, 32829u, 32831u, 32832u}) {
+    for (unsigned command : {cmd::open_animation_file,
+                             cmd::open_demo_file,
+                             cmd::print,
+                             cmd::print_preview,
+                             cmd::save_bitmap,
+                             cmd::copy_graph,
+                             cmd::output_avi_file,
+                             cmd::display_node,
+                             cmd::display_whole,
+                             cmd::display_part,
+                             cmd::projection,
+                             cmd::input_plane,
+                             cmd::trace_display,
+                             cmd::positive_shape,
+                             cmd::two_direction_shape,
+                             cmd::negative_shape,
+                             cmd::single_view,
+                             cmd::project_view,
+                             cmd::multi_mode,
+                             cmd::next_mode,
+                             cmd::previous_mode,
+                             cmd::increase_amplitude,
+                             cmd::decrease_amplitude,
+                             cmd::increase_speed,
+                             cmd::decrease_speed,
+                             cmd::amplify_graph,
+                             cmd::reduce_graph,
+                             cmd::recover_graph_size,
+                             cmd::move_left,
+                             cmd::move_right,
+                             cmd::move_up,
+                             cmd::move_down,
+                             cmd::display_style_first,
+                             cmd::display_style_first + 5,
+                             cmd::display_style_last,
+                             cmd::color_two_direction,
+                             cmd::color_one_direction}) {
         SCOPED_TRACE(command);
         EXPECT_TRUE(main.query_command(command).enabled());
         EXPECT_TRUE(frame->route_command(command));
@@ -81,8 +116,8 @@ TEST_F(Frame, WithThePanelActiveTheViewsCommandsReachTheFramesEmptyHandlers) {
     EXPECT_TRUE(backend->help_requests().empty());
     // The display-style dialog has no frame handler: with the panel active
     // nothing takes it.
-    EXPECT_FALSE(main.query_command(32843).enabled());
-    EXPECT_FALSE(frame->route_command(32843));
+    EXPECT_FALSE(main.query_command(cmd::display_mode_dialog).enabled());
+    EXPECT_FALSE(frame->route_command(cmd::display_mode_dialog));
 }
 
 TEST_F(Frame, HostCommandsAreDisabledExactlyWhenTheirHostFlagIsZero) {
@@ -94,20 +129,20 @@ TEST_F(Frame, HostCommandsAreDisabledExactlyWhenTheirHostFlagIsZero) {
         SCOPED_TRACE(std::to_string(c.strain) + "," + std::to_string(c.efdd));
         app->values.strain_modal_enabled = c.strain;
         app->values.efdd_enabled = c.efdd;
-        EXPECT_EQ(main.query_command(32919).enabled(), c.strain != 0);
-        EXPECT_EQ(main.query_command(32976).enabled(), c.efdd != 0);
-        EXPECT_EQ(main.execute_command(32919), c.strain != 0);
+        EXPECT_EQ(main.query_command(cmd::strain_modal).enabled(), c.strain != 0);
+        EXPECT_EQ(main.query_command(cmd::efdd).enabled(), c.efdd != 0);
+        EXPECT_EQ(main.execute_command(cmd::strain_modal), c.strain != 0);
     }
     activate_panel();  // the gate is the frame's, whatever pane is active
     app->values.strain_modal_enabled = 0;
-    EXPECT_FALSE(main.query_command(32919).enabled());
+    EXPECT_FALSE(main.query_command(cmd::strain_modal).enabled());
 }
 
 TEST_F(Frame, HelpCommandsOpenTheHelpPageBesideTheProgram) {
     open();
     // The host of these tests is English: the English page.
     const std::string expected = platform::program_folder() + "/help/en/animation.html";
-    for (unsigned command : {57667u, 57669u, 57670u}) {
+    for (unsigned command : {cmd::help_topics, cmd::help_context, cmd::help_using}) {
         SCOPED_TRACE(command);
         const std::size_t before = backend->help_requests().size();
         EXPECT_TRUE(main.execute_command(command));

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -157,13 +158,39 @@ TEST(AtomicFile, RefusesTargetsItCannotReplace) {
     }
 }
 
+// A folder that cannot take the file is reported at open with the
+// system's reason, and nothing is left in it. Root writes into any folder
+// whatever its mode bits, so the cases that hold for root as well (CI runs
+// as root) stand beside the mode bits: a file where the folder should be,
+// and, where the process may mount, the folder bound read-only onto itself.
 TEST(AtomicFile, UnwritableFolderIsReportedAtOpen) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder";
+    {
+        ScratchFolder folder;
+        const std::string not_a_folder = folder.write("plain", "a file, not a folder");
+        AtomicFile file;
+        EXPECT_EQ(file.open(not_a_folder + "/x.bmp"), ENOTDIR);
+        EXPECT_EQ(names_in(folder.path()), std::vector<std::string>{"plain"});
+    }
+    if (::geteuid() != 0) {
+        ScratchFolder folder;
+        ::chmod(folder.path().c_str(), 0500);
+        AtomicFile file;
+        EXPECT_EQ(file.open(folder.file("x.bmp")), EACCES);
+        ::chmod(folder.path().c_str(), 0700);
+        EXPECT_TRUE(names_in(folder.path()).empty());
+    }
     ScratchFolder folder;
-    ::chmod(folder.path().c_str(), 0500);
-    AtomicFile file;
-    EXPECT_EQ(file.open(folder.file("x.bmp")), EACCES);
-    ::chmod(folder.path().c_str(), 0700);
+    const char* at = folder.path().c_str();
+    if (::mount(at, at, nullptr, MS_BIND, nullptr) == 0) {
+        const bool read_only =
+            ::mount(nullptr, at, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+        if (read_only) {
+            AtomicFile file;
+            EXPECT_EQ(file.open(folder.file("x.bmp")), EROFS);
+        }
+        ::umount2(at, MNT_DETACH);
+        EXPECT_TRUE(names_in(folder.path()).empty());
+    }
 }
 
 // A write that fails part-way (the size limit stands in for the disk):

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <complex>
+#include <numbers>
 #include <vector>
 
 #include "model/mode_shape_loader.h"
@@ -13,7 +14,7 @@
 namespace kinor {
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+using std::numbers::pi;
 using Complex = std::complex<double>;
 
 struct ComplexNode {

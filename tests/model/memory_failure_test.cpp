@@ -1,8 +1,7 @@
-// Memory that runs out on the load path: this binary replaces operator new
-// so that a test can make every allocation above a size throw bad_alloc.
-// (The node arrays come from calloc and nothrow allocations are not
-// affected.) Nothing may leave the load, the user is told "Out of memory"
-// and the model stays consistent.
+// Memory that runs out on the load path: a test makes every allocation
+// above a size throw bad_alloc (tests/support/allocation_limit.h). Nothing
+// may leave the load, the user is told "Out of memory" and the model stays
+// consistent.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,48 +14,9 @@
 #include "model/model_open.h"
 #include "model/uff/uff_file.h"
 #include "tests/model/model_test_support.h"
+#include "tests/support/allocation_limit.h"
 
-namespace {
-
-std::atomic<std::size_t> refuse_above{0};  // 0: nothing refused
-std::atomic<bool> refuse_once{false};
-
-void* allocate(std::size_t size) {
-    const std::size_t limit = refuse_above.load();
-    if (limit != 0 && size > limit) {
-        if (refuse_once) refuse_above = 0;
-        throw std::bad_alloc();
-    }
-    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-    throw std::bad_alloc();
-}
-
-// Refuses allocations above `bytes` while alive (or only the first one).
-struct AllocationLimit {
-    explicit AllocationLimit(std::size_t bytes, bool once = false) {
-        refuse_once = once;
-        refuse_above = bytes;
-    }
-    ~AllocationLimit() { refuse_above = 0; }
-};
-
-}  // namespace
-
-void* operator new(std::size_t size) { return allocate(size); }
-// The guarded (nothrow) allocations are left alone.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return std::malloc(size == 0 ? 1 : size);
-}
-void* operator new[](std::size_t size) { return allocate(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+using kinor_test::AllocationLimit;
 
 namespace kinor {
 namespace {

@@ -6,6 +6,7 @@
 
 #include "platform/menu.h"
 #include "tests/module/module_host.h"
+#include "tests/support/command_output.h"
 
 namespace {
 
@@ -89,12 +90,9 @@ TEST_F(Module, WindowHasFrameSplitterAndBothPanesWithTheViewActiveAndFocused) {
 
 TEST_F(Module, ExportsOnlyInitkinorDLL) {
     const std::string command = "nm -D --defined-only " + test_host::library_path();
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string listing;
-    char line[512];
-    while (fgets(line, sizeof line, pipe) != nullptr) listing += line;
-    ASSERT_EQ(pclose(pipe), 0);
+    int status = -1;
+    const std::string listing = kinor_test::command_output(command, &status);
+    ASSERT_EQ(status, 0);
     EXPECT_NE(listing.find(" T InitkinorDLL\n"), std::string::npos) << listing;
     // None of the module's own C++ symbols leaks out (they all live in
     // namespace kinor, mangled as "5kinor").

@@ -4,23 +4,19 @@
 #include <cstdio>
 #include <cstring>
 
+#include "interface/command_ids.h"
 #include "platform/clipboard.h"
 #include "render/bitmap_header.h"
 #include "tests/paint/paint_fixture.h"
+#include "tests/support/command_output.h"
 
 namespace {
 
+namespace cmd = kinor::cmd;
+
 using namespace paint_test;
 
-std::string run_output(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[256];
-        while (std::fgets(buf, sizeof buf, p) != nullptr) out += buf;
-        pclose(p);
-    }
-    return out;
-}
+std::string run_output(const std::string& command) { return kinor_test::command_output(command); }
 
 std::vector<std::uint8_t> read_bytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -40,7 +36,7 @@ class PaintCapture : public PaintTest {
     void open_beam_163() {
         ASSERT_NE(open("beam", "beam"), nullptr);
         ASSERT_TRUE(resize_view(163, kHeight));
-        main.execute_command(32775);
+        main.execute_command(cmd::display_whole);
         backend->pump();
     }
     fs::path dir;
@@ -49,16 +45,16 @@ class PaintCapture : public PaintTest {
 TEST_F(PaintCapture, SaveBitmapWritesTheNextPictureUnderTheChosenNameEndingInP) {
     open_beam_163();
     backend->queue_file_dialog_answer((dir / "beam.bmx").string());
-    main.execute_command(33994);
+    main.execute_command(cmd::save_bitmap);
     ASSERT_EQ(backend->file_dialogs().size(), 2u);  // the open and this save
     const auto& request = backend->file_dialogs().back().request;
     EXPECT_EQ(request.kind, platform::FileDialogKind::save);
     EXPECT_EQ(request.default_extension, "bmp");
     EXPECT_EQ(request.filter, "BMP Files (*.bmp)|*.bmp|PNG Files (*.png)|*.png||");
-    EXPECT_EQ(view->capture_pending, 1);
+    EXPECT_TRUE(view->capture_pending);
     EXPECT_FALSE(fs::exists(dir / "beam.bmp"));  // only the paint saves
     backend->pump();
-    EXPECT_EQ(view->capture_pending, 0);
+    EXPECT_FALSE(view->capture_pending);
     ASSERT_TRUE(fs::exists(dir / "beam.bmp"));
     EXPECT_EQ(fs::file_size(dir / "beam.bmp"), 54u + 160u * kHeight * 3u);
     const std::string probe = run_output(
@@ -81,10 +77,10 @@ TEST_F(PaintCapture, SaveBitmapWritesTheNextPictureUnderTheChosenNameEndingInP) 
 
 TEST_F(PaintCapture, CopyGraphPutsAPackedDibOnTheClipboard) {
     open_beam_163();
-    main.execute_command(33993);
-    EXPECT_EQ(view->capture_pending, 1);
+    main.execute_command(cmd::copy_graph);
+    EXPECT_TRUE(view->capture_pending);
     backend->pump();
-    EXPECT_EQ(view->capture_pending, 0);
+    EXPECT_FALSE(view->capture_pending);
     const auto dib = platform::clipboard().get(platform::ClipboardFormat::dib);
     ASSERT_TRUE(dib.has_value());
     ASSERT_EQ(dib->size(), 40u + 160u * kHeight * 3u);
@@ -97,7 +93,7 @@ TEST_F(PaintCapture, CopyGraphPutsAPackedDibOnTheClipboard) {
     EXPECT_EQ(header.x_pixels_per_metre, 2952);
     // The same pixels as a saved file of the same picture.
     backend->queue_file_dialog_answer((dir / "same.bmp").string());
-    main.execute_command(33994);
+    main.execute_command(cmd::save_bitmap);
     backend->pump();
     const auto file = read_bytes(dir / "same.bmp");
     ASSERT_EQ(file.size(), 14 + dib->size());
@@ -106,22 +102,22 @@ TEST_F(PaintCapture, CopyGraphPutsAPackedDibOnTheClipboard) {
 
 TEST_F(PaintCapture, NothingWhileTheAnimationRuns) {
     open_beam_163();
-    main.execute_command(32830);
+    main.execute_command(cmd::single_view);
     backend->pump();
     ASSERT_EQ(view->model.view_mode, kinor::view_animation);
     const std::size_t dialogs = backend->file_dialogs().size();
-    main.execute_command(33994);
-    main.execute_command(33993);
+    main.execute_command(cmd::save_bitmap);
+    main.execute_command(cmd::copy_graph);
     EXPECT_EQ(backend->file_dialogs().size(), dialogs);
-    EXPECT_EQ(view->capture_pending, 0);
+    EXPECT_FALSE(view->capture_pending);
 }
 
 TEST_F(PaintCapture, UnwritablePathIsReportedAndTheRequestEnds) {
     open_beam_163();
     backend->queue_file_dialog_answer((dir / "missing" / "folder" / "x.bmp").string());
-    main.execute_command(33994);
+    main.execute_command(cmd::save_bitmap);
     backend->pump();
-    EXPECT_EQ(view->capture_pending, 0);
+    EXPECT_FALSE(view->capture_pending);
     ASSERT_FALSE(backend->message_boxes().empty());
     EXPECT_EQ(backend->message_boxes().back().text,
               "Save Bitmap Failure!\nFile " + (dir / "missing" / "folder" / "x.bmp").string() +
@@ -131,8 +127,8 @@ TEST_F(PaintCapture, UnwritablePathIsReportedAndTheRequestEnds) {
 TEST_F(PaintCapture, CancelledDialogLeavesNoRequest) {
     open_beam_163();
     backend->queue_file_dialog_answer(std::nullopt);
-    main.execute_command(33994);
-    EXPECT_EQ(view->capture_pending, 0);
+    main.execute_command(cmd::save_bitmap);
+    EXPECT_FALSE(view->capture_pending);
 }
 
 }  // namespace

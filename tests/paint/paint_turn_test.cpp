@@ -3,6 +3,7 @@
 // continuous turn of the panel's sliders advances the angle paint by paint.
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include "platform/controls.h"
 #include "platform/message.h"
@@ -15,7 +16,7 @@ namespace {
 using namespace paint_test;
 
 constexpr int line_tolerance = 40;  // smoothed lines, as in the other pictures
-constexpr double degree = 3.14159265358979323846 / 180.0;
+constexpr double degree = std::numbers::pi / 180.0;
 
 // Where the single view shows a model point: the view turns it about z,
 // then y, then x (the rotations are applied x first on the matrix stack),

@@ -81,7 +81,7 @@ TEST_F(PrintView, PageShowsThePicturePaintedBeforeTheDialogWithItsTitleLines) {
 
     // The job is over: no print image, no print capture, no temporary file.
     EXPECT_EQ(kinor::module_state().capture.print_image_width, 0);
-    EXPECT_EQ(view->print_capture_pending, 0);
+    EXPECT_FALSE(view->print_capture_pending);
     EXPECT_TRUE(view->print_bitmap_path.empty());
 }
 
@@ -127,7 +127,7 @@ TEST_F(PrintView, CancelLeavesNothingBehindAndLaterPaintsStopCapturing) {
     EXPECT_EQ(backend->message_boxes().size(), boxes_before);
     EXPECT_FALSE(fs::exists(watcher->path_seen));
     EXPECT_FALSE(fs::exists(fs::path(watcher->path_seen).parent_path()));
-    EXPECT_EQ(view->print_capture_pending, 0);
+    EXPECT_FALSE(view->print_capture_pending);
     EXPECT_EQ(kinor::module_state().capture.print_image_width, 0);
     paint();
     EXPECT_EQ(kinor::module_state().capture.print_image_width, 0);  // no capture in a later paint

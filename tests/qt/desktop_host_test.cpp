@@ -19,6 +19,7 @@
 #include "platform/glyph_font.h"
 #include "platform/headless/page_recorder.h"
 #include "resources/text_scene.h"
+#include "tests/support/command_output.h"
 
 namespace {
 
@@ -34,12 +35,7 @@ HostRun run_host(const std::string& arguments, const std::string& environment = 
     const std::string command = "QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen} " + environment +
                                 " " + KINOR_BINARY_DIR + "/bin/kinor-host " + arguments + " 2>&1";
     HostRun run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) run.output += buffer.data();
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.output = kinor_test::command_output(command, &run.status);
     return run;
 }
 

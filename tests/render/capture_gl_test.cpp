@@ -13,6 +13,7 @@
 #include "render/bmp_file.h"
 #include "render/capture.h"
 #include "render/dib.h"
+#include "tests/support/command_output.h"
 
 namespace kinor::test {
 namespace {
@@ -24,14 +25,9 @@ std::vector<std::uint8_t> read_file(const std::filesystem::path& path) {
 
 // Output of a shell command; empty when it fails.
 std::string run(const std::string& command) {
-    std::string output;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-        if (::pclose(pipe) != 0) output.clear();
-    }
-    return output;
+    int status = -1;
+    std::string output = kinor_test::command_output(command, &status);
+    return status == 0 ? output : std::string();
 }
 
 class CaptureTest : public GlPictureTest {

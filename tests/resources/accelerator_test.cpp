@@ -19,9 +19,15 @@ struct ExpectedKey {
 };
 
 const ExpectedKey kKeys[] = {
-    {'A', 32807}, {'B', 33994}, {'C', 33993}, {'D', 32806}, {'I', 32805}, {'J', 32808},
-    {'N', 32804}, {'O', 32816}, {'P', 32819}, {'R', 32861}, {'1', 34155}, {'2', 34156},
-    {'3', 34157}, {'4', 34158}, {'5', 34159}, {'6', 34160}, {'7', 34161}, {'F', 34162},
+    {'A', kinor::cmd::increase_speed},     {'B', kinor::cmd::save_bitmap},
+    {'C', kinor::cmd::copy_graph},         {'D', kinor::cmd::decrease_amplitude},
+    {'I', kinor::cmd::increase_amplitude}, {'J', kinor::cmd::decrease_speed},
+    {'N', kinor::cmd::next_mode},          {'O', kinor::cmd::open_animation_file},
+    {'P', kinor::cmd::previous_mode},      {'R', kinor::cmd::realised_shape},
+    {'1', kinor::cmd::view_front},         {'2', kinor::cmd::view_back},
+    {'3', kinor::cmd::view_left},          {'4', kinor::cmd::view_right},
+    {'5', kinor::cmd::view_top},           {'6', kinor::cmd::view_bottom},
+    {'7', kinor::cmd::view_isometric},     {'F', kinor::cmd::fit_all},
 };
 
 class AcceleratorTest : public ::testing::TestWithParam<int> {};

@@ -195,6 +195,16 @@ TEST_F(AnimationExport, FailuresNameTheFileAndStopTheExport) {
                                      nothing.services());
     EXPECT_EQ(result.status, ExportStatus::failed);
     EXPECT_EQ(result.reason, "the model has no modes");
+    // The failure message is bilingual: so is kinor's own reason in it.
+    EXPECT_EQ(result.reason_in(true), "the model has no modes");
+    EXPECT_EQ(result.reason_in(false), "模型没有模态");
+    // A file where the folder should be: the system's reason, as it gave it.
+    std::ofstream(dir / "a file") << "x";
+    result = kinor::export_all_modes(model, kinor::ExportKind::png, (dir / "a file").string(), 1,
+                                     nothing.services());
+    EXPECT_EQ(result.status, ExportStatus::failed);
+    EXPECT_FALSE(result.reason.empty());
+    EXPECT_EQ(result.reason_in(false), result.reason);
 
     // A cancel between modes replaces nothing: the folder keeps the run
     // before it whole, not a mix of two runs.

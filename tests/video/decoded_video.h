@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/command_output.h"
+
 namespace kinor_test {
 
 struct ProbedStream {
@@ -18,9 +20,6 @@ struct ProbedStream {
     int frames = 0;   // counted by decoding
     std::string raw;  // ffprobe's whole output, for messages
 };
-
-// Standard output of a shell command, and its exit status.
-std::string command_output(const std::string& command, int* status = nullptr);
 
 ProbedStream probe_video(const std::filesystem::path& file);
 

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/command_output.h"
 #include "tests/video/export_fixture.h"
 #include "video/video_export.h"
 
@@ -16,16 +17,7 @@ namespace {
 
 using kinor_test::FakeView;
 
-std::string run(const std::string& command) {
-    std::string out;
-    if (std::FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
-}
+std::string run(const std::string& command) { return kinor_test::command_output(command); }
 
 // The value of "key" inside one stream's block of ffprobe's JSON.
 std::string json_value(const std::string& block, const std::string& key) {

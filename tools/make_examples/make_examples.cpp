@@ -14,12 +14,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <numbers>
 #include <string>
 #include <vector>
 
 namespace {
 
-const double pi = 3.14159265358979323846;
+using std::numbers::pi;
 using Vec = std::array<double, 3>;
 
 struct Part {

@@ -17,6 +17,37 @@ constexpr const char* h264_encoder = "libx264";
 constexpr const char* encoder_preset = "veryfast";
 constexpr const char* constant_rate_factor = "18";
 
+// The H.264 encoder's settings for pictures of width x height, one every
+// frame_ms milliseconds.
+void configure_encoder(AVCodecContext& encoder, int width, int height, int frame_ms,
+                       bool global_header) {
+    encoder.width = width;
+    encoder.height = height;
+    encoder.pix_fmt = AV_PIX_FMT_YUV420P;
+    encoder.time_base = AVRational{frame_ms, 1000};
+    encoder.framerate = AVRational{1000, frame_ms};
+    // Players read untagged SD video as BT.601 limited range; say so anyway.
+    encoder.colorspace = AVCOL_SPC_SMPTE170M;
+    encoder.color_primaries = AVCOL_PRI_SMPTE170M;
+    encoder.color_trc = AVCOL_TRC_SMPTE170M;
+    encoder.color_range = AVCOL_RANGE_MPEG;
+    if (global_header) encoder.flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    av_opt_set(encoder.priv_data, "preset", encoder_preset, 0);
+    av_opt_set(encoder.priv_data, "crf", constant_rate_factor, 0);
+}
+
+// The conversion of BGR pictures into BT.601 limited-range 4:2:0; null when
+// it cannot be made.
+SwsContext* bt601_scaler(int width, int height) {
+    SwsContext* scaler =
+        sws_getContext(width, height, AV_PIX_FMT_BGR24, width, height, AV_PIX_FMT_YUV420P,
+                       SWS_BICUBIC | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+    if (scaler == nullptr) return nullptr;
+    const int* bt601 = sws_getCoefficients(SWS_CS_ITU601);
+    sws_setColorspaceDetails(scaler, bt601, 1, bt601, 0, 0, 1 << 16, 1 << 16);
+    return scaler;
+}
+
 }  // namespace
 
 bool Mp4Writer::open(const std::string& path, int width, int height, int frame_ms) {
@@ -42,20 +73,8 @@ bool Mp4Writer::open(const std::string& path, int width, int height, int frame_m
         error_ = "out of memory";
         return false;
     }
-    encoder_->width = width_;
-    encoder_->height = height_;
-    encoder_->pix_fmt = AV_PIX_FMT_YUV420P;
-    encoder_->time_base = AVRational{frame_ms, 1000};
-    encoder_->framerate = AVRational{1000, frame_ms};
-    // Players read untagged SD video as BT.601 limited range; say so anyway.
-    encoder_->colorspace = AVCOL_SPC_SMPTE170M;
-    encoder_->color_primaries = AVCOL_PRI_SMPTE170M;
-    encoder_->color_trc = AVCOL_TRC_SMPTE170M;
-    encoder_->color_range = AVCOL_RANGE_MPEG;
-    if ((output_->oformat->flags & AVFMT_GLOBALHEADER) != 0)
-        encoder_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    av_opt_set(encoder_->priv_data, "preset", encoder_preset, 0);
-    av_opt_set(encoder_->priv_data, "crf", constant_rate_factor, 0);
+    configure_encoder(*encoder_, width_, height_, frame_ms,
+                      (output_->oformat->flags & AVFMT_GLOBALHEADER) != 0);
     if (const int opened = avcodec_open2(encoder_.get(), codec, nullptr); opened < 0) {
         error_ = "the H.264 encoder refused " + std::to_string(width_) + "x" +
                  std::to_string(height_) + ": " + ffmpeg::error_text(opened);
@@ -85,15 +104,11 @@ bool Mp4Writer::open(const std::string& path, int width, int height, int frame_m
         error_ = "out of memory";
         return false;
     }
-    scaler_.reset(sws_getContext(width_, height_, AV_PIX_FMT_BGR24, width_, height_,
-                                 AV_PIX_FMT_YUV420P, SWS_BICUBIC | SWS_ACCURATE_RND, nullptr,
-                                 nullptr, nullptr));
+    scaler_.reset(bt601_scaler(width_, height_));
     if (!scaler_) {
         error_ = "no colour conversion to yuv420p";
         return false;
     }
-    const int* bt601 = sws_getCoefficients(SWS_CS_ITU601);
-    sws_setColorspaceDetails(scaler_.get(), bt601, 1, bt601, 0, 0, 1 << 16, 1 << 16);
 
     if (const int opened = avio_open(&output_->pb, path.c_str(), AVIO_FLAG_WRITE); opened < 0) {
         error_ = "cannot create the file: " + ffmpeg::error_text(opened);

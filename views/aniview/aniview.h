@@ -26,6 +26,8 @@
 
 namespace kinor {
 
+struct SceneText;
+
 class CParaView;
 class CMyDlg;
 
@@ -120,8 +122,7 @@ class ANIVIEW : public platform::View {
     void OnUpdateDisplayPart(platform::CommandUpdate& update);
     // Realised Shape (32861, Ctrl+R) is checked while complex shapes stand.
     void OnUpdateRealisedShape(platform::CommandUpdate& update);
-    // Commands whose dialogs, video and printing are not part of the view
-    // yet: they show nothing and change nothing.
+
     // ---- dialogs (aniview_dialogs.cpp) ----
     // Display Mode (32843): the display-style dialog over the model.
     void OnDisplayModeDialog();
@@ -178,10 +179,10 @@ class ANIVIEW : public platform::View {
     void OnInitialUpdate() override;
 
     // ---- the paint (aniview_paint.cpp, render/scene_*.cpp) ----
-    // 1: a save or clipboard request waits for the next paint.
-    int capture_pending = 0;
-    // 1 while printing is being prepared: every paint captures for the printer.
-    int print_capture_pending = 0;
+    // A save or clipboard request waits for the next paint.
+    bool capture_pending = false;
+    // While printing is being prepared: every paint captures for the printer.
+    bool print_capture_pending = false;
     // Per channel 1 on a dark background, 0 on a light one.
     float text_color[3] = {1.0f, 1.0f, 1.0f};
     // The printer's capture (aniview_print.cpp), the clip exports' and,
@@ -202,6 +203,8 @@ class ANIVIEW : public platform::View {
     void tell_status_showing();
     // The status bar's account of node numbers the paint left out.
     void tell_node_labels_left_out();
+    // Each sub-view of the layout, drawn after the frame's first set-up.
+    void draw_sub_views(SwingFactor phase, const SceneText& text, bool has_nodes);
     std::array<int, 5> status_shown{-1, -1, -1, -1, -1};
     // The panel's mode list texts, formatted again only when the modes change.
     ModeListTexts mode_list_texts;
@@ -237,9 +240,9 @@ class ANIVIEW : public platform::View {
     void OnExportAllModes3d(unsigned command);
     // Swings of each GIF or MP4 clip (a host may ask for more).
     int export_swing_count = 1;
-    // 1 while an export paints: the paint leaves its capture in the video
+    // While an export paints: the paint leaves its capture in the video
     // frame store, also in a still view mode.
-    int export_capture_pending = 0;
+    bool export_capture_pending = false;
     std::optional<std::string> choose_export_path(ExportKind kind);
     // Runs an export of `steps` steps under the progress dialog, with the
     // timer stopped and the view restored afterwards; a failure is shown.

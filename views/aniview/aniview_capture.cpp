@@ -9,18 +9,13 @@
 #include "platform/message_box.h"
 #include "platform/status_bar.h"
 #include "render/capture.h"
+#include "resources/message_caption.h"
 #include "resources/text_capture.h"
 #include "resources/text_status.h"
 #include "ui/panel_format.h"
 #include "views/aniview/aniview.h"
 
 namespace kinor {
-
-namespace {
-
-constexpr const char* capture_message_caption = "kinor";
-
-}  // namespace
 
 void ANIVIEW::OnSaveBitmap() {
     // A running animation has no picture to keep still: the user hears why
@@ -45,7 +40,7 @@ void ANIVIEW::OnSaveBitmap() {
     } catch (const std::bad_alloc&) {
         return;  // out of memory: no request
     }
-    capture_pending = 1;
+    capture_pending = true;
     invalidate();
 }
 
@@ -55,7 +50,7 @@ void ANIVIEW::OnCopyGraph() {
         return;
     }
     module_state().capture.bitmap_save_path.clear();
-    capture_pending = 1;
+    capture_pending = true;
     invalidate();
 }
 
@@ -74,9 +69,7 @@ void ANIVIEW::serve_bitmap_capture() {
                    : std::string(text::status_copied.pick(english));
         const bool served = serve_bitmap_request(
             module_state().capture.bitmap_save_path, english,
-            [this](const char* text) {
-                platform::message_box(this, text, capture_message_caption);
-            },
+            [this](const char* text) { platform::message_box(this, text, text::message_caption); },
             [](std::vector<std::uint8_t> dib) {
                 platform::Clipboard& clipboard = platform::clipboard();
                 if (clipboard.open_and_empty())
@@ -89,7 +82,7 @@ void ANIVIEW::serve_bitmap_capture() {
     } catch (const std::bad_alloc&) {
         // Out of memory while reporting: the request still ends here.
     }
-    capture_pending = 0;
+    capture_pending = false;
 }
 
 }  // namespace kinor

@@ -16,6 +16,7 @@
 #include "platform/message_box.h"
 #include "platform/program_folder.h"
 #include "platform/splitter.h"
+#include "resources/message_caption.h"
 #include "views/aniview/aniview.h"
 #include "views/aniview/view_message_sink.h"
 #include "views/panel/para_view.h"
@@ -23,10 +24,6 @@
 namespace kinor {
 
 namespace {
-
-// The caption of the model's messages: the module's name stands where a
-// desktop shows the application's name.
-constexpr const char* message_caption = "kinor";
 
 platform::MessageIcon platform_icon(MessageIcon icon) {
     switch (icon) {
@@ -126,9 +123,10 @@ bool ANIVIEW::english_ui() const {
 
 void ANIVIEW::show_model_message(std::string_view caption, std::string_view text,
                                  MessageIcon icon) {
-    platform::message_box(this, std::string(text),
-                          caption.empty() ? std::string(message_caption) : std::string(caption),
-                          platform_icon(icon));
+    platform::message_box(
+        this, std::string(text),
+        caption.empty() ? std::string(text::message_caption) : std::string(caption),
+        platform_icon(icon));
 }
 
 void ANIVIEW::scan_result_sources_for_view() {

@@ -41,6 +41,19 @@ void send_tile_request() {
             main->send_message(platform::msg::command, cmd::window_tile);
 }
 
+// The frame's GL state: cleared, the view's matrix kept, blending as the
+// display style draws (smoothed lines or not).
+void begin_gl_frame(const AnimationModel& model) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushMatrix();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ZERO);
+    if (display_style_traits(model.display_style).smooth_lines)
+        glEnable(GL_LINE_SMOOTH);
+    else
+        glDisable(GL_LINE_SMOOTH);
+}
+
 }  // namespace
 
 void ANIVIEW::tell_status_showing() {
@@ -63,6 +76,44 @@ void ANIVIEW::tell_node_labels_left_out() {
     std::snprintf(message, sizeof message, text::status_node_numbers_left_out.pick(english_ui()),
                   tally.drawn, tally.in_view);
     platform::show_status(*this, platform::StatusPart::last_done, message);
+}
+
+// Each sub-view of the layout: its projection, the planes, the node markers,
+// the view mode's drawing of its shape slot and the pick mark (only the
+// projection without node arrays); then the colour legend when it is shown.
+void ANIVIEW::draw_sub_views(SwingFactor phase, const SceneText& text, bool has_nodes) {
+    const int node_count = model.node_count;
+    const bool pair = model.layout == layout_side_by_side || model.layout == layout_overlaid;
+    pick_transform_count = 0;
+    for (int t = 0; t < sub_view_count(model.layout); ++t) {
+        module_state().current_view_index = model.layout == layout_multi_mode || pair ? 0 : t;
+        if (t >= 1) {
+            glPopMatrix();
+            glPushMatrix();
+            set_up_sub_view(model, t, text);
+        }
+        if (!has_nodes) continue;
+        const int slot = sub_view_slot(model.layout, t);
+        keep_pick_transform(t, slot);
+        if ((model.layout == layout_multi_mode || pair) &&
+            (t == 0 || model.view_mode > view_node_numbers))
+            deform_into_frame(model, phase, slot * node_count);
+        if (draw_overlaid_mode(t)) continue;
+        if (display_style_traits(model.display_style).draws_planes)
+            draw_planes(model, slot * node_count, phase, module_state().current_view_index,
+                        text.font);
+        if (t == 0 && model.show_node_numbers == 1 &&
+            !display_style_traits(model.display_style).node_numbers)
+            draw_node_markers(model, model.frame_x.get(), model.frame_y.get(), model.frame_z.get(),
+                              text.font);
+        draw_view_mode(model, slot * node_count, text_color);
+        draw_pick_mark(slot);
+    }
+    if (color_legend_shown(model)) {
+        glPopMatrix();
+        glPushMatrix();
+        draw_color_legend(model, text.font, text_color);
+    }
 }
 
 void ANIVIEW::OnDraw(platform::DrawContext& context) {
@@ -100,14 +151,7 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
     // Without node arrays there is nothing to deform; the frame still shows.
     const bool has_nodes = has_node_arrays(model);
 
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glPushMatrix();
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ZERO);
-    if (display_style_traits(model.display_style).smooth_lines)
-        glEnable(GL_LINE_SMOOTH);
-    else
-        glDisable(GL_LINE_SMOOTH);
+    begin_gl_frame(model);
 
     if (has_nodes) {
         deform_into_frame(model, phase, 0);
@@ -117,7 +161,6 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
     reset_node_label_tally();
     SceneText text{glyph_font(), text_color, module_state().show_mode_parameters != 0};
     label_compared_pair(text);
-    const bool pair = model.layout == layout_side_by_side || model.layout == layout_overlaid;
     draw_border(model);
     draw_watermark(model, text);
     set_up_sub_view(model, 0, text);
@@ -126,45 +169,15 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
         draw_node_display(model, edited_plane_points(), text.font);
     }
 
-    const int node_count = model.node_count;
-    pick_transform_count = 0;
-    for (int t = 0; t < sub_view_count(model.layout); ++t) {
-        module_state().current_view_index = model.layout == layout_multi_mode || pair ? 0 : t;
-        if (t >= 1) {
-            glPopMatrix();
-            glPushMatrix();
-            set_up_sub_view(model, t, text);
-        }
-        if (!has_nodes) continue;
-        const int slot = sub_view_slot(model.layout, t);
-        keep_pick_transform(t, slot);
-        if ((model.layout == layout_multi_mode || pair) &&
-            (t == 0 || model.view_mode > view_node_numbers))
-            deform_into_frame(model, phase, slot * node_count);
-        if (draw_overlaid_mode(t)) continue;
-        if (display_style_traits(model.display_style).draws_planes)
-            draw_planes(model, slot * node_count, phase, module_state().current_view_index,
-                        text.font);
-        if (t == 0 && model.show_node_numbers == 1 &&
-            !display_style_traits(model.display_style).node_numbers)
-            draw_node_markers(model, model.frame_x.get(), model.frame_y.get(), model.frame_z.get(),
-                              text.font);
-        draw_view_mode(model, slot * node_count, text_color);
-        draw_pick_mark(slot);
-    }
-    if (color_legend_shown(model)) {
-        glPopMatrix();
-        glPushMatrix();
-        draw_color_legend(model, text.font, text_color);
-    }
-
+    draw_sub_views(phase, text, has_nodes);
     draw_comac_nodes();
+
     tell_node_labels_left_out();
 
-    if (capture_pending == 1) serve_bitmap_capture();
-    if (print_capture_pending == 1) capture_for_printing();
-    const bool avi_frame = model.view_mode == view_video && export_capture_pending != 1;
-    if (export_capture_pending == 1) capture_video_frame();
+    if (capture_pending) serve_bitmap_capture();
+    if (print_capture_pending) capture_for_printing();
+    const bool avi_frame = model.view_mode == view_video && !export_capture_pending;
+    if (export_capture_pending) capture_video_frame();
     // The frame's own work over the cores is done (a saved picture starts it
     // as soon as it is read): a mode read ahead may have them while the
     // frame is rasterised and shown.

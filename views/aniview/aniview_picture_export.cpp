@@ -7,6 +7,8 @@
 // before, restarted.
 #include <algorithm>
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,8 +18,10 @@
 #include "platform/message_box.h"
 #include "platform/progress_dialog.h"
 #include "platform/status_bar.h"
+#include "resources/message_caption.h"
 #include "resources/text_desktop_status.h"
 #include "resources/text_export.h"
+#include "resources/text_export_reasons.h"
 #include "resources/text_status.h"
 #include "ui/panel_format.h"
 #include "video/animation_export.h"
@@ -27,8 +31,6 @@
 namespace kinor {
 
 namespace {
-
-constexpr const char* export_message_caption = "kinor";
 
 ExportKind kind_of_command(unsigned command, unsigned first) {
     switch (command - first) {
@@ -102,10 +104,10 @@ void ANIVIEW::run_export(const char* progress_text, int steps,
             // A paint that did not capture leaves no picture rather than
             // the one before.
             video_frame_store().release();
-            export_capture_pending = 1;
+            export_capture_pending = true;
             invalidate();
             update_window();
-            export_capture_pending = 0;
+            export_capture_pending = false;
             return video_frame_store().newest();
         };
         services.progress = [this, &progress, steps, clip_path](int done) {
@@ -115,9 +117,13 @@ void ANIVIEW::run_export(const char* progress_text, int steps,
         try {
             result = work(services);
         } catch (const std::bad_alloc&) {
-            result = {ExportStatus::failed, {}, "out of memory"};
-        } catch (...) {
-            result = {ExportStatus::failed, {}, "unexpected failure"};
+            result = {.status = ExportStatus::failed,
+                      .reason = text::export_out_of_memory.english,
+                      .own_reason = text::export_out_of_memory};
+        } catch (const std::exception& e) {
+            // Any other exception is a fault: told with what it says, not
+            // dropped (the export's own reasons are in kinor's words).
+            result = {.status = ExportStatus::failed, .reason = e.what()};
         }
     }
     video_frame_store().release();
@@ -132,12 +138,13 @@ void ANIVIEW::run_export(const char* progress_text, int steps,
 
     if (result.status == ExportStatus::failed) {
         const std::string& file = result.failed_path;
-        std::vector<char> message(file.size() + result.reason.size() + 256);
+        const std::string reason = result.reason_in(english);
+        std::vector<char> message(file.size() + reason.size() + 256);
         std::snprintf(message.data(), message.size(), text::export_failed.pick(english),
-                      file.c_str(), result.reason.c_str());
-        platform::message_box(this, message.data(), export_message_caption);
+                      file.c_str(), reason.c_str());
+        platform::message_box(this, message.data(), text::message_caption);
     } else if (result.status == ExportStatus::written && !result.notice.empty()) {
-        platform::message_box(this, result.notice.c_str(), export_message_caption);
+        platform::message_box(this, result.notice.c_str(), text::message_caption);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "model/display_style.h"
 #include "platform/message_box.h"
 #include "report/json_writer.h"
+#include "resources/message_caption.h"
 #include "resources/text_dialogs.h"
 #include "ui/plane_edit.h"
 #include "views/aniview/aniview.h"
@@ -20,8 +21,8 @@ void ANIVIEW::OnInputPlane() {
     // The swing stops while planes are edited; the node view stands still.
     request_restart();
     if (!prepare_plane_arrays(model) || !plane_dialog) {
-        platform::message_box(this, text::plane_arrays_out_of_memory.pick(english_ui()), "kinor",
-                              platform::MessageIcon::warning);
+        platform::message_box(this, text::plane_arrays_out_of_memory.pick(english_ui()),
+                              text::message_caption, platform::MessageIcon::warning);
         return;
     }
     if (platform::find_window(plane_dialog_window) != nullptr) return;

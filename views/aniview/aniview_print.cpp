@@ -16,6 +16,7 @@
 #include "render/capture.h"
 #include "render/print_bitmap_file.h"
 #include "render/print_page.h"
+#include "resources/message_caption.h"
 #include "resources/text_capture.h"
 #include "resources/text_desktop_status.h"
 #include "ui/panel_format.h"
@@ -25,8 +26,6 @@
 namespace kinor {
 
 namespace {
-
-constexpr const char* print_message_caption = "kinor";
 
 platform::PrintKind print_kind_for(unsigned command) {
     if (command == cmd::print_preview) return platform::PrintKind::preview;
@@ -61,7 +60,7 @@ void ANIVIEW::OnFilePrint(unsigned command) {
 }
 
 bool ANIVIEW::OnPreparePrinting(platform::PrintInfo& info) {
-    print_capture_pending = 1;
+    print_capture_pending = true;
     module_state().capture.print_image_width = 0;
     remove_print_bitmap(print_bitmap_path);
     print_bitmap_path = make_print_bitmap_path();
@@ -92,7 +91,7 @@ void ANIVIEW::OnEndPrinting(platform::DrawContext& context, platform::PrintInfo&
 
 void ANIVIEW::end_printing() {
     module_state().capture.print_image_width = 0;
-    print_capture_pending = 0;
+    print_capture_pending = false;
     remove_print_bitmap(print_bitmap_path);
     print_bitmap_path.clear();
 }
@@ -100,7 +99,7 @@ void ANIVIEW::end_printing() {
 void ANIVIEW::capture_for_printing() {
     const bool english = english_ui();
     const auto report = [this](const char* text) {
-        platform::message_box(this, text, print_message_caption);
+        platform::message_box(this, text, text::message_caption);
     };
     std::optional<CapturedBitmap> bitmap = capture_view();
     if (!bitmap) {

@@ -6,19 +6,12 @@
 
 #include "platform/gl_surface.h"
 #include "platform/message_box.h"
+#include "resources/message_caption.h"
 #include "resources/text_surface.h"
 #include "views/aniview/aniview.h"
 #include "views/aniview/surface_setup.h"
 
 namespace kinor {
-
-namespace {
-
-// The caption of the surface's messages: the module's name stands where a
-// desktop shows the application's name.
-constexpr const char* surface_message_caption = "kinor";
-
-}  // namespace
 
 bool ANIVIEW::PreCreateWindow(platform::CreateStruct& create) {
     // GL drawing into a child window must not spill over its neighbours.
@@ -35,7 +28,7 @@ void ANIVIEW::OnSize(int width, int height) {
 
 void ANIVIEW::setup_surface(int width, int height) {
     const auto report = [this](const char* text) {
-        platform::message_box(this, text, surface_message_caption, platform::MessageIcon::error);
+        platform::message_box(this, text, text::message_caption, platform::MessageIcon::error);
     };
     try {
         if (gl_surface() == nullptr) {

@@ -12,6 +12,7 @@
 #include "platform/message_box.h"
 #include "platform/progress_dialog.h"
 #include "platform/status_bar.h"
+#include "resources/message_caption.h"
 #include "resources/text_export.h"
 #include "resources/text_status.h"
 #include "resources/text_video.h"
@@ -22,12 +23,6 @@
 #include "views/aniview/aniview.h"
 
 namespace kinor {
-
-namespace {
-
-constexpr const char* video_message_caption = "kinor";
-
-}  // namespace
 
 void ANIVIEW::capture_video_frame() {
     // The clip exports take 24-bit captures of the back buffer.
@@ -108,7 +103,7 @@ void ANIVIEW::OnOutputAviFile() {
     };
     services.invalidate = [this] { invalidate(); };
     services.show_message = [this](const std::string& text) {
-        platform::message_box(this, text, video_message_caption);
+        platform::message_box(this, text, text::message_caption);
     };
     // Opened at the first frame written, after the dialogs; closed at the end.
     std::unique_ptr<platform::ProgressDialog> progress;

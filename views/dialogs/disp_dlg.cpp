@@ -7,28 +7,20 @@
 #include "model/display_style.h"
 #include "resources/text_dialogs.h"
 #include "views/aniview/aniview.h"
+#include "views/resources/dialog_control_ids.h"
 
 namespace kinor {
 
-namespace {
-
-constexpr int style_label_id = 1010;
-constexpr int style_combo_id = 3014;
-constexpr int static_graph_id = 15002;
-constexpr int two_direction_id = 3000;
-constexpr int one_direction_id = 3001;
-constexpr int ok_button_id = 17039;
-
-}  // namespace
+namespace id = dialog_control::display_style;
 
 CDISPDLG::CDISPDLG(platform::Window* owner) : platform::Dialog(res::display_style_dialog, owner) {}
 
 bool CDISPDLG::english() const { return host_app == nullptr || host_app->english_ui != 0; }
 
 void CDISPDLG::DoDataExchange(platform::DataExchange& exchange) {
-    style_combo = exchange.control<platform::ComboBoxControl>(style_combo_id);
-    platform::exchange_radio(exchange, two_direction_id, color_direction);
-    platform::exchange_check(exchange, static_graph_id, show_static_graph);
+    style_combo = exchange.control<platform::ComboBoxControl>(id::style_combo);
+    platform::exchange_radio(exchange, id::two_direction, color_direction);
+    platform::exchange_check(exchange, id::static_graph, show_static_graph);
 }
 
 bool CDISPDLG::OnInitDialog() {
@@ -39,11 +31,11 @@ bool CDISPDLG::OnInitDialog() {
     const bool en = english();
     if (en) {
         set_window_text(text::display_style_caption.english);
-        set_item_text(style_label_id, text::display_style_label.english);
-        set_item_text(static_graph_id, text::display_static_graph.english);
-        set_item_text(two_direction_id, text::two_direction_color.english);
-        set_item_text(one_direction_id, text::one_direction_color.english);
-        set_item_text(ok_button_id, text::display_style_ok.english);
+        set_item_text(id::label, text::display_style_label.english);
+        set_item_text(id::static_graph, text::display_static_graph.english);
+        set_item_text(id::two_direction, text::two_direction_color.english);
+        set_item_text(id::one_direction, text::one_direction_color.english);
+        set_item_text(id::ok, text::display_style_ok.english);
         set_item_text(platform::id_cancel, text::display_style_cancel.english);
     }
 
@@ -58,7 +50,7 @@ bool CDISPDLG::OnInitDialog() {
         style_combo->add_string(display_styles[style_line].name->pick(en));
         style_combo->set_cur_sel(0);
     }
-    for (int id : {static_graph_id, two_direction_id, one_direction_id}) enable_item(id, planes);
+    for (int id : {id::static_graph, id::two_direction, id::one_direction}) enable_item(id, planes);
 
     show_static_graph = model.show_static_graph;
     color_direction = model.color_direction != 0 ? 1 : 0;
@@ -80,12 +72,12 @@ void CDISPDLG::OnOK() {
 
 bool CDISPDLG::OnControlNotify(int control_id, platform::Notify code, std::intptr_t& result) {
     (void)result;
-    if (control_id == ok_button_id && code == platform::Notify::clicked) {
+    if (control_id == id::ok && code == platform::Notify::clicked) {
         OnOK();
         return true;
     }
     // The combo and the check box change nothing until OK.
-    return control_id == style_combo_id || control_id == static_graph_id;
+    return control_id == id::style_combo || control_id == id::static_graph;
 }
 
 }  // namespace kinor

@@ -7,20 +7,17 @@
 #include "interface/host_application.h"
 #include "model/animation_model.h"
 #include "resources/text_dialogs.h"
+#include "views/resources/dialog_control_ids.h"
 
 namespace kinor {
 
-namespace {
-
-constexpr int part_combo_id = 17001;
-
-}  // namespace
+namespace id = dialog_control::part_chooser;
 
 CDLGPART::CDLGPART(platform::Window* owner) : platform::Dialog(res::part_chooser_dialog, owner) {}
 
 void CDLGPART::DoDataExchange(platform::DataExchange& exchange) {
-    part_combo = exchange.control<platform::ComboBoxControl>(part_combo_id);
-    platform::exchange_combo_index(exchange, part_combo_id, selected_index);
+    part_combo = exchange.control<platform::ComboBoxControl>(id::part_combo);
+    platform::exchange_combo_index(exchange, id::part_combo, selected_index);
 }
 
 bool CDLGPART::OnInitDialog() {

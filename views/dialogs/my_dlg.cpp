@@ -8,30 +8,20 @@
 #include "model/plane_file.h"
 #include "platform/color_dialog.h"
 #include "platform/message_box.h"
+#include "resources/message_caption.h"
 #include "resources/text_dialogs.h"
 #include "resources/text_planes.h"
 #include "views/aniview/aniview.h"
+#include "views/resources/dialog_control_ids.h"
 
 namespace kinor {
 
-namespace {
+namespace id = dialog_control::plane;
 
-// Controls of template 17006.
-constexpr int plane_number_edit = 17002;
-constexpr int color_button = 17004;
-constexpr int color_swatch = 17005;
-constexpr int delete_button = 17007;
-constexpr int offset_edit = 17008;
-constexpr int plane_spin_id = 17009;
-constexpr int offset_spin_id = 17010;
-constexpr int first_point_edit = 17011;  // .. 17022, points 1 to 12
-constexpr int set_button = 1023;
-constexpr int plane_number_label = 17037;
-constexpr int offset_label = 17038;
+namespace {
 
 constexpr std::uint32_t green = 0x00FF00;
 constexpr int offset_range = 500;
-constexpr const char* message_caption = "kinor";
 
 std::string edit_text_for(int value) { return value == 0 ? std::string() : std::to_string(value); }
 
@@ -48,36 +38,36 @@ bool CMyDlg::OnInitDialog() {
     platform::Dialog::OnInitDialog();
     if (anim_view->english_ui()) {
         set_window_text(text::plane_caption.english);
-        set_item_text(plane_number_label, text::plane_number_label.english);
-        set_item_text(color_button, text::plane_color_button.english);
-        set_item_text(offset_label, text::plane_offset_label.english);
-        set_item_text(set_button, text::plane_set_button.english);
-        set_item_text(delete_button, text::plane_delete_button.english);
+        set_item_text(id::number_label, text::plane_number_label.english);
+        set_item_text(id::color_button, text::plane_color_button.english);
+        set_item_text(id::offset_label, text::plane_offset_label.english);
+        set_item_text(id::set_button, text::plane_set_button.english);
+        set_item_text(id::delete_button, text::plane_delete_button.english);
         set_item_text(platform::id_ok, text::plane_ok.english);
         set_item_text(platform::id_cancel, text::plane_cancel.english);
     }
-    plane_spin = control<platform::SpinControl>(plane_spin_id);
-    offset_spin = control<platform::SpinControl>(offset_spin_id);
+    plane_spin = control<platform::SpinControl>(id::number_spin);
+    offset_spin = control<platform::SpinControl>(id::offset_spin);
     const AnimationModel& model = anim_view->model;
     set_plane_limit(model.planes_loaded != 0 ? model.plane_count + 1 : 1);
     if (offset_spin != nullptr) offset_spin->set_range(-offset_range, offset_range);
 
     active = 1;
-    set_item_text(plane_number_edit, "1");  // shows plane 1
-    set_item_text(offset_edit, "1");        // point_offset = 1
+    set_item_text(id::number_edit, "1");  // shows plane 1
+    set_item_text(id::offset_edit, "1");  // point_offset = 1
     return true;
 }
 
 bool CMyDlg::OnControlNotify(int control_id, platform::Notify code, std::intptr_t& result) {
     result = 0;
     if (code == platform::Notify::changed) {
-        if (control_id == plane_number_edit) {
+        if (control_id == id::number_edit) {
             show_plane();
             return true;
         }
-        if (control_id == offset_edit) {
+        if (control_id == id::offset_edit) {
             if (active != 0)
-                if (const platform::Control* edit = control(offset_edit))
+                if (const platform::Control* edit = control(id::offset_edit))
                     point_offset = edit_text_value(edit->text());
             return true;
         }
@@ -85,13 +75,13 @@ bool CMyDlg::OnControlNotify(int control_id, platform::Notify code, std::intptr_
     }
     if (code != platform::Notify::clicked) return false;
     switch (control_id) {
-        case set_button:
+        case id::set_button:
             on_set();
             return true;
-        case delete_button:
+        case id::delete_button:
             on_delete();
             return true;
-        case color_button:
+        case id::color_button:
             choose_color();
             return true;
         default:
@@ -106,13 +96,13 @@ void CMyDlg::set_plane_limit(int limit) {
 
 void CMyDlg::show_plane() {
     if (active == 0) return;
-    const platform::Control* edit = control(plane_number_edit);
+    const platform::Control* edit = control(id::number_edit);
     plane_number =
         plane_number_from_text(edit != nullptr ? edit->text() : std::string(), plane_limit);
     AnimationModel& model = anim_view->model;
     points = points_for_plane(model, plane_number, plane_limit, point_offset);
     for (int i = 0; i < plane_edit_points; ++i)
-        set_item_text(first_point_edit + i, edit_text_for(points[i]));
+        set_item_text(id::first_point_edit + i, edit_text_for(points[i]));
     fill_swatch();
     model.view_mode = view_node_numbers;
     model.display_style = style_static_plane_and_line;
@@ -121,7 +111,7 @@ void CMyDlg::show_plane() {
 
 void CMyDlg::on_set() {
     for (int i = 0; i < plane_edit_points; ++i) {
-        const platform::Control* edit = control(first_point_edit + i);
+        const platform::Control* edit = control(id::first_point_edit + i);
         points[i] = edit != nullptr ? edit_text_value(edit->text()) : 0;
     }
     AnimationModel& model = anim_view->model;
@@ -131,18 +121,19 @@ void CMyDlg::on_set() {
     if (result != PlaneEditResult::done) {
         const std::string message = plane_edit_message(result, model, anim_view->english_ui());
         if (!message.empty())
-            platform::message_box(this, message, message_caption, platform::MessageIcon::warning);
+            platform::message_box(this, message, text::message_caption,
+                                  platform::MessageIcon::warning);
         return;
     }
     if (appending) set_plane_limit(plane_limit + 1);
-    set_item_text(plane_number_edit, std::to_string(plane_number + 1));  // shows the next plane
+    set_item_text(id::number_edit, std::to_string(plane_number + 1));  // shows the next plane
 }
 
 void CMyDlg::on_delete() {
     const int deleted = plane_number;
     if (delete_plane(anim_view->model, deleted) != PlaneEditResult::done) return;
     if (plane_limit > 1) set_plane_limit(plane_limit - 1);
-    set_item_text(plane_number_edit,
+    set_item_text(id::number_edit,
                   std::to_string(deleted));  // shows the plane now at that number
 }
 
@@ -156,7 +147,7 @@ void CMyDlg::choose_color() {
 
 void CMyDlg::fill_swatch() {
     if (active == 0) return;
-    auto* swatch = control<platform::StaticFrame>(color_swatch);
+    auto* swatch = control<platform::StaticFrame>(id::color_swatch);
     if (swatch == nullptr) return;
     swatch->redraw_erased();  // one fill at a time, not one per showing
     const platform::Rect area = swatch->client_rect();
@@ -180,7 +171,7 @@ void CMyDlg::OnOK() {
     platform::message_box(anim_view,
                           std::string(text::plane_file_not_written.pick(english)) + " " +
                               plane_file_path(model.base_path),
-                          message_caption, platform::MessageIcon::warning);
+                          text::message_caption, platform::MessageIcon::warning);
 }
 
 void CMyDlg::OnCancel() {

@@ -5,6 +5,7 @@
 #include "interface/command_ids.h"
 #include "interface/host_application.h"
 #include "platform/splitter.h"
+#include "resources/message_caption.h"
 #include "resources/text_panel.h"
 #include "ui/mode_table.h"
 #include "ui/panel_angle_exchange.h"
@@ -27,7 +28,6 @@ namespace id = panel_control;
 
 // The caption of the panel's messages: the module's name, as on every other
 // message it shows.
-constexpr const char* message_caption = "kinor";
 
 constexpr int default_x_angle = 120;
 constexpr int default_y_angle = 180;
@@ -111,7 +111,7 @@ void CParaView::DoDataExchange(platform::DataExchange& exchange) {
     const std::string z = exchange.text(id::z_edit);
     const AngleExchange read = exchange_angle_edits({x, y, z}, english());
     if (read.failure != AngleExchangeFailure::none) {
-        exchange.fail(static_cast<int>(read.failed_edit), read.message, message_caption);
+        exchange.fail(static_cast<int>(read.failed_edit), read.message, text::message_caption);
         return;
     }
     x_angle = read.angles[0];
