@@ -195,142 +195,168 @@ std::string cell_text(double value) {
     return std::to_string(static_cast<int>(std::lround(std::clamp(value, 0.0, 1.0) * 100.0)));
 }
 
-MacPicture draw_mac_picture(const MacPictureInput& input, PictureGlyphs& glyphs, int fit_width,
-                            int fit_height) {
-    const MacMatrix& mac = *input.mac;
-    const ModeSet& a = *input.a;
-    const ModeSet& b = *input.b;
-    Writer writer(glyphs);
-    const int line = writer.line();
+namespace {
 
+// The pairing table's texts and sizes.
+struct PairTable {
+    std::vector<std::vector<std::string>> rows;
+    std::vector<int> column_widths;
+    int width = 0, height = 0;
+    std::string unpaired;
+};
+
+PairTable measure_table(const MacPictureInput& input, Writer& writer) {
+    PairTable t;
+    if (input.pairing == nullptr) return t;
+    t.rows = table_rows(input);
+    t.column_widths.assign(t.rows[0].size(), 0);
+    for (const auto& row : t.rows)
+        for (std::size_t c = 0; c < row.size(); ++c)
+            t.column_widths[c] = std::max(t.column_widths[c], writer.width(row[c]) + 12);
+    for (const int w : t.column_widths) t.width += w;
+    t.unpaired =
+        fill_text(text::pair_unpaired, input.english_ui,
+                  {mode_list(input.pairing->unpaired_a), mode_list(input.pairing->unpaired_b)});
+    t.width = std::max(t.width, writer.width(t.unpaired));
+    t.width = std::max(t.width, writer.width(text::pair_table_title.pick(input.english_ui)));
+    t.height = (static_cast<int>(t.rows.size()) + 3) * (writer.line() + 2);
+    return t;
+}
+
+constexpr int title_height_above(int line) { return line + 8; }
+
+MacPictureLayout picture_layout(const MacPictureInput& input, Writer& writer,
+                                const PairTable& table, int fit_width, int fit_height) {
+    const MacMatrix& mac = *input.mac;
+    const int line = writer.line();
     int label_a = 0, label_b = 0;
     for (int i = 0; i < mac.rows; ++i)
-        label_a = std::max(label_a, writer.width(axis_text(i, value_at(a.frequency, i))));
+        label_a = std::max(label_a, writer.width(axis_text(i, value_at(input.a->frequency, i))));
     for (int j = 0; j < mac.cols; ++j)
-        label_b = std::max(label_b, writer.width(axis_text(j, value_at(b.frequency, j))));
+        label_b = std::max(label_b, writer.width(axis_text(j, value_at(input.b->frequency, j))));
     label_a = std::max(label_a, writer.width(text::mac_axis_a.pick(input.english_ui)));
     const int bar_labels = writer.width("100") + 4;
-
-    std::vector<std::vector<std::string>> table;
-    std::vector<int> column_widths;
-    int table_width = 0;
-    std::string unpaired;
-    if (input.pairing != nullptr) {
-        table = table_rows(input);
-        column_widths.assign(table[0].size(), 0);
-        for (const auto& row : table)
-            for (std::size_t c = 0; c < row.size(); ++c)
-                column_widths[c] = std::max(column_widths[c], writer.width(row[c]) + 12);
-        for (const int w : column_widths) table_width += w;
-        unpaired =
-            fill_text(text::pair_unpaired, input.english_ui,
-                      {mode_list(input.pairing->unpaired_a), mode_list(input.pairing->unpaired_b)});
-        table_width = std::max(table_width, writer.width(unpaired));
-        table_width =
-            std::max(table_width, writer.width(text::pair_table_title.pick(input.english_ui)));
-    }
-    const int table_height = table.empty() ? 0 : (static_cast<int>(table.size()) + 3) * (line + 2);
-
-    // What lies around the cells.
-    const int title_height = line + 8;
-    const int top = margin + title_height + label_b + 6;
-    const int left = margin + label_a + 6;
-    const int right_part =
-        12 + bar_width + bar_labels + (table.empty() ? 0 : 20 + table_width) + margin;
-    const int most = std::max({mac.rows, mac.cols, 1});
-    int cell = most <= 60 ? natural_cell : std::max(6, 1600 / most);
-    if (fit_width > 0 && fit_height > 0) {
-        const int by_width = (fit_width - left - right_part) / std::max(mac.cols, 1);
-        const int by_height = (fit_height - top - margin) / std::max(mac.rows, 1);
-        cell = std::max(2, std::min({by_width, by_height, 60}));
-    }
+    const int table_part = table.rows.empty() ? 0 : 20 + table.width;
     MacPictureLayout layout;
-    layout.cell = cell;
     layout.rows = mac.rows;
     layout.cols = mac.cols;
-    layout.cells_left = left;
-    layout.cells_top = top;
+    layout.cells_top = margin + title_height_above(line) + label_b + 6;
+    layout.cells_left = margin + label_a + 6;
+    const int right_part = 12 + bar_width + bar_labels + table_part + margin;
+    const int most = std::max({mac.rows, mac.cols, 1});
+    const bool fitted = fit_width > 0 && fit_height > 0;
+    int cell = most <= 60 ? natural_cell : std::max(6, 1600 / most);
+    if (fitted) {
+        const int by_width = (fit_width - layout.cells_left - right_part) / std::max(mac.cols, 1);
+        const int by_height = (fit_height - layout.cells_top - margin) / std::max(mac.rows, 1);
+        cell = std::max(2, std::min({by_width, by_height, 60}));
+    }
+    layout.cell = cell;
     layout.values_shown = cell >= writer.width("100") + 3 && cell >= line;
-    layout.bar_left = left + mac.cols * cell + 12;
-    layout.table_left = table.empty() ? 0 : layout.bar_left + bar_width + bar_labels + 20;
+    layout.bar_left = layout.cells_left + mac.cols * cell + 12;
+    layout.table_left = table.rows.empty() ? 0 : layout.bar_left + bar_width + bar_labels + 20;
     const int cells_height = std::max(mac.rows * cell, 100);
-    layout.width = fit_width > 0 && fit_height > 0
-                       ? fit_width
-                       : layout.bar_left + bar_width + bar_labels +
-                             (table.empty() ? 0 : 20 + table_width) + margin;
-    layout.height =
-        fit_width > 0 && fit_height > 0
-            ? fit_height
-            : std::max(top + cells_height, margin + title_height + table_height) + margin;
+    layout.width =
+        fitted ? fit_width : layout.bar_left + bar_width + bar_labels + table_part + margin;
+    layout.height = fitted ? fit_height
+                           : std::max(layout.cells_top + cells_height,
+                                      margin + title_height_above(line) + table.height) +
+                                 margin;
+    return layout;
+}
 
-    Canvas canvas(layout.width, layout.height);
+void draw_axes(const MacPictureInput& input, const MacPictureLayout& l, Writer& writer,
+               Canvas& canvas) {
+    const int line = writer.line();
     writer.draw(canvas, margin, margin + writer.ascent(), input.title, black);
     // The axis captions in the corner the labels leave free.
-    writer.draw(canvas, margin, top - 6 - line + writer.ascent(),
+    writer.draw(canvas, margin, l.cells_top - 6 - line + writer.ascent(),
                 text::mac_axis_a.pick(input.english_ui), black);
-    writer.draw(canvas, margin, top - 6 - 2 * line + writer.ascent(),
+    writer.draw(canvas, margin, l.cells_top - 6 - 2 * line + writer.ascent(),
                 text::mac_axis_b.pick(input.english_ui), black);
-
-    for (int i = 0; i < mac.rows; ++i) {
-        const std::string label = axis_text(i, value_at(a.frequency, i));
-        const int y = top + i * cell + (cell - line) / 2 + writer.ascent();
-        writer.draw(canvas, left - 6 - writer.width(label), y, label, black);
+    for (int i = 0; i < l.rows; ++i) {
+        const std::string label = axis_text(i, value_at(input.a->frequency, i));
+        const int y = l.cells_top + i * l.cell + (l.cell - line) / 2 + writer.ascent();
+        writer.draw(canvas, l.cells_left - 6 - writer.width(label), y, label, black);
     }
-    for (int j = 0; j < mac.cols; ++j) {
-        const std::string label = axis_text(j, value_at(b.frequency, j));
+    for (int j = 0; j < l.cols; ++j) {
+        const std::string label = axis_text(j, value_at(input.b->frequency, j));
         // Upwards, its baseline along the column's middle, ending above the cells.
-        const int x = left + j * cell + (cell + line / 2) / 2;
-        writer.draw(canvas, x, top - 6, label, black, true);
+        const int x = l.cells_left + j * l.cell + (l.cell + line / 2) / 2;
+        writer.draw(canvas, x, l.cells_top - 6, label, black, true);
     }
+}
 
-    for (int i = 0; i < mac.rows; ++i)
-        for (int j = 0; j < mac.cols; ++j) {
-            const double v = mac.at(i, j);
-            const int x = left + j * cell, y = top + i * cell;
+void draw_cells(const MacPictureInput& input, const MacPictureLayout& l, Writer& writer,
+                Canvas& canvas) {
+    const int cell = l.cell;
+    for (int i = 0; i < l.rows; ++i)
+        for (int j = 0; j < l.cols; ++j) {
+            const double v = input.mac->at(i, j);
+            const int x = l.cells_left + j * cell, y = l.cells_top + i * cell;
             canvas.fill(x, y, cell, cell, mac_cell_color(v));
             if (cell >= 6) {
                 canvas.fill(x + cell - 1, y, 1, cell, grid_grey);
                 canvas.fill(x, y + cell - 1, cell, 1, grid_grey);
             }
-            if (layout.values_shown && std::isfinite(v) && v > 0.1)
+            if (l.values_shown && std::isfinite(v) && v > 0.1)
                 writer.centred(canvas, x, y, cell - 1, cell - 1, cell_text(v),
                                v < 0.6 ? black : white);
         }
     if (input.pairing != nullptr)
         for (const ModePair& p : input.pairing->pairs)
-            canvas.frame(left + p.b * cell, top + p.a * cell, cell, cell, cell >= 8 ? 2 : 1,
-                         frame_blue);
+            canvas.frame(l.cells_left + p.b * cell, l.cells_top + p.a * cell, cell, cell,
+                         cell >= 8 ? 2 : 1, frame_blue);
+}
 
-    // The colour bar: 100 at the top, 0 at the bottom.
-    const int bar_height = cells_height;
+// The colour bar: 100 at the top, 0 at the bottom.
+void draw_bar(const MacPictureLayout& l, Writer& writer, Canvas& canvas) {
+    const int top = l.cells_top;
+    const int bar_height = std::max(l.rows * l.cell, 100);
     for (int r = 0; r < bar_height; ++r)
-        canvas.fill(layout.bar_left, top + r, bar_width, 1,
+        canvas.fill(l.bar_left, top + r, bar_width, 1,
                     mac_cell_color(1.0 - static_cast<double>(r) / std::max(bar_height - 1, 1)));
-    canvas.frame(layout.bar_left, top, bar_width, bar_height, 1, black);
-    const int tick_x = layout.bar_left + bar_width + 4;
+    canvas.frame(l.bar_left, top, bar_width, bar_height, 1, black);
+    const int tick_x = l.bar_left + bar_width + 4;
     writer.draw(canvas, tick_x, top + writer.ascent(), "100", black);
     writer.draw(canvas, tick_x, top + bar_height / 2 + writer.ascent() / 2, "50", black);
     writer.draw(canvas, tick_x, top + bar_height, "0", black);
+}
 
-    if (!table.empty()) {
-        int y = margin + title_height;
-        writer.draw(canvas, layout.table_left, y + writer.ascent(),
-                    text::pair_table_title.pick(input.english_ui), black);
-        y += line + 2;
-        for (std::size_t r = 0; r < table.size(); ++r) {
-            int x = layout.table_left;
-            for (std::size_t c = 0; c < table[r].size(); ++c) {
-                const int w = writer.width(table[r][c]);
-                writer.draw(canvas, x + column_widths[c] - 12 - w + 6, y + writer.ascent(),
-                            table[r][c], black);
-                x += column_widths[c];
-            }
-            if (r == 0) canvas.fill(layout.table_left, y + line, x - layout.table_left, 1, black);
-            y += line + 2;
+void draw_table(const MacPictureInput& input, const MacPictureLayout& l, const PairTable& table,
+                Writer& writer, Canvas& canvas) {
+    if (table.rows.empty()) return;
+    const int line = writer.line();
+    int y = margin + title_height_above(line);
+    writer.draw(canvas, l.table_left, y + writer.ascent(),
+                text::pair_table_title.pick(input.english_ui), black);
+    y += line + 2;
+    for (std::size_t r = 0; r < table.rows.size(); ++r) {
+        int x = l.table_left;
+        for (std::size_t c = 0; c < table.rows[r].size(); ++c) {
+            const int w = writer.width(table.rows[r][c]);
+            writer.draw(canvas, x + table.column_widths[c] - 12 - w + 6, y + writer.ascent(),
+                        table.rows[r][c], black);
+            x += table.column_widths[c];
         }
-        writer.draw(canvas, layout.table_left, y + 4 + writer.ascent(), unpaired, black);
+        if (r == 0) canvas.fill(l.table_left, y + line, x - l.table_left, 1, black);
+        y += line + 2;
     }
+    writer.draw(canvas, l.table_left, y + 4 + writer.ascent(), table.unpaired, black);
+}
 
+}  // namespace
+
+MacPicture draw_mac_picture(const MacPictureInput& input, PictureGlyphs& glyphs, int fit_width,
+                            int fit_height) {
+    Writer writer(glyphs);
+    const PairTable table = measure_table(input, writer);
+    const MacPictureLayout layout = picture_layout(input, writer, table, fit_width, fit_height);
+    Canvas canvas(layout.width, layout.height);
+    draw_axes(input, layout, writer, canvas);
+    draw_cells(input, layout, writer, canvas);
+    draw_bar(layout, writer, canvas);
+    draw_table(input, layout, table, writer, canvas);
     MacPicture picture;
     picture.layout = layout;
     picture.pixels = canvas.take();

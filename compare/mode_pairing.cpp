@@ -87,7 +87,7 @@ std::vector<int> best_assignment(const MacMatrix& mac) {
             cost[static_cast<std::size_t>(i) * static_cast<std::size_t>(m) +
                  static_cast<std::size_t>(j)] =
                 1.0 - value_or_zero(transposed ? mac.at(j, i) : mac.at(i, j));
-    const std::vector<int> solved = hungarian(cost, n, m);
+    std::vector<int> solved = hungarian(cost, n, m);
     if (!transposed) return solved;
     for (int col = 0; col < n; ++col) {
         const int row = solved[static_cast<std::size_t>(col)];
