@@ -290,14 +290,8 @@ namespace {
 // node_point_size pixels, in the current colour.
 constexpr float node_point_size = 3.0f;
 
-void draw_node_points(const AnimationModel& model, const float* xs, const float* ys,
-                      const float* zs) {
-    if (!xs || !ys || !zs) return;
-    const int first = std::max(model.part_node_begin, 0);
-    const int last = std::min(model.part_node_end, drawable_node_count(model));
-    GLfloat size = 1.0f;
-    glGetFloatv(GL_POINT_SIZE, &size);
-    glPointSize(node_point_size);
+// Nodes first..last-1 as points, batched or one by one as the lines are.
+void draw_point_run(const float* xs, const float* ys, const float* zs, int first, int last) {
     if (batched_drawing) {
         VertexBatch& batch = vertex_batch(BatchSlot::lines);
         batch.clear();
@@ -308,6 +302,17 @@ void draw_node_points(const AnimationModel& model, const float* xs, const float*
         for (int i = first; i < last; ++i) glVertex3f(xs[i], ys[i], zs[i]);
         glEnd();
     }
+}
+
+void draw_node_points(const AnimationModel& model, const float* xs, const float* ys,
+                      const float* zs) {
+    if (!xs || !ys || !zs) return;
+    const int first = std::max(model.part_node_begin, 0);
+    const int last = std::min(model.part_node_end, drawable_node_count(model));
+    GLfloat size = 1.0f;
+    glGetFloatv(GL_POINT_SIZE, &size);
+    glPointSize(node_point_size);
+    draw_point_run(xs, ys, zs, first, last);
     glPointSize(size);
 }
 
@@ -388,16 +393,7 @@ void draw_node_markers(const AnimationModel& model, const float* xs, const float
     GLfloat point_sizes[2] = {1.0f, 1.0f};
     glGetFloatv(GL_POINT_SIZE_RANGE, point_sizes);
     glPointSize(point_sizes[0]);
-    if (batched_drawing) {
-        VertexBatch& batch = vertex_batch(BatchSlot::lines);
-        batch.clear();
-        for (int i = first; i < last; ++i) batch.add_vertex(xs[i], ys[i], zs[i]);
-        draw_vertex_array(batch, GL_POINTS);
-    } else {
-        glBegin(GL_POINTS);
-        for (int i = first; i < last; ++i) glVertex3f(xs[i], ys[i], zs[i]);
-        glEnd();
-    }
+    draw_point_run(xs, ys, zs, first, last);
     NodeLabels labels(font);
     for (int i = first; i < last && font != nullptr; ++i)
         labels.draw(xs[i], ys[i], zs[i], node_display_number(model, i));

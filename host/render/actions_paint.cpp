@@ -63,19 +63,10 @@ bool front_buffer_bgr(platform::GlSurface& surface, std::vector<std::uint8_t>& b
 }
 
 Result write_front_buffer(platform::GlSurface& surface, const std::string& path) {
-    std::vector<std::uint8_t> rgba;
-    if (!surface.read_front_rgba(rgba)) return std::string("the animation view has no picture");
-    const int full_width = surface.width(), height = surface.height();
-    const int width = full_width & ~7;
-    std::vector<std::uint8_t> bgr(static_cast<std::size_t>(width) * height * 3);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * full_width + x) * 4];
-            std::uint8_t* q = &bgr[(static_cast<std::size_t>(y) * width + x) * 3];
-            q[0] = p[2];
-            q[1] = p[1];
-            q[2] = p[0];
-        }
+    std::vector<std::uint8_t> bgr;
+    int width = 0, height = 0;
+    if (!front_buffer_bgr(surface, bgr, width, height))
+        return std::string("the animation view has no picture");
     // OpenGL reads the bottom row first, as a BgrPicture holds it.
     const kinor::BgrPicture picture{bgr.data(), width, height, static_cast<std::size_t>(width) * 3};
     if (const int error = kinor::write_bgr_bmp_file(path, picture, pixels_per_metre); error != 0)
