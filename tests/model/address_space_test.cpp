@@ -113,26 +113,57 @@ TEST(AddressSpace, AModelThatCannotFitIsRefusedAndLeavesNoMix) {
     EXPECT_EQ(failed, 0);
 }
 
-// A file read whole that the memory left cannot hold (a plane file padded
-// to a gigabyte) is refused by name, before any of it is read.
+// A file read whole that the memory left cannot hold (a file padded to a
+// gigabyte) is refused by name, before any of it is read.
 TEST(AddressSpace, AFileBeyondTheMemoryLeftIsRefusedNamingIt) {
     ScratchFolder folder;
-    const std::string padded = folder.write("padded.pcl", "1 3\n3 ff 1 2 3\n");
+    const std::string padded = folder.write("padded.unv", "    -1\n  2411\n");
     ASSERT_EQ(::truncate(padded.c_str(), std::int64_t{1} << 30), 0);  // sparse: no disk used
     const int failed = with_address_space_room(
         std::uint64_t{256} << 20,
         [](const ScratchFolder& f) {
             WholeFile file;
-            if (file.open(f.file("padded.pcl"))) return 1;
-            if (file.refusal() != FileRefusal::beyond_memory) return 2;
+            if (file.open(f.file("padded.unv"))) return 1;
+            return file.refusal() == FileRefusal::beyond_memory ? 0 : 2;
+        },
+        folder);
+    EXPECT_EQ(failed, 0);
+}
+
+// The native files are streamed: a model whose every file is padded to a
+// gigabyte (structure, coordinates, line files, the extra line file and the
+// planes) opens whole with 256 MB of room, as it does unpadded; read whole,
+// each of them was refused for memory.
+TEST(AddressSpace, NativeFilesPaddedFarBeyondTheirNumbersOpenUnderALimit) {
+    ScratchFolder folder;
+    const std::string files[][2] = {
+        {"m.xyz", "2\n1 3 3\n1 3 2\n2\n0 0 0\n0 0 1\n1 0 0 0 1 0 0 0 1\n1 0 0 0 1 0 0 0 1\n"},
+        {"m1.xyz", "0 0 0\n1 0 0\n2 0 0\n"},
+        {"m1.lin", "1 2 3\n"},
+        {"m2.xyz", "0 1 0\n1 1 0\n2 1 0\n"},
+        {"m2.lin", "1 3\n"},
+        {"m3.lin", "1 4\n"},
+        {"m.pcl", "1 4\n4 ff 1 2 5 4\n"},
+    };
+    for (const auto& [name, text] : files) {
+        const std::string path = folder.write(name, text);
+        ASSERT_EQ(::truncate(path.c_str(), std::int64_t{1} << 30), 0) << name;  // sparse
+    }
+    const int failed = with_address_space_room(
+        std::uint64_t{256} << 20,
+        [](const ScratchFolder& f) {
             AnimationModel model;
-            model.node_count = 3;
             RecordingSink sink;
-            read_plane_file(model, f.file("padded.pcl"), {&sink, true});
-            if (model.planes_loaded != 0 || sink.texts.size() != 1) return 3;
-            const std::string& text = sink.texts[0];
-            if (text.find(f.file("padded.pcl")) == std::string::npos) return 4;
-            return text.find("Out of memory") != std::string::npos ? 0 : 5;
+            model.base_path = f.file("m");
+            if (load_geometry(model, {&sink, true}, text::out_of_memory, false) != 1) return 1;
+            if (!sink.texts.empty()) return 2;
+            if (model.node_count != 6 || model.part_count != 2) return 3;
+            if (model.node_x[4] != 1.0f || model.node_y[4] != 1.0f || model.node_z[4] != 1.0f)
+                return 4;
+            if (model.line_entry_count != 7 || model.line_table[4] != 6 || model.line_table[6] != 4)
+                return 5;
+            if (model.planes_loaded != 1 || model.plane_count != 1) return 6;
+            return model.plane_point_count[0] == 4 && model.plane_points[3] == 4 ? 0 : 7;
         },
         folder);
     EXPECT_EQ(failed, 0);
