@@ -262,7 +262,7 @@ void draw_line_entries(std::span<const int> entries, int begin, int end, int nod
         if (!xs || !ys || !zs) return;
         VertexBatch& batch = vertex_batch(BatchSlot::lines);
         fill_line_runs(entries, begin, end, node_limit, xs, ys, zs, batch);
-        // Smoothed lines of sub-pixel segments go to GL as fewer, longer
+        // Lines of sub-pixel segments go to GL as fewer, longer
         // ones (see line_merging.h).
         VertexBatch& merged = vertex_batch(BatchSlot::merged_lines);
         const auto projection = line_merging_used() && later == LaterPasses::none

@@ -48,7 +48,7 @@ class ArraysBound {
 // until the frame ends or a flush comes: some 35 bytes a line segment, 70 MB
 // for the two million of a million-node plate. A flush lets it rasterise
 // what it has and use that memory again; the picture is the same.
-constexpr int flush_vertices = 2 * chunk_vertices;
+constexpr int flush_vertices = 8 * chunk_vertices;
 
 // Counts the vertices a pass hands to GL and flushes after every
 // flush_vertices of them.
