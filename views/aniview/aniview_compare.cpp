@@ -28,6 +28,7 @@
 #include "platform/gl_surface.h"
 #include "platform/glyph_font.h"
 #include "platform/message_box.h"
+#include "render/color_legend.h"
 #include "render/png_file.h"
 #include "render/scene_layout.h"
 #include "render/scene_view_mode.h"
@@ -35,6 +36,7 @@
 #include "resources/text_compare.h"
 #include "resources/text_model.h"
 #include "views/aniview/aniview.h"
+#include "views/dialogs/compare_tolerance_dlg.h"
 #include "views/panel/para_view.h"
 
 namespace kinor {
@@ -63,6 +65,10 @@ struct ViewComparison {
     // and the comparison stay (the paints of a running timer draw it again).
     std::vector<std::uint8_t> picture_rgb;
     bool picture_english = true;
+    // The glyphs of the CoMAC legend's texts, at the size of the last
+    // legend drawn; where its bar stood (window pixels, y from the bottom).
+    std::unique_ptr<platform::TextGlyphs> legend_glyphs;
+    PixelBox legend_bar;
     int layout_before = layout_single;
     int view_mode_before = view_animation;
 };
@@ -121,6 +127,30 @@ std::string hz_text(double hz) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.4g", hz);
     return buffer;
+}
+
+// A CoMAC value's colour on the nodes: white where the sets agree (1), dark
+// red where they do not (0), grey for a node without motion.
+std::uint32_t comac_color(double comac) {
+    return compare::mac_cell_color(std::isfinite(comac) ? 1.0 - comac : NAN);
+}
+
+Rgba rgba_of(std::uint32_t rgb) {
+    return {static_cast<float>(rgb >> 16) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f};
+}
+
+// UTF-8 text in the user-interface font's glyphs from pixel x (its pen
+// start), baseline y, in the current colour.
+void draw_glyph_text(platform::TextGlyphs& glyphs, int x, int y, const std::string& text) {
+    glRasterPos2f(static_cast<float>(x) + 0.25f, static_cast<float>(y) + 0.25f);
+    for (const char32_t code : platform::utf8_code_points(text)) {
+        const platform::GlyphBitmap* g = glyphs.glyph(code);
+        if (g == nullptr) return;
+        glBitmap(g->width, g->height, static_cast<float>(g->origin_x),
+                 static_cast<float>(g->origin_y), static_cast<float>(g->advance), 0.0f,
+                 g->rows.empty() ? nullptr : g->rows.data());
+    }
 }
 
 // Mode `mode` of `set` into shape slot `slot` of `target` (real and, where
@@ -327,6 +357,11 @@ bool ANIVIEW::open_comparison(const std::string& path, std::string& message) {
     comparison->has_b = true;
     comparison->result = std::move(result);
     comparison->picture_rgb.clear();
+    tell_comparison();
+    return true;
+}
+
+void ANIVIEW::tell_comparison() {
     std::string told =
         fill_text(text::compare_opened, english_ui(),
                   {compare::set_name(comparison->b), std::to_string(comparison->a.modes),
@@ -334,20 +369,26 @@ bool ANIVIEW::open_comparison(const std::string& path, std::string& message) {
                    std::to_string(comparison->result.pairing.pairs.size())});
     for (const std::string& note : comparison->result.notes) told += "\n" + note;
     show_model_message(text::compare_caption.pick(english_ui()), told, MessageIcon::information);
-    return true;
 }
 
 bool ANIVIEW::set_comparison_tolerance(double tolerance, std::string& message) {
     if (!comparison) comparison.reset(new ViewComparison);
-    comparison->options.match.tolerance = tolerance;
-    if (!comparison->has_b) return true;
+    compare::CompareOptions options = comparison->options;
+    options.match.tolerance = tolerance;
+    if (!comparison->has_b) {
+        comparison->options = options;
+        return true;
+    }
+    // A tolerance that matches no node is refused: the comparison and its
+    // tolerance stay as they were.
     compare::Comparison result =
-        compare::compare_sets(comparison->a, comparison->b, comparison->options, english_ui());
+        compare::compare_sets(comparison->a, comparison->b, options, english_ui());
     if (!result.usable) {
         message = result.refusal;
         return false;
     }
     leave_comparison_view();
+    comparison->options = options;
     comparison->result = std::move(result);
     comparison->picture_rgb.clear();
     return true;
@@ -606,7 +647,7 @@ void ANIVIEW::draw_comac_nodes() {
     glBegin(GL_POINTS);
     for (std::size_t k = 0; k < c.result.match.pairs.size(); ++k) {
         const double v = k < c.result.comac.size() ? c.result.comac[k] : NAN;
-        const std::uint32_t rgb = compare::mac_cell_color(std::isfinite(v) ? 1.0 - v : NAN);
+        const std::uint32_t rgb = comac_color(v);
         glColor3ub(static_cast<GLubyte>(rgb >> 16), static_cast<GLubyte>((rgb >> 8) & 0xFF),
                    static_cast<GLubyte>(rgb & 0xFF));
         const auto i = static_cast<std::size_t>(c.result.match.pairs[k].a);
@@ -614,6 +655,53 @@ void ANIVIEW::draw_comac_nodes() {
     }
     glEnd();
     glPopAttrib();
+    draw_comac_legend();
+}
+
+void ANIVIEW::draw_comac_legend() {
+    ViewComparison& c = *comparison;
+    const bool en = english_ui();
+    const int scale = std::max(module_state().picture_scale, 1);
+    const LegendPixels pixels;
+    // The colour legend's bar and ticks on the magnitude scale, mirrored to
+    // the left edge (of the top-left quadrant in the layouts of four): the
+    // right edge is the colour map's.
+    const PixelBox area =
+        label_area_pixels(model.layout == layout_single ? LabelArea::whole : LabelArea::top_left,
+                          pixels.width(), pixels.height());
+    LegendLayout layout = color_legend_layout(area, true, scale);
+    PixelBox& bar = layout.bar;
+    c.legend_bar = {};
+    // View > Colour Legend switches it off with the colour map's.
+    if (bar.empty() || !model.show_color_legend) return;
+    const int bar_width = bar.x1 - bar.x0;
+    bar.x0 = area.x0 + (area.x1 - bar.x1);
+    bar.x1 = bar.x0 + bar_width;
+    draw_legend_bar(
+        bar, [&](int row) { return rgba_of(comac_color(legend_row_value(layout, row, true))); },
+        text_color);
+    c.legend_bar = bar;
+    const int size = platform::ui_font_pixel_size * scale;
+    if (!c.legend_glyphs || c.legend_glyphs->pixel_size() != size)
+        c.legend_glyphs = std::make_unique<platform::TextGlyphs>(size);
+    platform::TextGlyphs& glyphs = *c.legend_glyphs;
+    if (!glyphs.usable()) return;
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glColor3f(text_color[0], text_color[1], text_color[2]);
+    const int text_x = bar.x1 + 1 + 5 * scale;
+    const int middle = size * 2 / 5;  // from the baseline to the digits' middle
+    const std::string ticks[5] = {text::comac_legend_disagree.pick(en), "0.25", "0.5", "0.75",
+                                  text::comac_legend_agree.pick(en)};
+    for (int t = 0; t < 5; ++t)
+        draw_glyph_text(glyphs, text_x, layout.ticks[static_cast<std::size_t>(t)].row - middle,
+                        ticks[t]);
+    draw_glyph_text(glyphs, bar.x0 - 1, layout.title_baseline, text::comac_legend_title.pick(en));
+    const Rgba grey = rgba_of(comac_color(NAN));
+    glColor3f(grey.red, grey.green, grey.blue);
+    draw_glyph_text(glyphs, bar.x0 - 1, bar.y0 - 1 - 6 * scale - size,
+                    text::comac_legend_no_motion.pick(en));
+    glPopClientAttrib();
 }
 
 std::string ANIVIEW::comparison_info() const {
@@ -668,6 +756,15 @@ void ANIVIEW::write_comparison_fields(JsonWriter& json) const {
     json.field("b_on_own_mesh", c.showing == ViewComparison::Showing::pair && c.b_mesh_shown);
     // Where the cells of the MAC picture the view showed last lie (window
     // pixels from the top-left corner), for a click on one of them.
+    // The CoMAC legend's bar as last drawn (window pixels from the top-left
+    // corner; all 0 when none was).
+    json.key("comac_legend");
+    json.begin_object();
+    json.field("left", c.legend_bar.x0);
+    json.field("top", c.legend_bar.empty() ? 0 : client_rect().height() - c.legend_bar.y1);
+    json.field("width", c.legend_bar.x1 - c.legend_bar.x0);
+    json.field("height", c.legend_bar.y1 - c.legend_bar.y0);
+    json.end_object();
     json.key("picture_cells");
     json.begin_object();
     json.field("left", c.picture_layout.cells_left);
@@ -694,6 +791,9 @@ void ANIVIEW::OnCompareCommand(unsigned command) {
                 done = open_comparison(*chosen, message);
                 break;
             }
+            case cmd::compare_tolerance:
+                done = ask_comparison_tolerance(message);
+                break;
             case cmd::compare_mac_matrix:
             case cmd::compare_comac_nodes:
                 done = comparison_ready(message);
@@ -725,6 +825,21 @@ void ANIVIEW::OnCompareCommand(unsigned command) {
     } catch (const std::bad_alloc&) {
         platform::message_box(this, text::out_of_memory.pick(english_ui()), compare_caption);
     }
+}
+
+bool ANIVIEW::ask_comparison_tolerance(std::string& message) {
+    if (!comparison) comparison.reset(new ViewComparison);
+    CCompareToleranceDlg dialog(this);
+    dialog.english_ui = english_ui();
+    const double kept = comparison->options.match.tolerance;
+    dialog.tolerance = kept > 0.0 && std::isfinite(kept) ? kept : 0.0;
+    if (comparison->has_b && comparison->result.match.method == compare::MatchMethod::position)
+        dialog.in_use = comparison->result.match.tolerance;
+    if (dialog.do_modal() != platform::id_ok) return true;
+    if (!set_comparison_tolerance(dialog.tolerance, message)) return false;
+    // What the new tolerance matched, as after opening the second set.
+    if (comparison->has_b) tell_comparison();
+    return true;
 }
 
 void ANIVIEW::OnUpdateCompare(platform::CommandUpdate& update) {
