@@ -10,9 +10,11 @@
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/render/actions.h"
@@ -46,6 +49,12 @@ std::string module_folder() {
         return {};
     return std::filesystem::path(info.dli_fname).parent_path().string();
 }
+
+// A model from arrays, made once and handed to each window that opens it.
+struct Arrays {
+    kinor::ArrayModelRequest request;
+    std::uint64_t serial = 0;  // tells the models apart in the kept window's key
+};
 
 struct RunResult {
     bool started = false;
@@ -76,6 +85,26 @@ struct KeptWindow {
 std::unique_ptr<KeptWindow>& kept_window() {
     static std::unique_ptr<KeptWindow> kept;
     return kept;
+}
+
+// Opens the model in the new window: from arrays through the view's request,
+// else the file of --model as kinor-render opens it. False when it did not
+// open, with the reason.
+bool open_model(render::RenderHost& host, const render::Options& options, Arrays* arrays,
+                std::string& error) {
+    if (arrays == nullptr) {
+        if (render::open_start_model(host, options)) return true;
+        error = "cannot open the model " + options.model_path;
+        return false;
+    }
+    platform::View* view = host.animation_view();
+    arrays->request.message.clear();
+    if (view != nullptr &&
+        view->send_message(kinor::view_arrays_message, 0,
+                           reinterpret_cast<std::intptr_t>(&arrays->request)) == 1)
+        return true;
+    error = "cannot open the model: " + arrays->request.message;
+    return false;
 }
 
 std::vector<std::string> without_mode(const std::vector<std::string>& args) {
@@ -118,7 +147,7 @@ void run_actions(render::RenderHost& host, const std::vector<render::Action>& pa
 }
 
 RunResult run_window(const std::vector<std::string>& args, const std::vector<std::string>& actions,
-                     bool want_info, bool keep) {
+                     bool want_info, bool keep, Arrays* arrays) {
     RunResult result;
     std::string error;
     std::optional<render::Options> options = render::parse_options(args, error);
@@ -141,7 +170,8 @@ RunResult run_window(const std::vector<std::string>& args, const std::vector<std
 
     std::lock_guard<std::mutex> hold(window_lock());
     std::unique_ptr<KeptWindow>& kept = kept_window();
-    const std::vector<std::string> key = without_mode(args);
+    std::vector<std::string> key = without_mode(args);
+    if (arrays != nullptr) key.push_back("arrays:" + std::to_string(arrays->serial));
     if (keep && kept && kept->key == key && options->start_mode > 0 && kept->mode > 0) {
         result.started = true;
         kept->result = &result;
@@ -190,9 +220,9 @@ RunResult run_window(const std::vector<std::string>& args, const std::vector<std
         if (sink->result != nullptr)
             sink->result->messages.push_back(box.caption + ": " + box.text);
     });
-    result.model_opened = render::open_start_model(host, *options);
+    result.model_opened = open_model(host, *options, arrays, error);
     if (!result.model_opened) {
-        result.error = "cannot open the model " + options->model_path;
+        result.error = error;
         host.backend().on_message_box(nullptr);
         return result;
     }
@@ -350,6 +380,60 @@ void write_rows(const std::string& path, const std::string& header,
     if (!written) throw std::runtime_error("cannot write " + path);
 }
 
+template <class T>
+using Dense = py::array_t<T, py::array::c_style | py::array::forcecast>;
+
+std::vector<int> int_vector(const Dense<std::int64_t>& values) {
+    std::vector<int> out(static_cast<std::size_t>(values.size()));
+    const std::int64_t* from = values.data();
+    for (std::size_t k = 0; k < out.size(); ++k) out[k] = static_cast<int>(from[k]);
+    return out;
+}
+
+template <class T>
+std::vector<T> flat_vector(const Dense<T>& values) {
+    return {values.data(), values.data() + values.size()};
+}
+
+// The checked arrays of a model as the view's request holds them: per part
+// its system, node count, frame (origin then the 3x3 rotation, row-major)
+// and line entries; every node's local coordinates; the lines between
+// parts; the planes as (colour, corners); the modes' parameters and
+// shapes (modes, nodes, 3). Node numbers are from 1.
+std::unique_ptr<Arrays> make_arrays(
+    const std::string& name, const Dense<std::int64_t>& systems, const Dense<std::int64_t>& counts,
+    const Dense<float>& frames, const std::vector<Dense<std::int64_t>>& part_lines,
+    const Dense<float>& coordinates, const Dense<std::int64_t>& extra_lines,
+    const std::vector<std::pair<std::uint32_t, Dense<std::int64_t>>>& planes,
+    const Dense<double>& frequency, const Dense<double>& damping, const Dense<float>& shapes) {
+    const auto parts = static_cast<std::size_t>(systems.size());
+    if (static_cast<std::size_t>(counts.size()) != parts || part_lines.size() != parts ||
+        static_cast<std::size_t>(frames.size()) != parts * 12)
+        throw std::invalid_argument("the part tables differ in length");
+    static std::uint64_t serials = 0;
+    auto arrays = std::make_unique<Arrays>();
+    arrays->serial = ++serials;
+    kinor::ArrayModelRequest& r = arrays->request;
+    r.name = name;
+    const float* frame = frames.data();
+    for (std::size_t p = 0; p < parts; ++p) {
+        kinor::ArrayModelRequest::Part part;
+        part.system = static_cast<int>(systems.data()[p]);
+        part.nodes = static_cast<int>(counts.data()[p]);
+        std::copy(frame + 12 * p, frame + 12 * p + 3, part.origin.begin());
+        std::copy(frame + 12 * p + 3, frame + 12 * p + 12, part.axes.begin());
+        part.lines = int_vector(part_lines[p]);
+        r.parts.push_back(std::move(part));
+    }
+    r.coordinates = flat_vector(coordinates);
+    r.extra_lines = int_vector(extra_lines);
+    for (const auto& [color, corners] : planes) r.planes.push_back({color, int_vector(corners)});
+    r.frequency = flat_vector(frequency);
+    r.damping = flat_vector(damping);
+    r.shapes = flat_vector(shapes);
+    return arrays;
+}
+
 }  // namespace
 
 PYBIND11_MODULE(_kinor, m) {
@@ -357,11 +441,11 @@ PYBIND11_MODULE(_kinor, m) {
     m.def(
         "run_window",
         [](const std::vector<std::string>& args, const std::vector<std::string>& actions,
-           bool want_info, bool keep) {
+           bool want_info, bool keep, Arrays* arrays) {
             RunResult result;
             {
                 py::gil_scoped_release unlocked;
-                result = run_window(args, actions, want_info, keep);
+                result = run_window(args, actions, want_info, keep, arrays);
             }
             py::dict out;
             out["started"] = result.started;
@@ -374,8 +458,15 @@ PYBIND11_MODULE(_kinor, m) {
             return out;
         },
         py::arg("args"), py::arg("actions"), py::arg("want_info") = false, py::arg("keep") = false,
+        py::arg("arrays") = nullptr,
         "Starts kinor-render's window with the command-line ARGS and plays ACTIONS; with KEEP "
-        "the window stays open for the next call with the same ARGS but for --mode.");
+        "the window stays open for the next call with the same ARGS but for --mode. With "
+        "ARRAYS the window opens that model instead of a file.");
+    py::class_<Arrays>(m, "Arrays", "A model from arrays as the module takes it.")
+        .def(py::init(&make_arrays), py::arg("name"), py::arg("systems"), py::arg("counts"),
+             py::arg("frames"), py::arg("part_lines"), py::arg("coordinates"),
+             py::arg("extra_lines"), py::arg("planes"), py::arg("frequency"), py::arg("damping"),
+             py::arg("shapes"));
     m.def(
         "close_window",
         []() {

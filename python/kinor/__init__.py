@@ -307,6 +307,8 @@ class Model:
         self._folder = tempfile.mkdtemp(prefix="model-", dir=_private_folder())
         self._owns_folder = True
         self._messages: List[str] = []
+        self._arrays = None
+        self._path: Optional[str] = None
         try:
             # Native mode files are real and hold at least one mode: a model
             # with complex modes or none is written as a universal file.
@@ -321,13 +323,15 @@ class Model:
                     self._folder, coordinates, polylines, plane_list, labels, mode_list
                 )
             else:
-                self._path = _write_native(
-                    self._folder, coordinates, polylines, plane_list, part_of, part_numbers, mode_list
-                )
+                # Handed to the module in memory; written as native files
+                # only when asked for (path, kinor_render_args).
+                self._layout = _native_layout(coordinates, polylines, plane_list, part_of, part_numbers, mode_list)
+                self._arrays = _module_arrays(os.path.join(self._folder, "model"), self._layout)
         except BaseException:
             shutil.rmtree(self._folder, ignore_errors=True)
             raise
-        # Opened on first use: the arrays were checked, so the files read.
+        self._key = self._path or "arrays:%d" % id(self._arrays)
+        # Opened on first use: the arrays were checked, so the model opens.
         self._info_cache: Optional[Dict[str, Any]] = None
 
     @staticmethod
@@ -371,13 +375,15 @@ class Model:
         model._owns_folder = False
         model._messages = []
         model._path = os.path.abspath(path)
+        model._arrays = None
+        model._key = model._path
         model._info_cache = None
         model._check_opens()
         return model
 
     def __del__(self) -> None:
         try:
-            if _kept["path"] is not None and _kept["path"] == getattr(self, "_path", None):
+            if _kept["path"] is not None and _kept["path"] == getattr(self, "_key", None):
                 _kept["path"] = None
                 _kinor.close_window()
         except Exception:  # the interpreter is ending
@@ -386,14 +392,17 @@ class Model:
             shutil.rmtree(self._folder, ignore_errors=True)
 
     def __repr__(self) -> str:
-        return "kinor.Model(%r)" % self._path
+        return "kinor.Model(%r)" % (self._path or "from arrays")
 
     # --- running the window ---------------------------------------------------
 
     @property
     def path(self) -> str:
-        """The file kinor opens for this model (in a private folder for a
-        model from arrays)."""
+        """The model's file: the file opened, or for a model from arrays its
+        native files written into a private folder on first use (the module
+        itself takes the arrays in memory)."""
+        if self._path is None:
+            self._path = _write_native(os.path.join(self._folder, "model"), self._layout)
         return self._path
 
     @property
@@ -408,8 +417,8 @@ class Model:
         want_info: bool = False,
         keep: bool = False,
     ) -> Dict[str, Any]:
-        _kept["path"] = self._path if keep else None
-        result = _kinor.run_window(list(args) + ["--model", self._path], list(actions), want_info, keep)
+        _kept["path"] = self._key if keep else None
+        result = self._run_window(list(args), list(actions), want_info, keep)
         self._messages = list(result["messages"])
         for message in result["messages"]:
             warnings.warn(message, KinorWarning, stacklevel=3)
@@ -417,15 +426,20 @@ class Model:
             raise KinorError(result["error"])
         return result
 
+    def _run_window(self, args: List[str], actions: List[str], want_info: bool, keep: bool) -> Dict[str, Any]:
+        if self._arrays is not None:
+            return _kinor.run_window(args, actions, want_info, keep, self._arrays)
+        return _kinor.run_window(args + ["--model", self._path], actions, want_info, keep)
+
     def _check_opens(self) -> None:
         # A still view of a mode: the modes are read, as the info needs.
         _kept["path"] = None
-        result = _kinor.run_window(["--model", self._path, "--view-mode", "positive"], [], True, False)
+        result = self._run_window(["--view-mode", "positive"], [], True, False)
         self._messages = list(result["messages"])
         if result["error"] is not None:
             detail = "; ".join(result["messages"])
             raise ValueError(
-                "kinor cannot open %s: %s%s" % (self._path, result["error"], (": " + detail) if detail else "")
+                "kinor cannot open %s: %s%s" % (self._path or "the arrays", result["error"], (": " + detail) if detail else "")
             )
         for message in result["messages"]:
             warnings.warn(message, KinorWarning, stacklevel=3)
@@ -636,7 +650,7 @@ class Model:
             options.get("lang", "en"),
             options.get("scale", 1),
             options.get("phase"),
-        ) + ["--model", self._path]
+        ) + ["--model", self.path]
 
 
 def _number(value: float) -> str:
@@ -722,67 +736,108 @@ def _line_entries(block: np.ndarray, offset: int) -> np.ndarray:
     return entries.ravel()
 
 
-def _write_native(folder, coordinates, polylines, planes, part_of, part_numbers, modes) -> str:
-    base = os.path.join(folder, "model")
-    order = np.argsort(part_of, kind="stable")
-    identity = np.array_equal(order, np.arange(order.size))
-    new_index = np.empty_like(order)
-    new_index[order] = np.arange(order.size)
-    part_index = np.searchsorted(part_numbers, part_of[order])  # 0-based part per new node
-    counts = np.bincount(part_index, minlength=part_numbers.size)
-    offsets = np.concatenate(([0], np.cumsum(counts)[:-1]))
-    parts = part_numbers.size
+class _NativeLayout:
+    """A model from arrays in the native files' order: nodes grouped by
+    part, each part's line entries with part-local numbers, the lines
+    between parts, planes and shapes with the new node numbers."""
 
-    part_lines: List[List[np.ndarray]] = [[] for _ in range(parts + 1)]
-    for block in polylines:
-        nodes = block if identity else new_index[block]
-        if parts == 1:
-            part_lines[0].append(_line_entries(nodes, 0))
-            continue
-        owners = part_index[nodes]
-        inside = np.all(owners == owners[:, :1], axis=1)
-        for p in range(parts):
-            mine = inside & (owners[:, 0] == p)
-            if np.any(mine):
-                part_lines[p].append(_line_entries(nodes[mine], int(offsets[p])))
-        if not np.all(inside):
-            part_lines[parts].append(_line_entries(nodes[~inside], 0))
-    entry_counts = [int(sum(e.size for e in lines)) for lines in part_lines]
+    def __init__(self, coordinates, polylines, planes, part_of, part_numbers, modes) -> None:
+        order = np.argsort(part_of, kind="stable")
+        identity = np.array_equal(order, np.arange(order.size))
+        new_index = np.empty_like(order)
+        new_index[order] = np.arange(order.size)
+        part_index = np.searchsorted(part_numbers, part_of[order])  # 0-based part per new node
+        counts = np.bincount(part_index, minlength=part_numbers.size)
+        offsets = np.concatenate(([0], np.cumsum(counts)[:-1]))
+        parts = part_numbers.size
 
+        part_lines: List[List[np.ndarray]] = [[] for _ in range(parts + 1)]
+        for block in polylines:
+            nodes = block if identity else new_index[block]
+            if parts == 1:
+                part_lines[0].append(_line_entries(nodes, 0))
+                continue
+            owners = part_index[nodes]
+            inside = np.all(owners == owners[:, :1], axis=1)
+            for p in range(parts):
+                mine = inside & (owners[:, 0] == p)
+                if np.any(mine):
+                    part_lines[p].append(_line_entries(nodes[mine], int(offsets[p])))
+            if not np.all(inside):
+                part_lines[parts].append(_line_entries(nodes[~inside], 0))
+        self.parts = parts
+        self.counts = counts
+        self.offsets = offsets
+        self.lines = [
+            np.concatenate(lines) if lines else np.zeros(0, dtype=np.int64) for lines in part_lines
+        ]
+        if parts < 2:
+            self.lines[parts] = np.zeros(0, dtype=np.int64)
+        self.coordinates = coordinates if identity else coordinates[order]
+        self.planes = [(color, (corners if identity else new_index[corners]) + 1) for corners, color in planes]
+        self.frequency = np.array([m.frequency for m in modes], dtype=np.float64)
+        self.damping = np.array([m.damping for m in modes], dtype=np.float64)
+        self.shapes = [(m.shape if identity else m.shape[order]) for m in modes]
+
+
+def _native_layout(coordinates, polylines, planes, part_of, part_numbers, modes) -> _NativeLayout:
+    return _NativeLayout(coordinates, polylines, planes, part_of, part_numbers, modes)
+
+
+def _module_arrays(name: str, layout: _NativeLayout):
+    """The layout as the module takes it in memory: the numbers as the
+    native files' readers would read them back (single precision)."""
+    parts = layout.parts
+    frames = np.zeros((parts, 12), dtype=np.float32)
+    frames[:, 3:] = np.eye(3, dtype=np.float32).ravel()
+    shapes = np.stack(layout.shapes).astype(np.float32) if layout.shapes else np.zeros((0, 0, 3), np.float32)
+    return _kinor.Arrays(
+        name,
+        np.ones(parts, dtype=np.int64),
+        layout.counts.astype(np.int64),
+        frames,
+        layout.lines[:parts],
+        np.ascontiguousarray(layout.coordinates, dtype=np.float32),
+        layout.lines[parts],
+        [(color, corners.astype(np.int64)) for color, corners in layout.planes],
+        layout.frequency,
+        layout.damping,
+        shapes,
+    )
+
+
+def _write_native(base: str, layout: _NativeLayout) -> str:
+    parts = layout.parts
+    entry_counts = [int(lines.size) for lines in layout.lines]
     structure = ["%d" % parts]
-    structure += ["1 %d %d" % (counts[p], entry_counts[p]) for p in range(parts)]
+    structure += ["1 %d %d" % (layout.counts[p], entry_counts[p]) for p in range(parts)]
     structure.append("%d" % entry_counts[parts])
     structure += ["0 0 0"] * parts
     structure += ["1 0 0\n0 1 0\n0 0 1"] * parts
     with builtins_open(base + ".xyz", "w") as out:
         out.write("\n".join(structure) + "\n")
-    ordered = coordinates if identity else coordinates[order]
     for p in range(parts):
-        _kinor.write_rows("%s%d.xyz" % (base, p + 1), "", ordered[offsets[p] : offsets[p] + counts[p]])
-    for p in range(parts + 1):
-        if p == parts and (parts < 2 or not part_lines[p]):
-            break
-        entries = np.concatenate(part_lines[p]) if part_lines[p] else np.zeros(0, dtype=np.int64)
-        _write_ints("%s%d.lin" % (base, p + 1), "", entries)
-    if planes:
-        total = sum(corners.size for corners, _ in planes)
+        start, count = layout.offsets[p], layout.counts[p]
+        _kinor.write_rows("%s%d.xyz" % (base, p + 1), "", layout.coordinates[start : start + count])
+    for p in range(parts):
+        _write_ints("%s%d.lin" % (base, p + 1), "", layout.lines[p])
+    if parts >= 2 and layout.lines[parts].size:
+        _write_ints("%s%d.lin" % (base, parts + 1), "", layout.lines[parts])
+    if layout.planes:
+        total = sum(corners.size for _, corners in layout.planes)
         with builtins_open(base + ".pcl", "w") as out:
-            out.write("%d\n%d" % (len(planes), total))
-            for corners, color in planes:
-                nodes = corners if identity else new_index[corners]
-                out.write("\n%d %x %s" % (nodes.size, color, " ".join(map(str, (nodes + 1).tolist()))))
+            out.write("%d\n%d" % (len(layout.planes), total))
+            for color, corners in layout.planes:
+                out.write("\n%d %x %s" % (corners.size, color, " ".join(map(str, corners.tolist()))))
             out.write("\n")
-    n = coordinates.shape[0]
+    n = layout.coordinates.shape[0]
     header = "%d %d\n%s\n%s\n" % (
-        len(modes),
+        len(layout.shapes),
         n,
-        " ".join(repr(m.frequency) for m in modes),
-        " ".join(repr(m.damping) for m in modes),
+        " ".join(repr(float(f)) for f in layout.frequency),
+        " ".join(repr(float(d)) for d in layout.damping),
     )
-    if modes:
-        shapes = np.concatenate([(m.shape if identity else m.shape[order]) for m in modes])
-    else:
-        shapes = np.zeros((0, 3))
+    shapes = np.concatenate(layout.shapes) if layout.shapes else np.zeros((0, 3))
     _kinor.write_rows(base + ".mdp", header, shapes)
     return base + ".mdp"
 

@@ -357,6 +357,20 @@ def test_memory_stays_flat_over_a_thousand_models():
     assert len(os.listdir(folder)) < 10
 
 
+def test_a_model_from_arrays_is_opened_from_memory_and_written_only_when_asked(tmp_path):
+    nodes, pairs, bend, _ = _plate_arrays()
+    model = kinor.Model(nodes, lines=pairs, modes=[kinor.Mode(5.0, 0.01, _z_shape(bend))])
+    folder = model._folder
+    picture = model.render(1, view="positive", size=(320, 240))
+    model.export_modes(str(tmp_path / "out"), "glb")
+    assert os.listdir(folder) == []
+    # Its native files, once asked for, draw the same in kinor-render.
+    args = model.kinor_render_args(1, view="positive", size=(320, 240))
+    assert sorted(os.listdir(folder)) == ["model.mdp", "model.xyz", "model1.lin", "model1.xyz"]
+    run_kinor_render(args, ["save %s" % (tmp_path / "r.png")])
+    assert np.array_equal(picture, read_png(str(tmp_path / "r.png")))
+
+
 def test_models_from_arrays_live_in_a_folder_of_this_process():
     nodes, pairs, bend, _ = _plate_arrays()
     model = kinor.Model(nodes, lines=pairs, modes=[kinor.Mode(5.0, 0.01, _z_shape(bend))])
