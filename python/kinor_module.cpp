@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include "host/render/actions.h"
+#include "host/render/actions_paint.h"
 #include "host/render/options.h"
 #include "host/render/render_host.h"
 #include "host/render/script.h"
@@ -56,6 +58,13 @@ struct Arrays {
     std::uint64_t serial = 0;  // tells the models apart in the kept window's key
 };
 
+// A picture read from the window, 24-bit BGR, bottom row first.
+struct Picture {
+    std::vector<std::uint8_t> bgr;
+    int width = 0;
+    int height = 0;
+};
+
 struct RunResult {
     bool started = false;
     bool model_opened = true;
@@ -64,6 +73,7 @@ struct RunResult {
     std::vector<std::string> messages;
     std::string printed;
     std::string info;  // the view's info report after the actions
+    std::optional<Picture> picture;
 };
 
 // The headless backend is one per process: one window at a time.
@@ -72,9 +82,9 @@ std::mutex& window_lock() {
     return lock;
 }
 
-// The window kept open between calls for still pictures of one model with
-// the same options: the next mode is chosen in it as --mode chooses it in
-// a new window, so a loop over the modes opens the model once.
+// The window kept open between calls of one model with the same options:
+// the next mode is chosen in it as --mode chooses it in a new window (and
+// the swing starts again), so a loop over the modes opens the model once.
 struct KeptWindow {
     std::vector<std::string> key;  // the arguments without --mode
     int mode = 0;
@@ -119,6 +129,13 @@ std::vector<std::string> without_mode(const std::vector<std::string>& args) {
     return key;
 }
 
+// The window's GL context made current on no thread: the next call may come
+// from another thread, which can make it current only then.
+void release_context(render::RenderHost& host) {
+    if (platform::View* view = host.animation_view())
+        if (platform::GlSurface* surface = view->gl_surface()) surface->release_current();
+}
+
 // Ends the kept window (the caller holds the window lock).
 void close_kept_window() {
     std::unique_ptr<KeptWindow>& kept = kept_window();
@@ -127,10 +144,40 @@ void close_kept_window() {
     kept.reset();
 }
 
+// The actions the module adds to kinor-render's: the shown picture, and
+// the picture nearest a swing angle, read into the result instead of a file.
+constexpr char capture_action[] = "capture";
+constexpr char capture_at_action[] = "capture-at";
+
+std::optional<std::string> capture(render::RenderHost& host, const render::Action& action,
+                                   Picture& picture) {
+    if (action.name == capture_at_action) {
+        const double degrees =
+            action.words.empty() ? 0.0 : std::strtod(action.words[0].c_str(), nullptr);
+        return render::picture_at_angle(host, degrees, picture.bgr, picture.width, picture.height);
+    }
+    platform::View* view = host.animation_view();
+    if (view == nullptr) return std::string("there is no animation view");
+    view->update_window();
+    platform::GlSurface* surface = view->gl_surface();
+    if (surface == nullptr ||
+        !render::front_buffer_bgr(*surface, picture.bgr, picture.width, picture.height))
+        return std::string("the animation view has no picture");
+    return std::nullopt;
+}
+
 void run_actions(render::RenderHost& host, const std::vector<render::Action>& parsed,
                  bool want_info, RunResult& result) {
     for (std::size_t i = 0; i < parsed.size(); ++i) {
-        if (auto failure = render::run_action(host, parsed[i])) {
+        const render::Action& action = parsed[i];
+        std::optional<std::string> failure;
+        if (action.name == capture_action || action.name == capture_at_action) {
+            result.picture.emplace();
+            failure = capture(host, action, *result.picture);
+        } else {
+            failure = render::run_action(host, action);
+        }
+        if (failure) {
             result.error = *failure;
             result.failed_action = static_cast<int>(i);
             break;
@@ -146,72 +193,67 @@ void run_actions(render::RenderHost& host, const std::vector<render::Action>& pa
     }
 }
 
-RunResult run_window(const std::vector<std::string>& args, const std::vector<std::string>& actions,
-                     bool want_info, bool keep, Arrays* arrays) {
-    RunResult result;
+// The options and actions of a call; false with result.error set.
+bool parse_call(const std::vector<std::string>& args, const std::vector<std::string>& actions,
+                render::Options& options, std::vector<render::Action>& parsed, RunResult& result) {
     std::string error;
-    std::optional<render::Options> options = render::parse_options(args, error);
-    if (!options) {
+    std::optional<render::Options> read = render::parse_options(args, error);
+    if (!read) {
         result.error = error;
-        return result;
+        return false;
     }
-    std::vector<render::Action> parsed;
+    options = std::move(*read);
     for (std::size_t i = 0; i < actions.size(); ++i) {
         render::Action action;
         if (!render::parse_action(actions[i], "action " + std::to_string(i + 1), action)) continue;
-        if (!render::is_action_name(action.name)) {
+        if (!render::is_action_name(action.name) && action.name != capture_action &&
+            action.name != capture_at_action) {
             result.error = "unknown action '" + action.name + "'";
             result.failed_action = static_cast<int>(i);
-            return result;
+            return false;
         }
         parsed.push_back(std::move(action));
     }
-    options->module_folder = module_folder();
+    options.module_folder = module_folder();
+    return true;
+}
 
-    std::lock_guard<std::mutex> hold(window_lock());
-    std::unique_ptr<KeptWindow>& kept = kept_window();
-    std::vector<std::string> key = without_mode(args);
-    if (arrays != nullptr) key.push_back("arrays:" + std::to_string(arrays->serial));
-    if (keep && kept && kept->key == key && options->start_mode > 0 && kept->mode > 0) {
-        result.started = true;
-        kept->result = &result;
-        render::RenderHost& host = *kept->host;
-        if (kept->mode != options->start_mode) {
-            platform::View* view = host.animation_view();
-            if (view == nullptr ||
-                view->send_message(kinor::view_request_message,
-                                   static_cast<std::uintptr_t>(kinor::ViewRequest::current_mode),
-                                   options->start_mode) != 1) {
-                result.error = "--mode " + std::to_string(options->start_mode) +
-                               ": the view shows no such mode";
-                kept->result = nullptr;
-                close_kept_window();
-                return result;
-            }
-            // The paint that follows reads the chosen mode into the slots.
-            host.backend().pump();
-            kept->mode = options->start_mode;
-        }
+// The call in the kept window: the mode chosen again (which starts the
+// swing again, as in a new window) and painted, then the actions.
+void run_in_kept_window(KeptWindow& kept, int mode, const std::vector<render::Action>& parsed,
+                        bool want_info, RunResult& result) {
+    result.started = true;
+    kept.result = &result;
+    render::RenderHost& host = *kept.host;
+    platform::View* view = host.animation_view();
+    if (view == nullptr ||
+        view->send_message(kinor::view_request_message,
+                           static_cast<std::uintptr_t>(kinor::ViewRequest::current_mode),
+                           mode) != 1) {
+        result.error = "--mode " + std::to_string(mode) + ": the view shows no such mode";
+    } else {
+        // The paint that follows reads the chosen mode into the slots.
+        host.backend().pump();
+        kept.mode = mode;
         run_actions(host, parsed, want_info, result);
-        kept->result = nullptr;
-        if (result.error || !result.messages.empty()) close_kept_window();
-        return result;
     }
-    close_kept_window();
+    kept.result = nullptr;
+}
 
-    auto window = std::make_unique<KeptWindow>();
-    window->key = key;
-    window->mode = options->start_mode;
-    window->host = std::make_unique<render::RenderHost>(*options);
-    window->result = &result;
-    render::RenderHost& host = *window->host;
-    KeptWindow* sink = window.get();
+// A new window with the call's options and model; false with the reason in
+// result when it could not start or open the model.
+bool start_window(KeptWindow& window, const render::Options& options, Arrays* arrays,
+                  RunResult& result) {
+    window.host = std::make_unique<render::RenderHost>(options);
+    render::RenderHost& host = *window.host;
+    KeptWindow* sink = &window;
     host.set_printer([sink](const std::string& text) {
         if (sink->result != nullptr) sink->result->printed += text;
     });
+    std::string error;
     if (!host.start(error)) {
         result.error = error;
-        return result;
+        return false;
     }
     result.started = true;
     for (const auto& box : host.backend().message_boxes())
@@ -220,25 +262,51 @@ RunResult run_window(const std::vector<std::string>& args, const std::vector<std
         if (sink->result != nullptr)
             sink->result->messages.push_back(box.caption + ": " + box.text);
     });
-    result.model_opened = open_model(host, *options, arrays, error);
-    if (!result.model_opened) {
-        result.error = error;
-        host.backend().on_message_box(nullptr);
-        return result;
-    }
-    if (auto failure = render::apply_start_options(host, *options)) {
+    result.model_opened = open_model(host, options, arrays, error);
+    std::optional<std::string> failure =
+        result.model_opened ? render::apply_start_options(host, options) : error;
+    if (failure) {
         result.error = *failure;
         host.backend().on_message_box(nullptr);
+        return false;
+    }
+    return true;
+}
+
+RunResult run_window(const std::vector<std::string>& args, const std::vector<std::string>& actions,
+                     bool want_info, bool keep, Arrays* arrays) {
+    RunResult result;
+    render::Options options;
+    std::vector<render::Action> parsed;
+    if (!parse_call(args, actions, options, parsed, result)) return result;
+    std::vector<std::string> key = without_mode(args);
+    if (arrays != nullptr) key.push_back("arrays:" + std::to_string(arrays->serial));
+
+    std::lock_guard<std::mutex> hold(window_lock());
+    std::unique_ptr<KeptWindow>& kept = kept_window();
+    if (keep && kept && kept->key == key && options.start_mode > 0 && kept->mode > 0) {
+        run_in_kept_window(*kept, options.start_mode, parsed, want_info, result);
+        if (result.error || !result.messages.empty())
+            close_kept_window();
+        else
+            release_context(*kept->host);
         return result;
     }
-    run_actions(host, parsed, want_info, result);
+    close_kept_window();
+    auto window = std::make_unique<KeptWindow>();
+    window->key = std::move(key);
+    window->mode = options.start_mode;
+    window->result = &result;
+    if (!start_window(*window, options, arrays, result)) return result;
+    run_actions(*window->host, parsed, want_info, result);
     window->result = nullptr;
     // Only a window that showed no message is kept: the next call's
     // messages are then its own.
     if (keep && !result.error && result.messages.empty() && window->mode > 0) {
+        release_context(*window->host);
         kept = std::move(window);
     } else {
-        host.backend().on_message_box(nullptr);
+        window->host->backend().on_message_box(nullptr);
     }
     return result;
 }
@@ -246,6 +314,27 @@ RunResult run_window(const std::vector<std::string>& args, const std::vector<std
 void close_window() {
     std::lock_guard<std::mutex> hold(window_lock());
     close_kept_window();
+}
+
+// A window's picture as an (h, w, 3) RGB array, top row first.
+py::array_t<std::uint8_t> picture_array(const Picture& picture) {
+    const int width = picture.width, height = picture.height;
+    py::array_t<std::uint8_t> out(
+        {static_cast<py::ssize_t>(height), static_cast<py::ssize_t>(width), py::ssize_t{3}});
+    std::uint8_t* to = out.mutable_data();
+    const std::size_t row = static_cast<std::size_t>(width) * 3;
+    py::gil_scoped_release unlocked;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* from =
+            picture.bgr.data() + row * static_cast<std::size_t>(height - 1 - y);
+        std::uint8_t* line = to + row * static_cast<std::size_t>(y);
+        for (int x = 0; x < width; ++x) {
+            line[3 * x] = from[3 * x + 2];
+            line[3 * x + 1] = from[3 * x + 1];
+            line[3 * x + 2] = from[3 * x];
+        }
+    }
+    return out;
 }
 
 // A PNG file as an (h, w, 3) array of bytes (8-bit RGB; other PNG kinds
@@ -455,6 +544,8 @@ PYBIND11_MODULE(_kinor, m) {
             out["messages"] = result.messages;
             out["printed"] = result.printed;
             out["info"] = result.info;
+            out["picture"] =
+                result.picture ? py::object(picture_array(*result.picture)) : py::none();
             return out;
         },
         py::arg("args"), py::arg("actions"), py::arg("want_info") = false, py::arg("keep") = false,

@@ -484,18 +484,17 @@ class Model:
         style  display style 0 to 9 (None: the module's default).
         """
         args = self._window_args(mode, view, style, layout, size, angles, lang, scale, phase)
-        # The capture as kinor writes it, uncompressed where it can be.
-        out = _scratch_file(".png" if view == "animation" and phase is None else ".bmp")
+        # One window for the model's pictures with the same options: the
+        # next picture chooses its mode in it (and starts the swing again).
+        if phase is not None:
+            return self._run(["capture-at %r" % float(phase)], args, keep=True)["picture"]
+        if view != "animation":
+            # The shown picture, read from the window as Save Bitmap keeps it.
+            return self._run(["capture"], args, keep=True)["picture"]
+        out = _scratch_file(".png")
         try:
-            if phase is not None:
-                self._run(["frame-at %r %s" % (float(phase), out)], args)
-                return _kinor.read_bmp(out)
-            if view == "animation":
-                self._run(["save-png " + out], args)
-                return _kinor.read_png(out)
-            # A still picture: the window stays open for the next mode.
-            self._run(["save " + out], args, keep=True)
-            return _kinor.read_bmp(out)
+            self._run(["save-png " + out], args, keep=True)
+            return _kinor.read_png(out)
         finally:
             if os.path.exists(out):
                 os.unlink(out)

@@ -279,7 +279,9 @@ INSTANTIATE_TEST_SUITE_P(
                     n.modes.damping.assign(max_modes + 1, 0.0);
                     n.modes.shapes.assign(static_cast<std::size_t>(max_modes + 1) * 36, 0.0f);
                 }}),
-    [](const testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<Refusal>& param_info) {
+        return std::string(param_info.param.name);
+    });
 
 TEST(ArrayModel, AFileOpenedAfterwardsDropsTheArrayModes) {
     const Numbers numbers(2);
