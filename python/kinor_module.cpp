@@ -232,8 +232,8 @@ void run_in_kept_window(KeptWindow& kept, int mode, const std::vector<render::Ac
                            mode) != 1) {
         result.error = "--mode " + std::to_string(mode) + ": the view shows no such mode";
     } else {
-        // The paint that follows reads the chosen mode into the slots.
-        host.backend().pump();
+        // The next paint reads the chosen mode into the slots: the one the
+        // first action makes.
         kept.mode = mode;
         run_actions(host, parsed, want_info, result);
     }

@@ -8,8 +8,12 @@ one small model has warmed the process up (the module loaded, EGL started):
            open of them (in memory), the modes read
   native   kinor.open(native files of the same model).info(): the same open
            from the files (written beforehand by the model's path)
-  render   one picture (render(mode, view="positive")) per mode, in a loop
+  render   one picture per mode in a loop: render(mode) (the animation's
+           full-swing picture, as export_modes writes it) and
+           render(mode, view="positive")
   export   export_modes(dir, "png"): every mode in one window
+Each figure is wall time with the process's processor time (all threads)
+beside it: on a loaded machine the latter says more.
 Whole-process figures of the same steps: see the commands printed at the end.
 """
 
@@ -52,6 +56,12 @@ def timed(step):
     return value, time.perf_counter() - start
 
 
+def timed_both(step):
+    start, processor = time.perf_counter(), time.process_time()
+    step()
+    return time.perf_counter() - start, time.process_time() - processor
+
+
 def main():
     nodes = int(sys.argv[1]) if len(sys.argv) > 1 else 100_000
     modes = int(sys.argv[2]) if len(sys.argv) > 2 else 10
@@ -72,13 +82,23 @@ def main():
             model, seconds = timed(lambda: kinor.Model(xyz, lines=pairs, modes=shapes))
             arrays.append(seconds + timed(model.info)[1])
             native.append(timed(lambda: kinor.open(native_path).info())[1])
-        _, render = timed(lambda: [model.render(m, view="positive") for m in range(1, modes + 1)])
-        _, export = timed(lambda: model.export_modes(os.path.join(keep, "out"), "png"))
+        loops = {"render": [], "positive": [], "export": []}
+        for _ in range(3):
+            loops["render"].append(timed_both(lambda: [model.render(m) for m in range(1, modes + 1)]))
+            loops["positive"].append(
+                timed_both(lambda: [model.render(m, view="positive") for m in range(1, modes + 1)])
+            )
+            loops["export"].append(timed_both(lambda: model.export_modes(os.path.join(keep, "out"), "png")))
         print("nodes %d, modes %d" % (xyz.shape[0], modes))
-        print("arrays  %.3f s   (kinor.Model(arrays).info(), best of 3)" % min(arrays))
-        print("native  %.3f s   (kinor.open(native files).info(), best of 3)" % min(native))
-        print("render  %.3f s   (%d pictures, %.3f s each)" % (render, modes, render / modes))
-        print("export  %.3f s   (export_modes png, %.3f s per mode)" % (export, export / modes))
+        print("arrays    %.3f s   (kinor.Model(arrays).info(), best of 3)" % min(arrays))
+        print("native    %.3f s   (kinor.open(native files).info(), best of 3)" % min(native))
+        for name, what in (
+            ("render", "render(mode), per mode"),
+            ("positive", "render(mode, view='positive'), per mode"),
+            ("export", "export_modes png, per mode"),
+        ):
+            wall, cpu = min(loops[name])
+            print("%-9s %.3f s   (%s; processor %.3f s)" % (name, wall / modes, what, cpu / modes))
         print("whole process, kinor-render on the same files:")
         print("  hyperfine 'build/release/bin/kinor-render --model %s --view-mode positive info'" % native_path)
     finally:

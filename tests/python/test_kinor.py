@@ -41,15 +41,23 @@ def test_arrays_render_as_kinor_render_draws_the_native_files(plate_model, nativ
     assert len(np.unique(picture.reshape(-1, 3), axis=0)) > 2
 
 
-@pytest.mark.parametrize("view", ["positive", "trace"])
-def test_a_loop_over_the_modes_draws_what_kinor_render_draws(plate_model, native_plate, tmp_path, view):
-    # Still pictures of one model reuse its window; each is still the
-    # picture of a new kinor-render window with that --mode.
+LOOPS = [
+    pytest.param(dict(view="positive"), "save", id="positive"),
+    pytest.param(dict(view="trace"), "save", id="trace"),
+    pytest.param(dict(view="animation"), "save-png", id="animation"),
+    pytest.param(dict(phase=60.0), "frame-at 60", id="phase-60"),
+]
+
+
+@pytest.mark.parametrize("options,action", LOOPS)
+def test_a_loop_over_the_modes_draws_what_kinor_render_draws(plate_model, native_plate, tmp_path, options, action):
+    # The pictures of one model reuse its window; each is still the picture
+    # of a new kinor-render window with that --mode (the swing starts again).
     for mode in (3, 1, 2, 2):
-        picture = plate_model.render(mode, view=view, size=(400, 300))
-        args = plate_model.kinor_render_args(mode, view=view, size=(400, 300))
+        picture = plate_model.render(mode, size=(400, 300), **options)
+        args = plate_model.kinor_render_args(mode, size=(400, 300), **options)
         reference = tmp_path / ("mode%d.png" % mode)
-        run_kinor_render(args[: args.index("--model")] + ["--model", native_plate], ["save %s" % reference])
+        run_kinor_render(args[: args.index("--model")] + ["--model", native_plate], ["%s %s" % (action, reference)])
         assert np.array_equal(picture, read_png(str(reference))), "mode %d" % mode
 
 
