@@ -6,11 +6,13 @@
 // the window runs, and the one window a process can have is taken in turn.
 #include <dlfcn.h>
 #include <png.h>
+#include <pthread.h>
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -75,6 +77,30 @@ struct RunResult {
     std::string info;  // the view's info report after the actions
     std::optional<Picture> picture;
 };
+
+// Drawing leaves this process with state a forked child cannot use: the
+// EGL display and context, the rasteriser's and the task scheduler's
+// threads (a child has only the thread that forked), and perhaps a window
+// lock held by another thread. A child of a process that has drawn is
+// marked at the fork and refuses to draw.
+std::atomic<bool> drawn{false};
+std::atomic<bool> forked_after_drawing{false};
+
+constexpr char forked_message[] =
+    "this process was forked from one that had drawn with kinor, and the GL context and "
+    "threads of the drawing do not survive a fork: draw in processes started with "
+    "multiprocessing's 'spawn' or 'forkserver' method (or fork before the first picture)";
+
+struct KeptWindow;
+std::unique_ptr<KeptWindow>& kept_window();
+
+// In the child: the kept window is the parent's; it is let go without its
+// destructor, which would end the parent's context.
+void on_fork_in_child() {
+    if (!drawn.load()) return;
+    forked_after_drawing.store(true);
+    static_cast<void>(kept_window().release());
+}
 
 // The headless backend is one per process: one window at a time.
 std::mutex& window_lock() {
@@ -282,7 +308,12 @@ RunResult run_window(const std::vector<std::string>& args, const std::vector<std
     std::vector<std::string> key = without_mode(args);
     if (arrays != nullptr) key.push_back("arrays:" + std::to_string(arrays->serial));
 
+    if (forked_after_drawing.load()) {
+        result.error = forked_message;
+        return result;
+    }
     std::lock_guard<std::mutex> hold(window_lock());
+    drawn.store(true);
     std::unique_ptr<KeptWindow>& kept = kept_window();
     if (keep && kept && kept->key == key && options.start_mode > 0 && kept->mode > 0) {
         run_in_kept_window(*kept, options.start_mode, parsed, want_info, result);
@@ -312,6 +343,7 @@ RunResult run_window(const std::vector<std::string>& args, const std::vector<std
 }
 
 void close_window() {
+    if (forked_after_drawing.load()) return;
     std::lock_guard<std::mutex> hold(window_lock());
     close_kept_window();
 }
@@ -570,4 +602,8 @@ PYBIND11_MODULE(_kinor, m) {
     m.def("write_rows", &write_rows, py::arg("path"), py::arg("header"), py::arg("values"),
           "Writes HEADER and the rows of a 2-D float array as text to PATH.");
     m.def("module_folder", &module_folder, "The folder libkinor.so is loaded from.");
+    m.def(
+        "forked_after_drawing", [] { return forked_after_drawing.load(); },
+        "True in a process forked from one that had drawn (it cannot draw).");
+    pthread_atfork(nullptr, nullptr, &on_fork_in_child);
 }

@@ -428,8 +428,13 @@ class Model:
 
     def _run_window(self, args: List[str], actions: List[str], want_info: bool, keep: bool) -> Dict[str, Any]:
         if self._arrays is not None:
-            return _kinor.run_window(args, actions, want_info, keep, self._arrays)
-        return _kinor.run_window(args + ["--model", self._path], actions, want_info, keep)
+            result = _kinor.run_window(args, actions, want_info, keep, self._arrays)
+        else:
+            result = _kinor.run_window(args + ["--model", self._path], actions, want_info, keep)
+        if _kinor.forked_after_drawing():
+            # Not the model's fault: a process forked from one that drew.
+            raise KinorError(result["error"])
+        return result
 
     def _check_opens(self) -> None:
         # A still view of a mode: the modes are read, as the info needs.
