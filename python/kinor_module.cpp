@@ -348,6 +348,16 @@ void close_window() {
     close_kept_window();
 }
 
+// One row of `width` pixels from B, G, R to R, G, B.
+void bgr_to_rgb(const std::uint8_t* from, std::uint8_t* to, int width) {
+    const std::size_t bytes = static_cast<std::size_t>(width) * 3;
+    for (std::size_t k = 0; k < bytes; k += 3) {
+        to[k] = from[k + 2];
+        to[k + 1] = from[k + 1];
+        to[k + 2] = from[k];
+    }
+}
+
 // A window's picture as an (h, w, 3) RGB array, top row first.
 py::array_t<std::uint8_t> picture_array(const Picture& picture) {
     const int width = picture.width, height = picture.height;
@@ -359,12 +369,7 @@ py::array_t<std::uint8_t> picture_array(const Picture& picture) {
     for (int y = 0; y < height; ++y) {
         const std::uint8_t* from =
             picture.bgr.data() + row * static_cast<std::size_t>(height - 1 - y);
-        std::uint8_t* line = to + row * static_cast<std::size_t>(y);
-        for (int x = 0; x < width; ++x) {
-            line[3 * x] = from[3 * x + 2];
-            line[3 * x + 1] = from[3 * x + 1];
-            line[3 * x + 2] = from[3 * x];
-        }
+        bgr_to_rgb(from, to + row * static_cast<std::size_t>(y), width);
     }
     return out;
 }
@@ -446,12 +451,7 @@ py::array_t<std::uint8_t> read_bmp(const std::string& path) {
             const std::uint8_t* from =
                 file.data() + offset +
                 row * static_cast<std::size_t>(top_down ? y : height - 1 - y);
-            std::uint8_t* line = to + static_cast<std::size_t>(y) * width * 3;
-            for (int x = 0; x < width; ++x) {
-                line[3 * x] = from[3 * x + 2];
-                line[3 * x + 1] = from[3 * x + 1];
-                line[3 * x + 2] = from[3 * x];
-            }
+            bgr_to_rgb(from, to + static_cast<std::size_t>(y) * width * 3, width);
         }
     }
     return out;
@@ -469,7 +469,7 @@ void append_number(std::string& out, double value) {
 // Writes `header` and then the rows of a C-contiguous 2-D float array, each
 // row on its line, to `path`. The GIL is released while the text is made.
 void write_rows(const std::string& path, const std::string& header,
-                py::array_t<double, py::array::c_style | py::array::forcecast> values) {
+                const py::array_t<double, py::array::c_style | py::array::forcecast>& values) {
     if (values.ndim() != 2) throw std::invalid_argument("write_rows needs a 2-D array");
     const double* data = values.data();
     const auto rows = static_cast<std::size_t>(values.shape(0));
