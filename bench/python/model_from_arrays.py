@@ -4,6 +4,8 @@
 
 Prints, for a plate of NODES nodes (100 000) with MODES modes (10), after
 one small model has warmed the process up (the module loaded, EGL started):
+  model    kinor.Model(arrays) alone: the arrays checked (the module opens
+           them on first use)
   arrays   kinor.Model(arrays).info(): checking the arrays and the module's
            open of them (in memory), the modes read
   native   kinor.open(native files of the same model).info(): the same open
@@ -78,10 +80,14 @@ def main():
         del source
         arrays = []
         native = []
+        built = []
         for _ in range(3):  # alternated, so that neither has the warmer caches
-            model, seconds = timed(lambda: kinor.Model(xyz, lines=pairs, modes=shapes))
-            arrays.append(seconds + timed(model.info)[1])
-            native.append(timed(lambda: kinor.open(native_path).info())[1])
+            held = []
+            built.append(timed_both(lambda: held.append(kinor.Model(xyz, lines=pairs, modes=shapes))))
+            model = held[0]
+            opened = timed_both(model.info)
+            arrays.append((built[-1][0] + opened[0], built[-1][1] + opened[1]))
+            native.append(timed_both(lambda: kinor.open(native_path).info()))
         loops = {"render": [], "positive": [], "export": []}
         for _ in range(3):
             loops["render"].append(timed_both(lambda: [model.render(m) for m in range(1, modes + 1)]))
@@ -90,8 +96,9 @@ def main():
             )
             loops["export"].append(timed_both(lambda: model.export_modes(os.path.join(keep, "out"), "png")))
         print("nodes %d, modes %d" % (xyz.shape[0], modes))
-        print("arrays    %.3f s   (kinor.Model(arrays).info(), best of 3)" % min(arrays))
-        print("native    %.3f s   (kinor.open(native files).info(), best of 3)" % min(native))
+        print("model     %.3f s   (kinor.Model(arrays) alone; processor %.3f s)" % min(built))
+        print("arrays    %.3f s   (kinor.Model(arrays).info(); processor %.3f s)" % min(arrays))
+        print("native    %.3f s   (kinor.open(native files).info(); processor %.3f s)" % min(native))
         for name, what in (
             ("render", "render(mode), per mode"),
             ("positive", "render(mode, view='positive'), per mode"),
