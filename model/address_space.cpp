@@ -183,7 +183,10 @@ int limit_worker_threads() {
         limit = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism,
                                                       static_cast<std::size_t>(threads));
     worker_limit.limit = std::move(limit);
-    start_worker_pool(threads);
+    // Under an address-space limit a model can take what a thread needs
+    // later: the pool starts its threads now. Elsewhere it starts them as
+    // the passes need them, and the module's start waits for none.
+    if (free_address_space()) start_worker_pool(threads);
     return threads;
 }
 

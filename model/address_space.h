@@ -32,11 +32,12 @@ int affordable_threads(int cores);
 int startable_threads(int wanted, std::size_t stack_bytes);
 
 // Limits the process's worker threads (the parallel passes over the nodes)
-// to affordable_threads() and to those that can be started now, and starts
-// them at once: a worker that cannot be started later, inside a pass, would
-// end the process. When none can be started, every pass runs on the
-// caller's thread, with the same result. Kept until called again; returns
-// the number of threads the passes may use (the caller's included).
+// to affordable_threads() and to those that can be started now, and under
+// an address-space limit starts them at once: a worker that cannot be
+// started later, inside a pass, would end the process. When none can be
+// started, every pass runs on the caller's thread, with the same result.
+// Kept until called again; returns the number of threads the passes may
+// use (the caller's included).
 int limit_worker_threads();
 
 }  // namespace kinor
