@@ -778,6 +778,11 @@ class ReadModes {
         copies_.push_back(std::move(copy));
     }
 
+    // Made on first use, after the read ahead's thread holder, so gone
+    // before it: a read ahead still keeping a mode is waited for (and one
+    // not started given up) first.
+    ~ReadModes() { forget_kept_modes(); }
+
   private:
     static constexpr std::size_t kept_modes = 8;
     static constexpr std::size_t kept_bytes = std::size_t{64} << 20;
@@ -808,11 +813,9 @@ class ReadModes {
     std::uint64_t clock_ = 0;
 };
 
-// Never destroyed: a read ahead may still be keeping a mode while the
-// process ends (its thread is joined by a static destructor of its own).
 ReadModes& read_modes() {
-    static ReadModes* const modes = new ReadModes;
-    return *modes;
+    static ReadModes modes;
+    return modes;
 }
 
 // Whether the source's file is still the one it was opened from.
