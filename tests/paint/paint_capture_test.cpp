@@ -51,10 +51,10 @@ TEST_F(PaintCapture, SaveBitmapWritesTheNextPictureUnderTheChosenNameEndingInP) 
     EXPECT_EQ(request.kind, platform::FileDialogKind::save);
     EXPECT_EQ(request.default_extension, "bmp");
     EXPECT_EQ(request.filter, "BMP Files (*.bmp)|*.bmp|PNG Files (*.png)|*.png||");
-    EXPECT_TRUE(view->capture_pending);
+    EXPECT_TRUE(view->capture_pending());
     EXPECT_FALSE(fs::exists(dir / "beam.bmp"));  // only the paint saves
     backend->pump();
-    EXPECT_FALSE(view->capture_pending);
+    EXPECT_FALSE(view->capture_pending());
     ASSERT_TRUE(fs::exists(dir / "beam.bmp"));
     EXPECT_EQ(fs::file_size(dir / "beam.bmp"), 54u + 160u * kHeight * 3u);
     const std::string probe = run_output(
@@ -78,9 +78,9 @@ TEST_F(PaintCapture, SaveBitmapWritesTheNextPictureUnderTheChosenNameEndingInP) 
 TEST_F(PaintCapture, CopyGraphPutsAPackedDibOnTheClipboard) {
     open_beam_163();
     main.execute_command(cmd::copy_graph);
-    EXPECT_TRUE(view->capture_pending);
+    EXPECT_TRUE(view->capture_pending());
     backend->pump();
-    EXPECT_FALSE(view->capture_pending);
+    EXPECT_FALSE(view->capture_pending());
     const auto dib = platform::clipboard().get(platform::ClipboardFormat::dib);
     ASSERT_TRUE(dib.has_value());
     ASSERT_EQ(dib->size(), 40u + 160u * kHeight * 3u);
@@ -109,7 +109,7 @@ TEST_F(PaintCapture, NothingWhileTheAnimationRuns) {
     main.execute_command(cmd::save_bitmap);
     main.execute_command(cmd::copy_graph);
     EXPECT_EQ(backend->file_dialogs().size(), dialogs);
-    EXPECT_FALSE(view->capture_pending);
+    EXPECT_FALSE(view->capture_pending());
 }
 
 TEST_F(PaintCapture, UnwritablePathIsReportedAndTheRequestEnds) {
@@ -117,7 +117,7 @@ TEST_F(PaintCapture, UnwritablePathIsReportedAndTheRequestEnds) {
     backend->queue_file_dialog_answer((dir / "missing" / "folder" / "x.bmp").string());
     main.execute_command(cmd::save_bitmap);
     backend->pump();
-    EXPECT_FALSE(view->capture_pending);
+    EXPECT_FALSE(view->capture_pending());
     ASSERT_FALSE(backend->message_boxes().empty());
     EXPECT_EQ(backend->message_boxes().back().text,
               "Save Bitmap Failure!\nFile " + (dir / "missing" / "folder" / "x.bmp").string() +
@@ -128,7 +128,7 @@ TEST_F(PaintCapture, CancelledDialogLeavesNoRequest) {
     open_beam_163();
     backend->queue_file_dialog_answer(std::nullopt);
     main.execute_command(cmd::save_bitmap);
-    EXPECT_FALSE(view->capture_pending);
+    EXPECT_FALSE(view->capture_pending());
 }
 
 }  // namespace

@@ -75,8 +75,8 @@ class PlaneDialog : public PaintTest {
     kinor::CMyDlg* open_dialog() {
         main.execute_command(input_plane);
         backend->pump();
-        if (!view->plane_dialog || !view->plane_dialog->is_created()) return nullptr;
-        return view->plane_dialog.get();
+        if (view->plane_dialog() == nullptr || !view->plane_dialog()->is_created()) return nullptr;
+        return view->plane_dialog();
     }
 
     std::string text_of(int id) const { return dialog->control(id)->text(); }
@@ -101,7 +101,9 @@ class PlaneDialog : public PaintTest {
         const auto points = kinor::stored_plane_points(view->model, plane);
         return {points.begin(), points.end()};
     }
-    bool window_open() const { return platform::find_window(view->plane_dialog_window) != nullptr; }
+    bool window_open() const {
+        return platform::find_window(view->plane_dialog_window()) != nullptr;
+    }
 
     fs::path folder;
     std::size_t boxes_after_open = 0;
@@ -138,9 +140,9 @@ TEST_F(PlaneDialog, FirstUseAllocatesAndOpensOnAnEmptyPlaneOne) {
     EXPECT_EQ(dialog->offset_spin->upper(), 500);
 
     // A second Input Plane while it is open changes nothing.
-    const platform::WindowId window = view->plane_dialog_window;
+    const platform::WindowId window = view->plane_dialog_window();
     main.execute_command(input_plane);
-    EXPECT_EQ(view->plane_dialog_window, window);
+    EXPECT_EQ(view->plane_dialog_window(), window);
     EXPECT_EQ(platform::open_dialogs().size(), 1u);
 }
 
@@ -312,7 +314,7 @@ TEST_P(PlaneDialogClosing, OkSavesThePlaneFileAndCloses) {
     EXPECT_EQ(dialog->active, 0);
     backend->pump();  // the view's closing message
     EXPECT_FALSE(window_open());
-    EXPECT_EQ(view->plane_dialog_window, 0u);
+    EXPECT_EQ(view->plane_dialog_window(), 0u);
     EXPECT_EQ(read_text(folder / "beam.pcl"), "2\n7\n4 123456 1 2 3 4 \n3 123456 10 11 12 ");
     EXPECT_TRUE(messages().empty());
 

@@ -2,6 +2,7 @@
 // host's test, Open Animation File with its dialog answered or cancelled,
 // the host-driven presets, the demonstration flag, Open Demo File beside the
 // program, and a reload that stops the running swing first.
+#include "interface/command_ids.h"
 #include "platform/controls.h"
 #include "platform/program_folder.h"
 #include "tests/view/view_host.h"
@@ -189,9 +190,14 @@ TEST_F(ViewOpen, ReloadStopsTheRunningSwingAndClosesThePlaneDialog) {
     ASSERT_TRUE(has_swing_timer(*view));
     ASSERT_EQ(view->model.timer_running, 1);
 
-    platform::Window plane_window;
-    ASSERT_TRUE(plane_window.create(nullptr, platform::Rect::from_size(0, 0, 10, 10)));
-    view->plane_dialog_window = plane_window.id();
+    // The plane dialog, opened as the user opens it; it stops the swing, so
+    // the swing runs again before the reload.
+    ASSERT_TRUE(main.execute_command(kinor::cmd::input_plane));
+    const platform::WindowId plane_window = view->plane_dialog_window();
+    ASSERT_NE(platform::find_window(plane_window), nullptr);
+    view->model.view_mode = kinor::view_animation;
+    view->restart_animation();
+    ASSERT_TRUE(has_swing_timer(*view));
 
     backend->queue_file_dialog_answer((examples / "plate" / "plate.mdp").string());
     ASSERT_TRUE(main.execute_command(32816));
@@ -200,10 +206,10 @@ TEST_F(ViewOpen, ReloadStopsTheRunningSwingAndClosesThePlaneDialog) {
     EXPECT_EQ(view->model.base_name, "plate");
     EXPECT_EQ(view->model.planes_loaded, 1);
     EXPECT_EQ(view->model.view_mode, kinor::view_structure);
-    EXPECT_TRUE(plane_window.is_created());  // closed by the posted message...
+    EXPECT_NE(platform::find_window(plane_window), nullptr);  // closed by the posted message...
     backend->pump();
-    EXPECT_FALSE(plane_window.is_created());  // ...once it is delivered
-    EXPECT_EQ(view->plane_dialog_window, 0u);
+    EXPECT_EQ(platform::find_window(plane_window), nullptr);  // ...once it is delivered
+    EXPECT_EQ(view->plane_dialog_window(), 0u);
 }
 
 TEST_F(ViewOpen, NewWindowScansTheHostsResultSourcesAndFillsThePanel) {

@@ -62,6 +62,20 @@ class ANIVIEW : public platform::View {
     ANIVIEW();
     ~ANIVIEW() override;
 
+    // ---- what the host and the tests observe ----
+    // The view's state is its own (the private members at the end); it
+    // changes only through the view's commands, messages and operations.
+    // A save or clipboard request waits for the next paint.
+    bool capture_pending() const { return capture_pending_; }
+    // While printing is being prepared: every paint captures for the printer.
+    bool print_capture_pending() const { return print_capture_pending_; }
+    // The temporary print bitmap of the job being prepared; empty otherwise.
+    const std::string& print_bitmap_path() const { return print_bitmap_path_; }
+    // The plane definition dialog object (null when memory was short) and
+    // its window while it is open (else 0).
+    CMyDlg* plane_dialog() const { return plane_dialog_.get(); }
+    platform::WindowId plane_dialog_window() const { return plane_dialog_window_; }
+
     AnimationModel model;
 
     // ---- opening a model (aniview_open.cpp) ----
@@ -78,8 +92,6 @@ class ANIVIEW : public platform::View {
     // Open Animation File (32816, also F5) and Open Demo File (32837).
     void OnOpenAnimationFile();
     void OnOpenDemoFile();
-    // The window of the plane definition dialog while it is open, else 0.
-    platform::WindowId plane_dialog_window = 0;
     // The view's own message (user + 5) that closes the plane definition
     // dialog's window; posted by the open commands. Returns 0.
     static constexpr unsigned close_plane_dialog_message = platform::msg::user + 5;
@@ -89,9 +101,6 @@ class ANIVIEW : public platform::View {
     void close_plane_dialog_now();
 
     // ---- the plane definition dialog (aniview_planes.cpp) ----
-    // Made with the view (null when memory was short); its window exists
-    // while the dialog is open and is then plane_dialog_window.
-    std::unique_ptr<CMyDlg, PlaneDialogDeleter> plane_dialog{make_plane_dialog(this)};
     // Input Plane (32834): opens the dialog on the plane set.
     void OnInputPlane();
     // The node numbers of the plane the open dialog is editing; empty while
@@ -101,7 +110,6 @@ class ANIVIEW : public platform::View {
     void write_plane_dialog_fields(JsonWriter& json) const;
 
     // ---- the animation clock (aniview_clock.cpp) ----
-    SwingClock clock;
     // Frame 3, the mode load, data marked loaded; in animation timer 1 at 15 ms.
     void restart_animation();
     // The phase of the current frame for deform_nodes.
@@ -162,29 +170,14 @@ class ANIVIEW : public platform::View {
     // state, for the host's model report.
     void write_panel_fields(JsonWriter& json) const;
 
-    // ---- pointer and keyboard (aniview_input.cpp) ----
-    // 1 from a left press until the next left release seen by the view.
-    int dragging = 0;
-    int drag_last_x = 0;  // client pixels at the press or the last drag step
-    int drag_last_y = 0;
-    int wheel_remainder = 0;  // part of a wheel notch not yet turned into a zoom step
-
     // ---- the GL surface (aniview_surface.cpp) ----
     // Surface set-up for a client area: format, palette, context, view
     // volume, glyph font; failures as message boxes with the error icon.
     void setup_surface(int width, int height);
-    // The palette a palette-based pixel format asked for at the last set-up.
-    bool has_palette = false;
     std::intptr_t OnEraseBkgnd(std::uintptr_t w, std::intptr_t l);
     void OnInitialUpdate() override;
 
     // ---- the paint (aniview_paint.cpp, render/scene_*.cpp) ----
-    // A save or clipboard request waits for the next paint.
-    bool capture_pending = false;
-    // While printing is being prepared: every paint captures for the printer.
-    bool print_capture_pending = false;
-    // Per channel 1 on a dark background, 0 on a light one.
-    float text_color[3] = {1.0f, 1.0f, 1.0f};
     // The printer's capture (aniview_print.cpp), the clip exports' and,
     // after the swap in video view mode, the start of the AVI frame's read
     // (aniview_video.cpp).
@@ -205,16 +198,8 @@ class ANIVIEW : public platform::View {
     void tell_node_labels_left_out();
     // Each sub-view of the layout, drawn after the frame's first set-up.
     void draw_sub_views(SwingFactor phase, const SceneText& text, bool has_nodes);
-    std::array<int, 5> status_shown{-1, -1, -1, -1, -1};
-    // The panel's mode list texts, formatted again only when the modes change.
-    ModeListTexts mode_list_texts;
 
     // ---- printing (aniview_print.cpp) ----
-    // The print image: the picture captured before printing, read back from
-    // the temporary print bitmap.
-    CDib dib;
-    // The temporary print bitmap of the job being prepared; empty otherwise.
-    std::string print_bitmap_path;
     // Print (57607), print without the dialog (57608) and Print Preview
     // (57609): the platform's print loop, which calls the hooks below.
     void OnFilePrint(unsigned command);
@@ -238,11 +223,6 @@ class ANIVIEW : public platform::View {
     // a folder beside the table of modes (34112, 34113).
     void OnExport3d(unsigned command);
     void OnExportAllModes3d(unsigned command);
-    // Swings of each GIF or MP4 clip (a host may ask for more).
-    int export_swing_count = 1;
-    // While an export paints: the paint leaves its capture in the video
-    // frame store, also in a still view mode.
-    bool export_capture_pending = false;
     std::optional<std::string> choose_export_path(ExportKind kind);
     // Runs an export of `steps` steps under the progress dialog, with the
     // timer stopped and the view restored afterwards; a failure is shown.
@@ -271,9 +251,6 @@ class ANIVIEW : public platform::View {
     // the picked node in the sub-views of its slot.
     void keep_pick_transform(int sub_view, int slot);
     void draw_pick_mark(int slot) const;
-    std::array<PickTransform, 4> pick_transforms{};
-    int pick_transform_count = 0;
-    SwingFactor last_swing_factor = rest_factor;
 
     // ---- the video export (aniview_video.cpp) ----
     // Output AVI File (32836): records one full swing as a video file.
@@ -284,7 +261,6 @@ class ANIVIEW : public platform::View {
     void tell_recording_end(bool saved, const std::string& path);
 
     // ---- comparison with a second set of modes (aniview_compare.cpp) ----
-    std::unique_ptr<ViewComparison, ViewComparisonDeleter> comparison;
     // Compare With... (34120, a file dialog), MAC Matrix (34121), Pairing
     // Table (34122, a message box), CoMAC on Nodes (34123) and Back to Own
     // Modes (34124); all but the first need a second set, the last a
@@ -345,6 +321,60 @@ class ANIVIEW : public platform::View {
     void OnChar(unsigned code) override;
     void OnKeyDown(unsigned key, unsigned modifiers) override;
     void OnDraw(platform::DrawContext& context) override;
+
+  private:
+    // ---- the animation clock (aniview_clock.cpp) ----
+    SwingClock clock;
+
+    // ---- the plane definition dialog (aniview_planes.cpp, aniview_open.cpp) ----
+    // Made with the view; its window exists while the dialog is open and is
+    // then plane_dialog_window_.
+    std::unique_ptr<CMyDlg, PlaneDialogDeleter> plane_dialog_{make_plane_dialog(this)};
+    platform::WindowId plane_dialog_window_ = 0;
+
+    // ---- pointer and keyboard (aniview_input.cpp) ----
+    // From a left press until the next left release seen by the view.
+    bool dragging = false;
+    int drag_last_x = 0;  // client pixels at the press or the last drag step
+    int drag_last_y = 0;
+    int wheel_remainder = 0;  // part of a wheel notch not yet turned into a zoom step
+
+    // ---- the GL surface (aniview_surface.cpp) ----
+    // The palette a palette-based pixel format asked for at the last set-up.
+    bool has_palette = false;
+
+    // ---- the paint and its captures (aniview_paint.cpp, aniview_capture.cpp) ----
+    bool capture_pending_ = false;
+    bool print_capture_pending_ = false;
+    // While an export paints: the paint leaves its capture in the video
+    // frame store, also in a still view mode.
+    bool export_capture_pending = false;
+    // Per channel 1 on a dark background, 0 on a light one.
+    float text_color[3] = {1.0f, 1.0f, 1.0f};
+    // What the status bar's "showing" text last told.
+    std::array<int, 5> status_shown{-1, -1, -1, -1, -1};
+    // The panel's mode list texts, formatted again only when the modes change.
+    ModeListTexts mode_list_texts;
+
+    // ---- printing (aniview_print.cpp) ----
+    // The print image: the picture captured before printing, read back from
+    // the temporary print bitmap.
+    CDib dib;
+    std::string print_bitmap_path_;
+
+    // ---- exports (aniview_picture_export.cpp) ----
+    // Swings of each GIF or MP4 clip (a host may ask for more).
+    int export_swing_count = 1;
+
+    // ---- picking (aniview_view_tools.cpp) ----
+    // Each sub-view's transform at the last paint, and the swing moment it
+    // was drawn at.
+    std::array<PickTransform, 4> pick_transforms{};
+    int pick_transform_count = 0;
+    SwingFactor last_swing_factor = rest_factor;
+
+    // ---- comparison with a second set of modes (aniview_compare.cpp) ----
+    std::unique_ptr<ViewComparison, ViewComparisonDeleter> comparison;
 };
 
 }  // namespace kinor
