@@ -86,9 +86,13 @@ class ANIVIEW : public platform::View {
     bool english_ui() const;
     // Shows a message of the model's readers as a message box over the view.
     void show_model_message(std::string_view caption, std::string_view text, MessageIcon icon);
+
+  private:
     // The result-source scan for the view's project folder and base name;
     // the host's temperature series is replaced, messages go to the user.
     void scan_result_sources_for_view();
+
+  public:
     // Open Animation File (32816, also F5) and Open Demo File (32837).
     void OnOpenAnimationFile();
     void OnOpenDemoFile();
@@ -96,34 +100,43 @@ class ANIVIEW : public platform::View {
     // dialog's window; posted by the open commands. Returns 0.
     static constexpr unsigned close_plane_dialog_message = platform::msg::user + 5;
     std::intptr_t OnClosePlaneDialog(std::uintptr_t w, std::intptr_t l);
+
+  private:
     void close_plane_dialog_later();
     // Destroys the dialog's window now (the dialog object stays for reuse).
     void close_plane_dialog_now();
 
+  public:
     // ---- the plane definition dialog (aniview_planes.cpp) ----
     // Input Plane (32834): opens the dialog on the plane set.
     void OnInputPlane();
     // The node numbers of the plane the open dialog is editing; empty while
     // it is closed.
     std::span<const int> edited_plane_points() const;
+
+  private:
     // The dialog's state for the host's model report, as "plane_dialog".
     void write_plane_dialog_fields(JsonWriter& json) const;
 
+  public:
     // ---- the animation clock (aniview_clock.cpp) ----
     // Frame 3, the mode load, data marked loaded; in animation timer 1 at 15 ms.
     void restart_animation();
     // The phase of the current frame for deform_nodes.
     double swing_phase();
+    // A still shape picture of view mode 3..6, loaded now, without the timer.
+    void show_static_shape(int view_mode);
+
+  private:
     // The swing moment of the current frame (the phase and, for complex
     // shapes, the swing angle's sine).
     SwingFactor swing_factor();
     // Marks the mode data stale (the next paint restarts); stops timer 1.
     void request_restart();
-    // A still shape picture of view mode 3..6, loaded now, without the timer.
-    void show_static_shape(int view_mode);
     // The mode-shape load for the panel's method selection (0 without a panel).
     void load_mode_shapes();
 
+  public:
     // ---- commands (aniview_commands.cpp) ----
     // The commands of the view's own table (zoom, pan, speed, modes, styles...).
     void OnViewCommand(unsigned command);
@@ -137,8 +150,11 @@ class ANIVIEW : public platform::View {
     // Display Part (32794, also C): the part chooser.
     void OnDisplayPart();
 
+  private:
     // Starts, restarts or stops timer 1 as the clock asks.
     void act_on_timer(const TimerRequest& request);
+
+  public:
     // The frame data for the host's dump (view_frame_message).
     std::intptr_t OnHostFrameReport(std::uintptr_t w, std::intptr_t l);
     // One of the view's values the host asks for (view_value_message).
@@ -149,8 +165,12 @@ class ANIVIEW : public platform::View {
     // Measured functions, operating shapes, the fill and the equations
     // (view_measured_message; aniview_measured.cpp).
     std::intptr_t OnHostMeasured(std::uintptr_t w, std::intptr_t l);
+
+  private:
     // The shapes read again and painted after a measured change.
     void reload_measured();
+
+  public:
     // Animation Display > Unmeasured Nodes (34170..34173, the chosen fill
     // checked), Peaks as Modes (34174) and Fitted Modes (34175; both enabled
     // with functions loaded).
@@ -158,6 +178,7 @@ class ANIVIEW : public platform::View {
     void OnUpdateMeasuredCommand(platform::CommandUpdate& update);
 
     // ---- the parameter panel (aniview_panel.cpp) ----
+  private:
     // What the view writes into the panel at each restart of the animation
     // cycle: caption, mode list and its selection, label.
     void refresh_panel();
@@ -170,14 +191,19 @@ class ANIVIEW : public platform::View {
     // state, for the host's model report.
     void write_panel_fields(JsonWriter& json) const;
 
+  public:
     // ---- the GL surface (aniview_surface.cpp) ----
+  private:
     // Surface set-up for a client area: format, palette, context, view
     // volume, glyph font; failures as message boxes with the error icon.
     void setup_surface(int width, int height);
+
+  public:
     std::intptr_t OnEraseBkgnd(std::uintptr_t w, std::intptr_t l);
     void OnInitialUpdate() override;
 
     // ---- the paint (aniview_paint.cpp, render/scene_*.cpp) ----
+  private:
     // The printer's capture (aniview_print.cpp), the clip exports' and,
     // after the swap in video view mode, the start of the AVI frame's read
     // (aniview_video.cpp).
@@ -185,9 +211,11 @@ class ANIVIEW : public platform::View {
     void capture_video_frame();
     void begin_avi_frame_read(platform::GlSurface& surface);
 
+  public:
     // ---- captures (aniview_capture.cpp) ----
     void OnSaveBitmap();  // 33994
     void OnCopyGraph();   // 33993
+  private:
     // Serves a pending save or copy from the back buffer; clears capture_pending.
     void serve_bitmap_capture();
     // Save Bitmap and Copy Graph during the animation: why nothing happens.
@@ -199,6 +227,7 @@ class ANIVIEW : public platform::View {
     // Each sub-view of the layout, drawn after the frame's first set-up.
     void draw_sub_views(SwingFactor phase, const SceneText& text, bool has_nodes);
 
+  public:
     // ---- printing (aniview_print.cpp) ----
     // Print (57607), print without the dialog (57608) and Print Preview
     // (57609): the platform's print loop, which calls the hooks below.
@@ -208,10 +237,13 @@ class ANIVIEW : public platform::View {
     void OnEndPrinting(platform::DrawContext& context, platform::PrintInfo& info) override;
     // The printer branch of OnDraw: the print image and its title lines.
     void print_page(platform::DrawContext& context);
+
+  private:
     // The end of a print job, also a cancelled one: no print image, no
     // print capture, the temporary print bitmap removed.
     void end_printing();
 
+  public:
     // ---- pictures and clips for reports (aniview_picture_export.cpp) ----
     // Export Picture as PNG (34101), Export Animation as GIF or MP4 (34102,
     // 34103), Export All Modes as PNG, GIF or MP4 into a folder (34104 to 34106).
@@ -223,6 +255,8 @@ class ANIVIEW : public platform::View {
     // a folder beside the table of modes (34112, 34113).
     void OnExport3d(unsigned command);
     void OnExportAllModes3d(unsigned command);
+
+  private:
     std::optional<std::string> choose_export_path(ExportKind kind);
     // Runs an export of `steps` steps under the progress dialog, with the
     // timer stopped and the view restored afterwards; a failure is shown.
@@ -233,6 +267,7 @@ class ANIVIEW : public platform::View {
                     const std::string* clip_path = nullptr, const ExportDoneText& done_text = {});
     void tell_export_end(const ExportResult& result, const ExportDoneText& done);
 
+  public:
     // ---- view tools (aniview_view_tools.cpp) ----
     // Front ... Isometric (34155 to 34161): the panel's angles of the direction.
     void OnViewPreset(unsigned command);
@@ -241,6 +276,8 @@ class ANIVIEW : public platform::View {
     // Colour Legend (34163) and Shaded Planes (34164) switch on and off.
     void OnToggleViewTool(unsigned command);
     void OnUpdateViewTool(platform::CommandUpdate& update);
+
+  private:
     // A zoom command (a wheel notch) that keeps the point under the pointer
     // in place in the single layout.
     void zoom_about_pointer(unsigned command, int x, int y);
@@ -252,14 +289,18 @@ class ANIVIEW : public platform::View {
     void keep_pick_transform(int sub_view, int slot);
     void draw_pick_mark(int slot) const;
 
+  public:
     // ---- the video export (aniview_video.cpp) ----
     // Output AVI File (32836): records one full swing as a video file.
     void OnOutputAviFile();
+
+  private:
     // The status bar while a video or a clip is recorded: "Recording frame
     // N of M", then "Saved PATH" or that no video was saved.
     void tell_recording(int frame, int frames);
     void tell_recording_end(bool saved, const std::string& path);
 
+  public:
     // ---- comparison with a second set of modes (aniview_compare.cpp) ----
     // Compare With... (34120, a file dialog), MAC Matrix (34121), Pairing
     // Table (34122, a message box), CoMAC on Nodes (34123) and Back to Own
@@ -269,6 +310,8 @@ class ANIVIEW : public platform::View {
     void OnUpdateCompare(platform::CommandUpdate& update);
     // The host's requests (view_compare_message).
     std::intptr_t OnHostCompare(std::uintptr_t w, std::intptr_t l);
+
+  private:
     // Each false with `message` telling why, the view as it was.
     bool open_comparison(const std::string& path, std::string& message);
     bool set_comparison_tolerance(double tolerance, std::string& message);
@@ -297,6 +340,7 @@ class ANIVIEW : public platform::View {
     std::string comparison_info() const;
     void write_comparison_fields(JsonWriter& json) const;
 
+  public:
     static const platform::CommandTable<ANIVIEW> commands;
     PLATFORM_COMMAND_OVERRIDES(ANIVIEW, platform::View, commands)
 
@@ -308,6 +352,8 @@ class ANIVIEW : public platform::View {
     // (paints and their GL calls too): an exception from below (memory the
     // GL driver could not get) stops here as a message, and the swing stops.
     std::intptr_t window_proc(const ::platform::Message& m) override;
+
+  private:
     void report_boundary_failure(const std::string& text) noexcept;
 
   protected:
