@@ -9,6 +9,7 @@
 #include "render/bitmap_header.h"
 #include "tests/paint/paint_fixture.h"
 #include "tests/support/command_output.h"
+#include "tests/support/view_arrangement.h"
 
 namespace {
 
@@ -104,7 +105,7 @@ TEST_F(PaintCapture, NothingWhileTheAnimationRuns) {
     open_beam_163();
     main.execute_command(cmd::single_view);
     backend->pump();
-    ASSERT_EQ(view->model.view_mode, kinor::view_animation);
+    ASSERT_EQ(view->animation().view_mode, kinor::view_animation);
     const std::size_t dialogs = backend->file_dialogs().size();
     main.execute_command(cmd::save_bitmap);
     main.execute_command(cmd::copy_graph);

@@ -43,6 +43,20 @@ struct ExportDoneText {
 class ANIVIEW;
 struct SceneText;
 enum class CompareAction;
+class CDISPDLG;
+
+// The key to change a view's model by hand from outside the view: held by
+// the view's panel and dialogs, which edit what they show, and by the tests'
+// arrangement of states that no command reaches (ViewArrangement). Everyone
+// else reads the model (ANIVIEW::animation) and changes it through the
+// view's commands and messages.
+class ModelEditKey {
+    friend class CParaView;
+    friend class CDISPDLG;
+    friend class CMyDlg;
+    friend struct ViewArrangement;
+    ModelEditKey() = default;
+};
 
 // The view's comparison with a second set of modes (aniview_compare.cpp).
 struct ViewComparison;
@@ -75,8 +89,9 @@ class ANIVIEW : public platform::View {
     // its window while it is open (else 0).
     CMyDlg* plane_dialog() const { return plane_dialog_.get(); }
     platform::WindowId plane_dialog_window() const { return plane_dialog_window_; }
-
-    AnimationModel model;
+    // The animation model the view shows: structure, modes, display settings.
+    const AnimationModel& animation() const { return model; }
+    AnimationModel& edited_model(ModelEditKey /*key*/) { return model; }
 
     // ---- opening a model (aniview_open.cpp) ----
     // The parameter panel: pane (0, 0) of the frame's splitter; null when
@@ -371,6 +386,9 @@ class ANIVIEW : public platform::View {
     void OnDraw(platform::DrawContext& context) override;
 
   private:
+    // The view's model; the member files change it as the commands ask.
+    AnimationModel model;
+
     // ---- the animation clock (aniview_clock.cpp) ----
     SwingClock clock;
 
