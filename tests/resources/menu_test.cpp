@@ -100,6 +100,7 @@ const ExpectedItem kExpected[] = {
     {"Verify(&X)", "结果校验(&X)", kinor::cmd::mac_matrix_verify, "MAC Matrix Verify(&V)", "振型相关矩阵校验(&V)"},
     {"Verify(&X)", "结果校验(&X)", kinor::cmd::compare_fit_outcome, "Compare Fit Outcome(&C)", "比较拟合结果(&C)"},
     {"Verify(&X)", "结果校验(&X)", kinor::cmd::compare_with, "Compare With...", "比较对象..."},
+    {"Verify(&X)", "结果校验(&X)", kinor::cmd::compare_tolerance, "Position Tolerance...", "位置容差..."},
     {"Verify(&X)", "结果校验(&X)", kinor::cmd::compare_mac_matrix, "MAC Matrix", "MAC矩阵"},
     {"Verify(&X)", "结果校验(&X)", kinor::cmd::compare_pairing_table, "Pairing Table", "配对表"},
     {"Verify(&X)", "结果校验(&X)", kinor::cmd::compare_comac_nodes, "CoMAC on Nodes", "节点CoMAC"},
