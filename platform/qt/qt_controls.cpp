@@ -117,17 +117,33 @@ void paint_list_box(QPainter& p, const ListBoxControl& list, const QRect& r,
 // Static text and anything else that shows its caption. A caption of one
 // line that does not fit is cut with "…" (the whole text in the tooltip)
 // rather than wrapped out of sight or clipped.
+struct CaptionFit {
+    QString caption;  // without the '&' of its mnemonic
+    bool one_line = false;
+    bool cut = false;  // one line wider than the rectangle
+};
+
+CaptionFit fit_caption(const Control& control, const QRect& r, const QFontMetrics& metrics) {
+    CaptionFit fit;
+    fit.caption = text_of(control.text());
+    fit.caption.remove('&');
+    fit.one_line = r.height() < 2 * metrics.lineSpacing();
+    fit.cut = fit.one_line && metrics.horizontalAdvance(fit.caption) > r.width();
+    return fit;
+}
+
+void set_tooltip(QWidget& widget, const CaptionFit& fit) {
+    const QString tip = fit.cut ? fit.caption : QString();
+    if (widget.toolTip() != tip) widget.setToolTip(tip);
+}
+
 void paint_caption(QPainter& p, const Control& control, const QRect& r, QWidget& widget) {
-    QString caption = text_of(control.text());
-    caption.remove('&');
     const int align = control.has_style(style_centered) ? Qt::AlignHCenter : Qt::AlignLeft;
     const QFontMetrics metrics(p.font());
-    const bool one_line = r.height() < 2 * metrics.lineSpacing();
-    const bool cut = one_line && metrics.horizontalAdvance(caption) > r.width();
-    const QString tip = cut ? caption : QString();
-    if (widget.toolTip() != tip) widget.setToolTip(tip);
-    if (cut) caption = metrics.elidedText(caption, Qt::ElideRight, r.width());
-    p.drawText(r, align | Qt::AlignTop | (one_line ? 0 : Qt::TextWordWrap), caption);
+    CaptionFit fit = fit_caption(control, r, metrics);
+    set_tooltip(widget, fit);
+    if (fit.cut) fit.caption = metrics.elidedText(fit.caption, Qt::ElideRight, r.width());
+    p.drawText(r, align | Qt::AlignTop | (fit.one_line ? 0 : Qt::TextWordWrap), fit.caption);
     if (control.has_style(style_sunken) || control.has_style(style_border)) {
         p.setPen(QColor(128, 128, 128));
         p.drawRect(r.adjusted(0, 0, -1, -1));
@@ -196,6 +212,14 @@ void paint_control(QPainter& p, const Control& control, QWidget& widget) {
     } else {
         paint_caption(p, control, r, widget);
     }
+}
+
+void sync_caption_tooltip(const Control& control, QWidget& widget) {
+    const auto* text = dynamic_cast<const StaticControl*>(&control);
+    if (text == nullptr || dynamic_cast<const StaticFrame*>(&control) != nullptr ||
+        control.kind() == ControlKind::icon)
+        return;
+    set_tooltip(widget, fit_caption(control, widget.rect(), widget.fontMetrics()));
 }
 
 bool press_control(Control& control, QPoint at, QWidget& widget) {

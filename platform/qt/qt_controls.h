@@ -15,6 +15,10 @@ namespace platform::qt {
 // A one-line text that does not fit is cut with "…" and the widget's
 // tooltip holds the whole text.
 void paint_control(QPainter& painter, const Control& control, QWidget& widget);
+// The tooltip of a static text as its paint would set it, for the text and
+// size it has now: a text that changed or a widget that was resized has the
+// right tooltip before it is painted again (or while it is not painted at all).
+void sync_caption_tooltip(const Control& control, QWidget& widget);
 // A left-button press at `at` on the control's widget; true when the control took it.
 bool press_control(Control& control, QPoint at, QWidget& widget);
 // A typed character or Backspace on an edit box; true when the control took it.

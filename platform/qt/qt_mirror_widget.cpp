@@ -81,9 +81,12 @@ void MirrorWidget::sync_native() {
             if (native_ != nullptr) native_->setVisible(isVisible() || !isHidden());
         }
     }
-    if (native_ == nullptr) return;
-    if (const auto* control = dynamic_cast<const Control*>(find_window(window_)))
-        sync_native_control(*control, *native_);
+    const auto* control = dynamic_cast<const Control*>(find_window(window_));
+    if (native_ == nullptr) {
+        if (control != nullptr) sync_caption_tooltip(*control, *this);
+        return;
+    }
+    if (control != nullptr) sync_native_control(*control, *native_);
 }
 
 bool MirrorWidget::eventFilter(QObject* watched, QEvent* event) {
@@ -115,6 +118,8 @@ void MirrorWidget::apply_geometry(int x, int y, int width, int height) {
     applying_geometry_ = true;
     setGeometry(x, y, width, height);
     applying_geometry_ = false;
+    if (const auto* control = dynamic_cast<const Control*>(find_window(window_)))
+        sync_caption_tooltip(*control, *this);
 }
 
 void MirrorWidget::paintEvent(QPaintEvent* event) {

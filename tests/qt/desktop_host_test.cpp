@@ -615,7 +615,8 @@ TEST_F(DesktopHost, HelpWithoutABrowserOpensInTheHostsOwnWindow) {
 
 // A panel text too long for its place is cut with "…" and shown whole in
 // its tooltip (a long model name vanished from "Name:"); a text that fits
-// has no tooltip.
+// has no tooltip. The tree is printed at once after the start, before the
+// panel may have been painted: the tooltip follows the text, not its paint.
 TEST_F(DesktopHost, LongPanelTextsAreCutWithTheirWholeTextInATooltip) {
     const std::string name = "modal_test_of_the_long_bridge_deck_north_span";
     const std::filesystem::path beam = std::filesystem::path(KINOR_SOURCE_DIR) / "examples/beam";
@@ -635,7 +636,7 @@ TEST_F(DesktopHost, LongPanelTextsAreCutWithTheirWholeTextInATooltip) {
         SCOPED_TRACE(c.model);
         const HostRun run =
             run_host("--settings " + settings + " --unattended --print-tree --model " + c.model +
-                     " --quit-after 300");
+                     " --quit-after 0");
         ASSERT_EQ(run.status, 0) << run.output;
         const std::string label = tree_line(run.output, "StaticControl id=1037 ");
         ASSERT_FALSE(label.empty()) << run.output;
