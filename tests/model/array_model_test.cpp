@@ -378,7 +378,9 @@ TEST(ArrayModel, ComplexModesAreHeldAsTheirUniversalFileHoldsThem) {
         from_arrays, -1, true,
         [&](int, const ExportedMode& m) {
             complex_exported.push_back(m.complex ? 1 : 0);
-            if (m.complex) EXPECT_NE(m.iz, nullptr);
+            if (m.complex) {
+                EXPECT_NE(m.iz, nullptr);
+            }
         },
         message));
     EXPECT_EQ(complex_exported, (std::vector<int>{1, 0, 1}));
