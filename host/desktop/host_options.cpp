@@ -25,7 +25,7 @@ const char* usage_text() {
            "                  [--resize WxH] [--save-bitmap FILE.bmp] [--window-screenshot "
            "FILE.png]\n"
            "                  [--screen-grab FILE.png] [--move-to X,Y] [--command ID]...\n"
-           "                  [--open-recent N] [--mode N] [--wait MS]\n"
+           "                  [--bitmap-factor 1|2|4] [--open-recent N] [--mode N] [--wait MS]\n"
            "                  [--version]\n"
            "  --settings FILE    host values from FILE instead of the user's settings\n"
            "  --model FILE       open FILE (.mdp, .unv or .uff) in the first animation window;\n"
@@ -39,6 +39,7 @@ const char* usage_text() {
            "  --resize WxH       resize the main window before quitting (and the screenshot)\n"
            "  --move-to X,Y      then move it to X,Y on the desktop (another screen, say)\n"
            "  --save-bitmap FILE save the view through Save Bitmap before quitting\n"
+           "  --bitmap-factor N  ... through Save Bitmap at N times the window's size (2, 4)\n"
            "  --command ID       run command ID (a menu item) before quitting; repeatable\n"
            "  --open-recent N    then choose entry N of File > Recent Files\n"
            "  --mode N           then show mode N in the active animation window\n"
@@ -131,6 +132,15 @@ bool take_wait(Options& o, const std::string& value, std::string& error) {
     return take_number<&Options::wait_ms, 0>(o, value, error, "--wait");
 }
 
+bool take_bitmap_factor(Options& o, const std::string& value, std::string& error) {
+    if (value == "1" || value == "2" || value == "4") {
+        o.bitmap_factor = value[0] - '0';
+        return true;
+    }
+    error = "--bitmap-factor takes 1, 2 or 4, not '" + value + "'";
+    return false;
+}
+
 bool take_place(Options& o, const std::string& value, std::string& error) {
     if (!parse_place(value, o.move_x, o.move_y)) {
         error = "--move-to takes X,Y in pixels, not '" + value + "'";
@@ -161,6 +171,7 @@ constexpr ValueOption value_options[] = {
     {"--model", &take_path<&Options::model_path>},
     {"--screenshot", &take_path<&Options::screenshot_path>},
     {"--save-bitmap", &take_path<&Options::save_bitmap_path>},
+    {"--bitmap-factor", &take_bitmap_factor},
     {"--window-screenshot", &take_path<&Options::window_screenshot_path>},
     {"--screen-grab", &take_path<&Options::screen_grab_path>},
     {"--command", &take_command},

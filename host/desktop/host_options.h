@@ -21,6 +21,7 @@ struct Options {
     bool move = false;  // the main window moves to (move_x, move_y) on the desktop after that
     int move_x = 0, move_y = 0;
     std::string save_bitmap_path;    // saved through Save Bitmap just before the screenshot
+    int bitmap_factor = 1;           // 2 or 4: through Save Bitmap at 2x or 4x instead
     std::vector<unsigned> commands;  // run in order through the main frame before quitting
     int open_recent = 0;             // > 0: entry N of File > Recent Files chosen after them
     int mode = 0;                    // > 0: the active view shows mode N, as the host asks it

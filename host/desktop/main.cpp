@@ -58,14 +58,17 @@ void move_main_window(kinor_hosts::desktop::DesktopHost& host, int x, int y) {
     }
 }
 
-// Save Bitmap with `path` chosen in its dialog; true once the file is there.
-bool save_bitmap(kinor_hosts::desktop::DesktopHost& host, const std::string& path) {
+// Save Bitmap (at `factor` times the window's size: File > Save Bitmap at
+// 2x or 4x) with `path` chosen in its dialog; true once the file is there.
+bool save_bitmap(kinor_hosts::desktop::DesktopHost& host, const std::string& path, int factor) {
     if (host.main_frame() == nullptr || host.active_frame() == nullptr) {
         std::fprintf(stderr, "kinor-host: no animation window to save as %s\n", path.c_str());
         return false;
     }
     host.backend().queue_file_dialog_answer(path);
-    host.main_frame()->execute_command(kinor::cmd::save_bitmap);
+    host.main_frame()->execute_command(factor == 2   ? kinor::cmd::save_bitmap_2x
+                                       : factor == 4 ? kinor::cmd::save_bitmap_4x
+                                                     : kinor::cmd::save_bitmap);
     // The picture is captured by the view's next paint.
     QElapsedTimer clock;
     clock.start();
@@ -215,7 +218,8 @@ int run(int argc, char** argv) {
             if (options->resize_width > 0)
                 resize_main_window(host, options->resize_width, options->resize_height);
             if (options->move) move_main_window(host, options->move_x, options->move_y);
-            if (!options->save_bitmap_path.empty() && !save_bitmap(host, options->save_bitmap_path))
+            if (!options->save_bitmap_path.empty() &&
+                !save_bitmap(host, options->save_bitmap_path, options->bitmap_factor))
                 status = exit_start_failed;
             host.backend().sync_now();
             if (options->print_tree && host.main_frame() != nullptr) {
