@@ -168,9 +168,9 @@ TEST_F(ViewStatus, F1InTheViewOpensTheAnimationHelpPage) {
     EXPECT_EQ(help.topic, "animation");
 }
 
-// The picture exports and printing show nothing else when they end: the
-// status bar says what was saved, that the user stopped, or that nothing
-// was printed (no printer here).
+// The picture and 3-D exports and printing show nothing else when they
+// end: the status bar says what was saved, that the user stopped, why it
+// failed, or that nothing was printed (no printer here).
 TEST_F(ViewStatus, PictureExportsAndPrintingSayHowTheyEnded) {
     kinor::ANIVIEW* view = open_beam();
     ASSERT_NE(view, nullptr);
@@ -186,7 +186,16 @@ TEST_F(ViewStatus, PictureExportsAndPrintingSayHowTheyEnded) {
         std::string told;
     };
     const std::string picture = (dir / "still.png").string();
+    const std::string scene = (dir / "beam.glb").string();
+    const std::string unwritable = (dir / "missing" / "beam.glb").string();
     const Case cases[] = {
+        {"3-D animation", cmd::export_3d_gltf, scene, 0, "Saved " + scene},
+        {"3-D animation, stopped", cmd::export_3d_gltf, (dir / "stopped.glb").string(), 2,
+         "Export cancelled: nothing was saved"},
+        {"3-D animation, unwritable", cmd::export_3d_gltf, unwritable, 0,
+         "Export failed: " + unwritable},
+        {"every mode in one 3-D file", cmd::export_all_modes_gltf, (dir / "modes").string(), 0,
+         "Saved every mode in " + (dir / "modes" / "modes.glb").string()},
         {"picture", cmd::export_picture_png, picture, 0, "Saved " + picture},
         {"every mode", cmd::export_all_modes_png, (dir / "modes").string(), 0,
          "Saved every mode in " + (dir / "modes").string()},
@@ -207,6 +216,8 @@ TEST_F(ViewStatus, PictureExportsAndPrintingSayHowTheyEnded) {
         EXPECT_EQ(backend->status_last_done(), c.told);
     }
     EXPECT_TRUE(fs::exists(picture));
+    EXPECT_TRUE(fs::exists(scene));
+    EXPECT_FALSE(fs::exists(dir / "stopped.glb"));
 }
 
 }  // namespace
