@@ -201,6 +201,9 @@ class ANIVIEW : public platform::View {
     void tell_stop_animation_first();
     // The status bar's "showing" text, when what is shown changed.
     void tell_status_showing();
+    // After an open: which file opened (or could not; nothing said for the
+    // host's preset, `path` empty), and the "showing" text told anew.
+    void tell_status_opened(const std::string& path, bool opened);
     // The status bar's account of node numbers the paint left out.
     void tell_node_labels_left_out();
     // Each sub-view of the layout, drawn after the frame's first set-up.
