@@ -214,9 +214,9 @@ void ANIVIEW::OnOpenDemoFile() {
         ViewMessageSink sink(*this);
         ViewReloadHooks hooks(*this);
         close_plane_dialog_later();
-        const bool opened = open_chosen_file(model, *chosen, names,
-                                             temperatures ? &*temperatures : nullptr, &sink, hooks,
-                                             text::out_of_memory_demo);
+        const bool opened =
+            open_chosen_file(model, *chosen, names, temperatures ? &*temperatures : nullptr, &sink,
+                             hooks, text::out_of_memory_demo);
         tell_status_opened(*chosen, opened);
         if (opened) {
             list_modes_after_open();
@@ -235,10 +235,10 @@ void ANIVIEW::tell_status_opened(const std::string& path, bool opened) {
     const bool english = english_ui();
     platform::show_status(
         *this, platform::StatusPart::last_done,
-        path.empty() ? std::string()
-                     : panel_format((opened ? text::status_opened : text::status_not_opened)
-                                        .pick(english),
-                                    path.c_str()));
+        path.empty()
+            ? std::string()
+            : panel_format((opened ? text::status_opened : text::status_not_opened).pick(english),
+                           path.c_str()));
 }
 
 void ANIVIEW::list_modes_after_open() {
