@@ -1,16 +1,18 @@
 // kinor-host used for a while, as a separate process watched from outside:
 // several animation windows left alone keep still and let the program sleep
 // (CPU time from /proc), Help survives another X client taking the focus,
-// and the mode table of a model of 200 modes shows the mode asked for.
-// The focus case needs an X server with xdotool and xmessage (and a window
-// manager, openbox, started here when it is installed); the others also run
-// on Qt's offscreen platform.
+// the mode table of a model of 200 modes shows the mode asked for, and the
+// panel's part label too long for its place is cut with "…".
+// The focus and label cases need an X server with xdotool (and xmessage for
+// the focus; a window manager, openbox, is started here when it is
+// installed); the others also run on Qt's offscreen platform.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QImage>
 #include <QTemporaryDir>
 #include <array>
 #include <cstdio>
@@ -298,6 +300,67 @@ TEST_F(DesktopSession, ModeTableOfTwoHundredModesShowsTheModeAskedFor) {
         EXPECT_GE(last, 40) << table;
         EXPECT_GE(last - first, 5) << "the table shows more than five rows: " << table;
         EXPECT_NE(table.find(c.selected), std::string::npos) << table;
+    }
+}
+
+// The panel's label above the mode table with a part chosen ("Display
+// Structure Part: 1", chosen in Display Part's dialog as a user would: its
+// OK pressed with Return) is wider than its place: it is cut with "…", the
+// whole text in its tooltip. The structure alone fits and has no tooltip.
+// The cut text ends in the three dots: the label's last column of ink is
+// ink near the baseline only (a glyph merely clipped would reach higher).
+TEST_F(DesktopSession, LongPartLabelIsCutWithAnEllipsisAndShownWholeInItsTooltip) {
+    if (!on_x_server()) GTEST_SKIP() << "needs an X server to answer the part dialog";
+    ASSERT_TRUE(have_program("xdotool")) << "xdotool is needed on the X server";
+    const WindowManager manager;
+    const std::string frame = std::string(KINOR_SOURCE_DIR) + "/examples/frame/hg8#.mdp";
+    struct Case {
+        const char* commands;
+        const char* label;
+        bool cut;
+    };
+    for (const Case& c : {Case{"", "Display Structure", false},
+                          Case{" --command 32794", "Display Structure Part: 1", true}}) {
+        SCOPED_TRACE(c.label);
+        if (c.cut)
+            std::system(
+                "timeout 30 xdotool search --sync --name 'Choose Part' key --window %1 Return "
+                ">/dev/null 2>&1 &");
+        const std::string shot = dir.filePath("panel.png").toStdString();
+        const Watched run =
+            watch_host("--settings " + settings + " --unattended --model '" + frame + "'" +
+                       c.commands + " --print-tree --screenshot " + shot + " --quit-after 300");
+        ASSERT_EQ(run.status, 0) << run.output;
+        const std::string label = line_with(run.output, "StaticControl id=1000 ");
+        ASSERT_NE(label.find(std::string("\"") + c.label + "\""), std::string::npos) << label;
+        EXPECT_EQ(label.find(std::string("tooltip=\"") + c.label + "\"") != std::string::npos,
+                  c.cut)
+            << label;
+        if (!c.cut) continue;
+        int width = 0, height = 0, left = 0, top = 0;
+        ASSERT_EQ(
+            std::sscanf(label.c_str(), "%*[^0-9]%*d %dx%d+%d+%d", &width, &height, &left, &top), 4)
+            << label;
+        const QImage picture = QImage(QString::fromStdString(shot));
+        ASSERT_FALSE(picture.isNull());
+        ASSERT_LE(left + width, picture.width());
+        // Dark ink inside the label's border.
+        const auto ink = [&](int x, int y) { return qGray(picture.pixel(x, y)) < 100; };
+        int top_ink = top + height, bottom_ink = -1, last_column = -1;
+        for (int y = top + 2; y < top + height - 2; ++y)
+            for (int x = left + 2; x < left + width - 2; ++x)
+                if (ink(x, y)) {
+                    top_ink = std::min(top_ink, y);
+                    bottom_ink = std::max(bottom_ink, y);
+                    last_column = std::max(last_column, x);
+                }
+        ASSERT_GT(bottom_ink, top_ink) << "no text drawn in the label";
+        for (int y = top_ink; y <= bottom_ink; ++y) {
+            if (ink(last_column, y)) {
+                EXPECT_GE(y, bottom_ink - (bottom_ink - top_ink) / 3)
+                    << "the text ends in a glyph clipped, not in \"…\"";
+            }
+        }
     }
 }
 
