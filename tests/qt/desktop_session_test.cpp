@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,6 +25,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/command_output.h"
 
 namespace {
 
@@ -361,6 +364,92 @@ TEST_F(DesktopSession, LongPartLabelIsCutWithAnEllipsisAndShownWholeInItsTooltip
                     << "the text ends in a glyph clipped, not in \"…\"";
             }
         }
+    }
+}
+
+// The centre of the first visible X window whose name holds `name`, on the
+// desktop; false when there is none.
+bool window_centre(const std::string& name, int& x, int& y) {
+    const std::string geometry =
+        kinor_test::command_output("xdotool search --sync --onlyvisible --name '" + name +
+                                   "' getwindowgeometry --shell %1 2>/dev/null");
+    int left = 0, top = 0, width = 0, height = 0;
+    const auto value = [&geometry](const char* key, int& into) {
+        const std::size_t at = geometry.find(std::string("\n") + key + "=");
+        return at != std::string::npos &&
+               std::sscanf(geometry.c_str() + at + std::strlen(key) + 2, "%d", &into) == 1;
+    };
+    if (geometry.rfind("WINDOW=", 0) != 0 || !value("X", left) || !value("Y", top) ||
+        !value("WIDTH", width) || !value("HEIGHT", height))
+        return false;
+    x = left + width / 2;
+    y = top + height / 2;
+    return true;
+}
+
+// Files dragged from another X client (kinor_drag_source, as from a file
+// manager: the X server's drag-and-drop protocol, the pointer moved by
+// xdotool) onto the main window: a model opens as File > Open would, and
+// the source hears that it was taken; any other file is refused.
+TEST_F(DesktopSession, FilesDraggedFromAnotherClientOpenWhenTheyAreModels) {
+    if (!on_x_server()) GTEST_SKIP() << "needs an X server";
+    ASSERT_TRUE(have_program("xdotool")) << "xdotool is needed on the X server";
+    const std::string source_program = std::string(KINOR_BINARY_DIR) + "/bin/kinor_drag_source";
+    ASSERT_TRUE(fs::exists(source_program));
+    const WindowManager manager;
+    const std::string beam = std::string(KINOR_SOURCE_DIR) + "/examples/beam/beam.mdp";
+    const std::string notes = dir.filePath("notes.txt").toStdString();
+    std::ofstream(notes) << "not a model\n";
+    struct Case {
+        std::string file;
+        bool opens;
+    };
+    for (const Case& c : {Case{beam, true}, Case{notes, false}}) {
+        SCOPED_TRACE(c.file);
+        const std::string said = dir.filePath("source.txt").toStdString();
+        std::string source_output;
+        const auto drag = [&] {
+            // The source's own leaks are Qt's and not under test here.
+            std::system(("ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb '" + source_program +
+                         "' '" + c.file + "' >" + said + " 2>&1 & echo $! >" + said + ".pid")
+                            .c_str());
+            int from_x = 0, from_y = 0, to_x = 0, to_y = 0;
+            const bool found = window_centre("kinor-drag-source", from_x, from_y) &&
+                               window_centre("kinor - mode-shape animation", to_x, to_y);
+            if (found) {
+                // Pressed, then moved over in steps as a hand would, and let go.
+                std::string moves = "xdotool mousemove " + std::to_string(from_x) + " " +
+                                    std::to_string(from_y) + " sleep 0.3 mousedown 1 sleep 0.3";
+                for (int step = 1; step <= 20; ++step)
+                    moves += " mousemove " + std::to_string(from_x + (to_x - from_x) * step / 20) +
+                             " " + std::to_string(from_y + (to_y - from_y) * step / 20) +
+                             " sleep 0.05";
+                std::system((moves + " sleep 0.3 mouseup 1").c_str());
+            }
+            // The source says how the drag ended once the target answered.
+            for (int tries = 0; tries < 100; ++tries) {
+                std::ifstream in(said);
+                source_output.assign(std::istreambuf_iterator<char>(in),
+                                     std::istreambuf_iterator<char>());
+                if (source_output.find("drag: ") != std::string::npos) break;
+                usleep(100 * 1000);
+            }
+            std::system(
+                ("kill $(cat " + said + ".pid) 2>/dev/null; rm -f " + said + ".pid").c_str());
+        };
+        const Watched run = watch_host(
+            "--settings " + settings + " --unattended --print-tree --wait 6000 --quit-after 300",
+            drag);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(source_output.find(c.opens ? "drag: copy" : "drag: ignored"), std::string::npos)
+            << source_output;
+        const std::string status = line_with(run.output, "status:");
+        EXPECT_EQ(status.find("[Opened " + c.file + "]") != std::string::npos, c.opens) << status;
+        EXPECT_EQ(
+            tree_after_wait(run.output).find("Animation:" + c.file.substr(0, c.file.size() - 4)) !=
+                std::string::npos,
+            c.opens)
+            << tree_after_wait(run.output);
     }
 }
 
