@@ -161,12 +161,21 @@ bool show_mode(kinor_hosts::desktop::DesktopHost& host, int mode) {
     return true;
 }
 
+// Paints what is waiting now, so that a window tree printed next tells what
+// the screen shows (a text cut to its place gets its tooltip as it is drawn).
+void paint_pending(kinor_hosts::desktop::DesktopHost& host) {
+    host.backend().sync_now();
+    if (host.main_frame() == nullptr) return;
+    if (QMainWindow* window = host.backend().main_window_of(host.main_frame()->id()))
+        window->repaint();
+}
+
 // The program left alone: its own event loop runs (it sleeps while nothing
 // happens), with the window tree before and after for a comparison.
 void wait_without_input(kinor_hosts::desktop::DesktopHost& host,
                         const kinor_hosts::desktop::Options& options) {
     if (options.print_tree && host.main_frame() != nullptr) {
-        host.backend().sync_now();
+        paint_pending(host);
         std::fputs(kinor_hosts::desktop::window_tree(*host.main_frame(), host.backend()).c_str(),
                    stdout);
     }
@@ -223,6 +232,7 @@ int run(int argc, char** argv) {
                 status = exit_start_failed;
             host.backend().sync_now();
             if (options->print_tree && host.main_frame() != nullptr) {
+                paint_pending(host);
                 std::fputs(
                     kinor_hosts::desktop::menu_and_toolbar(*host.main_frame(), host.backend())
                         .c_str(),

@@ -317,6 +317,8 @@ TEST_F(DesktopSession, LongPartLabelIsCutWithAnEllipsisAndShownWholeInItsTooltip
     ASSERT_TRUE(have_program("xdotool")) << "xdotool is needed on the X server";
     const WindowManager manager;
     const std::string frame = std::string(KINOR_SOURCE_DIR) + "/examples/frame/hg8#.mdp";
+    // Without a window manager the focus is set straight away.
+    const std::string activate = manager.running() ? "windowactivate --sync" : "windowfocus --sync";
     struct Case {
         const char* commands;
         const char* label;
@@ -326,9 +328,9 @@ TEST_F(DesktopSession, LongPartLabelIsCutWithAnEllipsisAndShownWholeInItsTooltip
                           Case{" --command 32794", "Display Structure Part: 1", true}}) {
         SCOPED_TRACE(c.label);
         if (c.cut)
-            std::system(
-                "timeout 30 xdotool search --sync --name 'Choose Part' key --window %1 Return "
-                ">/dev/null 2>&1 &");
+            std::system(("timeout 60 xdotool search --sync --onlyvisible --name 'Choose Part' " +
+                         activate + " %1 sleep 0.5 key Return >/dev/null 2>&1 &")
+                            .c_str());
         const std::string shot = dir.filePath("panel.png").toStdString();
         const Watched run =
             watch_host("--settings " + settings + " --unattended --model '" + frame + "'" +
