@@ -109,6 +109,15 @@ TEST_F(ViewCommands, ThePanelFollowsAShapeChosenFromTheStructure) {
         EXPECT_EQ(panel->mode_list->selected_items(), c.selected);
         backend->pump();
     }
+    // The same through the view's keys: from the structure (Display Node
+    // again takes the node numbers away), 1 shows the positive shape of the
+    // current mode at once.
+    ASSERT_TRUE(main.execute_command(cmd::display_node));
+    backend->pump();
+    ASSERT_EQ(panel->mode_label(), "Display Structure");
+    view->send_message(platform::msg::character, '1');
+    EXPECT_EQ(panel->mode_label(), "");
+    EXPECT_EQ(panel->mode_list->selected_items(), std::vector<int>{1});
 }
 
 TEST_F(ViewCommands, SpeedOnlyInAnimationAndRecoverGraphSizeSetsFive) {

@@ -155,6 +155,12 @@ class ANIVIEW : public platform::View {
     void refresh_panel();
     // After a model opened: its modes read for the mode table and the keys.
     void list_modes_after_open();
+    // What the panel shows of the view (its label, the table's selection):
+    // view mode, layout, current mode, part. A command or key that changed
+    // it refreshes the panel at once.
+    using PanelShown = std::array<int, 4>;
+    PanelShown panel_shown() const;
+    void refresh_panel_if_changed(const PanelShown& before);
     // Copies the panel's angles into the rotation and, in animation, applies
     // the panel's continuous turn.
     void take_panel_orientation();
