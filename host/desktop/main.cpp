@@ -24,6 +24,7 @@
 #include "host/shared/process_memory.h"
 #include "interface/command_ids.h"
 #include "interface/host_application.h"
+#include "platform/splitter.h"
 #include "platform/view.h"
 
 namespace {
@@ -161,6 +162,19 @@ bool show_mode(kinor_hosts::desktop::DesktopHost& host, int mode) {
     return true;
 }
 
+// The commands of the command line are for the animation view, as a menu
+// pick is with the view active: the window system may have given the focus
+// to the panel (its mode table) by then, where the view's commands do nothing.
+void make_animation_view_active(kinor_hosts::desktop::DesktopHost& host) {
+    platform::MdiChildFrame* frame = host.active_frame();
+    platform::Window* splitter =
+        frame != nullptr ? frame->find_child(platform::first_pane_id) : nullptr;
+    if (splitter == nullptr || !splitter->is_kind_of(&platform::StaticSplitter::class_info)) return;
+    platform::Window* pane = static_cast<platform::StaticSplitter*>(splitter)->pane(0, 1);
+    if (platform::View* view = pane != nullptr ? pane->as_view() : nullptr)
+        frame->set_active_view(view, true);
+}
+
 // Paints what is waiting now, so that a window tree printed next tells what
 // the screen shows (a text cut to its place gets its tooltip as it is drawn).
 void paint_pending(kinor_hosts::desktop::DesktopHost& host) {
@@ -216,6 +230,7 @@ int run(int argc, char** argv) {
     int status = exit_ok;
     if (options->quit_after_ms >= 0) {
         QTimer::singleShot(options->quit_after_ms, &app, [&] {
+            if (!options->commands.empty()) make_animation_view_active(host);
             for (const unsigned command : options->commands) {
                 if (host.main_frame() != nullptr) host.main_frame()->execute_command(command);
                 settle(200);

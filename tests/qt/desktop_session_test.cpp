@@ -327,9 +327,16 @@ TEST_F(DesktopSession, LongPartLabelIsCutWithAnEllipsisAndShownWholeInItsTooltip
     for (const Case& c : {Case{"", "Display Structure", false},
                           Case{" --command 32794", "Display Structure Part: 1", true}}) {
         SCOPED_TRACE(c.label);
+        // As a user would: OK pressed with Return once the dialog is up
+        // (again while it stays up, for a key that came before its focus).
         if (c.cut)
-            std::system(("timeout 60 xdotool search --sync --onlyvisible --name 'Choose Part' " +
-                         activate + " %1 sleep 0.5 key Return >/dev/null 2>&1 &")
+            std::system(("sh -c 'for i in $(seq 1 300); do "
+                         "w=$(xdotool search --onlyvisible --name \"Choose Part\" | head -1); "
+                         "if [ -n \"$w\" ]; then xdotool " +
+                         activate +
+                         " $w sleep 0.3 key Return; sleep 0.7; "
+                         "elif [ -n \"$seen\" ]; then exit 0; fi; "
+                         "[ -n \"$w\" ] && seen=1; sleep 0.2; done' >/dev/null 2>&1 &")
                             .c_str());
         const std::string shot = dir.filePath("panel.png").toStdString();
         const Watched run =
