@@ -462,4 +462,68 @@ TEST_F(DesktopSession, FilesDraggedFromAnotherClientOpenWhenTheyAreModels) {
     }
 }
 
+// Verify > Position Tolerance... typed into as a user would, on the X
+// server: a text that is no distance is refused with a message and the
+// dialog stays for another try; a larger distance then compares the two
+// sets again, and the nodes off the line are matched too.
+TEST_F(DesktopSession, PositionToleranceTypedInItsDialogComparesAgain) {
+    if (!on_x_server()) GTEST_SKIP() << "needs an X server";
+    ASSERT_TRUE(have_program("xdotool")) << "xdotool is needed on the X server";
+    // A: five nodes on a line, as native files (no labels: the second set
+    // is matched by position). B: the same five, the last two 0.3 off the
+    // line, and a sixth node.
+    const fs::path folder = dir.path().toStdString();
+    std::ofstream(folder / "a.mdp") << "1 5\n10\n0.01\n0 0 1\n0 0 1\n0 0 1\n0 0 1\n0 0 1\n";
+    std::ofstream(folder / "a.xyz") << "1\n1 5 5\n0\n0 0 0\n1 0 0\n0 1 0\n0 0 1\n";
+    std::ofstream(folder / "a1.lin") << "-1\n2\n3\n4\n5\n";
+    std::ofstream(folder / "a1.xyz") << "0 0 0\n1 0 0\n2 0 0\n3 0 0\n4 0 0\n";
+    std::string b = "    -1\n    15\n";
+    const double b_nodes[6][3] = {{0, 0, 0},   {1, 0, 0},   {2, 0, 0},
+                                  {3, 0, 0.3}, {4, 0, 0.3}, {2, 1, 0}};
+    char row[128];
+    for (int i = 0; i < 6; ++i) {
+        std::snprintf(row, sizeof row, "%10d%10d%10d%10d%13.5E%13.5E%13.5E\n", i + 1, 0, 0, 1,
+                      b_nodes[i][0], b_nodes[i][1], b_nodes[i][2]);
+        b += row;
+    }
+    b += "    -1\n    -1\n    55\nmode\nNONE\nNONE\nNONE\nNONE\n"
+         "         1         2         2         8         2         3\n"
+         "         2         4         1         1\n"
+         "  1.05000E+01  1.00000E+00  1.00000E-02  0.00000E+00\n";
+    for (int i = 0; i < 6; ++i) {
+        std::snprintf(row, sizeof row, "%10d\n%13.5E%13.5E%13.5E\n", i + 1, 0.0, 0.0, 1.0);
+        b += row;
+    }
+    b += "    -1\n";
+    std::ofstream(folder / "b.unv") << b;
+
+    const WindowManager manager;
+    const std::string activate = manager.running() ? "windowactivate --sync" : "windowfocus";
+    const std::string find = "timeout 30 xdotool search --sync --name 'Position Tolerance' " +
+                             activate + "; sleep 0.3; ";
+    const auto type = [](const std::string& text) {
+        return "xdotool key --clearmodifiers ctrl+a; xdotool type --delay 20 '" + text +
+               "'; xdotool key Return; sleep 0.5; ";
+    };
+    // The user, in the background while the host runs; a dialog still open
+    // at the end is cancelled, so the host quits whatever happened.
+    std::system(("(" + find + type("abc") + find + type("0.5") +
+                 "sleep 3; timeout 5 xdotool search --name 'Position Tolerance' key Escape) "
+                 ">/dev/null 2>&1 &")
+                    .c_str());
+    const Watched run = watch_host(
+        "--settings " + settings + " --unattended --model " + (folder / "a.mdp").string() +
+        " --compare " + (folder / "b.unv").string() + " --command 34125 --quit-after 300");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::size_t opened =
+        run.output.find("Nodes matched by position: 3; left out: 2 of a.mdp, 3 of b.unv.");
+    const std::size_t refused = run.output.find(
+        "message: Position Tolerance: 'abc' is not a distance of 0 or more.", opened);
+    const std::size_t again =
+        run.output.find("Nodes matched by position: 5; left out: 0 of a.mdp, 1 of b.unv.", refused);
+    EXPECT_NE(opened, std::string::npos) << run.output;
+    EXPECT_NE(refused, std::string::npos) << run.output;
+    EXPECT_NE(again, std::string::npos) << run.output;
+}
+
 }  // namespace

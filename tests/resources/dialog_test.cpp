@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "interface/command_ids.h"
+#include "resources/text_compare.h"
 #include "resources/text_dialogs.h"
 #include "resources/text_panel.h"
 #include "views/resources/dialogs.h"
@@ -83,6 +84,12 @@ const ExpectedDialog kDialogs[] = {
       {17010, ControlKind::spin},
       {1023, ControlKind::push_button},
       {17007, ControlKind::push_button},
+      {1, ControlKind::default_push_button},
+      {2, ControlKind::push_button}}},
+    {res::compare_tolerance_dialog,
+     {{17111, ControlKind::static_text},
+      {17112, ControlKind::edit},
+      {17113, ControlKind::static_text},
       {1, ControlKind::default_push_button},
       {2, ControlKind::push_button}}},
 };
@@ -201,6 +208,10 @@ TEST(DialogTexts, ChineseHalvesMatchTheTemplates) {
         {res::plane_dialog, 17007, text::plane_delete_button},
         {res::plane_dialog, 1, text::plane_ok},
         {res::plane_dialog, 2, text::plane_cancel},
+        {res::compare_tolerance_dialog, caption, text::tolerance_caption},
+        {res::compare_tolerance_dialog, 17111, text::tolerance_label},
+        {res::compare_tolerance_dialog, 1, text::tolerance_ok},
+        {res::compare_tolerance_dialog, 2, text::tolerance_cancel},
     };
     for (const auto& r : replacements) {
         const DialogTemplate& dlg = dialog(r.dialog);

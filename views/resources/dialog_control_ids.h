@@ -36,4 +36,11 @@ inline constexpr int set_button = 1023;
 inline constexpr int delete_button = 17007;
 }  // namespace plane
 
+// The position tolerance of a comparison (template 17110).
+namespace compare_tolerance {
+inline constexpr int label = 17111;
+inline constexpr int edit = 17112;
+inline constexpr int in_use = 17113;
+}  // namespace compare_tolerance
+
 }  // namespace kinor::dialog_control
