@@ -26,7 +26,7 @@ const char* usage_text() {
            "FILE.png]\n"
            "                  [--screen-grab FILE.png] [--move-to X,Y] [--command ID]...\n"
            "                  [--bitmap-factor 1|2|4] [--open-recent N] [--mode N] [--wait MS]\n"
-           "                  [--version]\n"
+           "                  [--accept-dialogs] [--version]\n"
            "  --settings FILE    host values from FILE instead of the user's settings\n"
            "  --model FILE       open FILE (.mdp, .unv or .uff) in the first animation window;\n"
            "                     a file name alone does the same\n"
@@ -34,6 +34,7 @@ const char* usage_text() {
            "With...)\n"
            "  --quit-after MS    close the windows and quit after MS milliseconds\n"
            "  --unattended       answer message boxes (printed), cancel every other dialog\n"
+           "  --accept-dialogs   answer each of the module's dialogs with Enter once it is up\n"
            "  --screenshot FILE  save a picture of the animation window before quitting\n"
            "  --window-screenshot FILE  the same of the whole main window\n"
            "  --screen-grab FILE the animation window's place read back from the screen\n"
@@ -195,7 +196,7 @@ struct FlagOption {
 constexpr FlagOption flag_options[] = {
     {"--help", &Options::show_help},        {"-h", &Options::show_help},
     {"--version", &Options::show_version},  {"--unattended", &Options::unattended},
-    {"--print-tree", &Options::print_tree},
+    {"--print-tree", &Options::print_tree}, {"--accept-dialogs", &Options::accept_dialogs},
 };
 
 template <class Option, std::size_t n>

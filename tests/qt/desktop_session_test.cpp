@@ -3,7 +3,7 @@
 // (CPU time from /proc), Help survives another X client taking the focus,
 // the mode table of a model of 200 modes shows the mode asked for, and the
 // panel's part label too long for its place is cut with "…".
-// The focus and label cases need an X server with xdotool (and xmessage for
+// The focus and drag cases need an X server with xdotool (and xmessage for
 // the focus; a window manager, openbox, is started here when it is
 // installed); the others also run on Qt's offscreen platform.
 #include <fcntl.h>
@@ -307,18 +307,13 @@ TEST_F(DesktopSession, ModeTableOfTwoHundredModesShowsTheModeAskedFor) {
 }
 
 // The panel's label above the mode table with a part chosen ("Display
-// Structure Part: 1", chosen in Display Part's dialog as a user would: its
-// OK pressed with Return) is wider than its place: it is cut with "…", the
-// whole text in its tooltip. The structure alone fits and has no tooltip.
-// The cut text ends in the three dots: the label's last column of ink is
-// ink near the baseline only (a glyph merely clipped would reach higher).
+// Structure Part: 1", chosen in Display Part's dialog, its OK pressed with
+// Enter) is wider than its place: it is cut with "…", the whole text in its
+// tooltip. The structure alone fits and has no tooltip. The cut text ends
+// in the three dots: the label's last column of ink is ink near the
+// baseline only (a glyph merely clipped would reach higher).
 TEST_F(DesktopSession, LongPartLabelIsCutWithAnEllipsisAndShownWholeInItsTooltip) {
-    if (!on_x_server()) GTEST_SKIP() << "needs an X server to answer the part dialog";
-    ASSERT_TRUE(have_program("xdotool")) << "xdotool is needed on the X server";
-    const WindowManager manager;
     const std::string frame = std::string(KINOR_SOURCE_DIR) + "/examples/frame/hg8#.mdp";
-    // Without a window manager the focus is set straight away.
-    const std::string activate = manager.running() ? "windowactivate --sync" : "windowfocus --sync";
     struct Case {
         const char* commands;
         const char* label;
@@ -327,21 +322,10 @@ TEST_F(DesktopSession, LongPartLabelIsCutWithAnEllipsisAndShownWholeInItsTooltip
     for (const Case& c : {Case{"", "Display Structure", false},
                           Case{" --command 32794", "Display Structure Part: 1", true}}) {
         SCOPED_TRACE(c.label);
-        // As a user would: OK pressed with Return once the dialog is up
-        // (again while it stays up, for a key that came before its focus).
-        if (c.cut)
-            std::system(("sh -c 'for i in $(seq 1 300); do "
-                         "w=$(xdotool search --onlyvisible --name \"Choose Part\" | head -1); "
-                         "if [ -n \"$w\" ]; then xdotool " +
-                         activate +
-                         " $w sleep 0.3 key Return; sleep 0.7; "
-                         "elif [ -n \"$seen\" ]; then exit 0; fi; "
-                         "[ -n \"$w\" ] && seen=1; sleep 0.2; done' >/dev/null 2>&1 &")
-                            .c_str());
         const std::string shot = dir.filePath("panel.png").toStdString();
-        const Watched run =
-            watch_host("--settings " + settings + " --unattended --model '" + frame + "'" +
-                       c.commands + " --print-tree --screenshot " + shot + " --quit-after 300");
+        const Watched run = watch_host(
+            "--settings " + settings + " --unattended --accept-dialogs --model '" + frame + "'" +
+            c.commands + " --print-tree --screenshot " + shot + " --quit-after 300");
         ASSERT_EQ(run.status, 0) << run.output;
         const std::string label = line_with(run.output, "StaticControl id=1000 ");
         ASSERT_NE(label.find(std::string("\"") + c.label + "\""), std::string::npos) << label;
