@@ -161,10 +161,14 @@ struct ArrayModelRequest {
     std::vector<float> coordinates;  // x y z per node in its part's system, part after part
     std::vector<int> extra_lines;    // between parts, node numbers from 1
     std::vector<Plane> planes;
-    // The real modes: frequency (Hz) and damping ratio each, and the shapes,
-    // mode after mode, x y z per node in its part's directions.
+    // The modes: frequency (Hz) and damping ratio each, and the shapes,
+    // mode after mode, x y z per node in its part's directions. Complex
+    // modes (complex[q] 1) have their imaginary parts in imag_shapes, laid
+    // out as shapes; both are empty when every mode is real.
     std::vector<double> frequency, damping;
     std::vector<float> shapes;
+    std::vector<float> imag_shapes;
+    std::vector<unsigned char> complex;
     std::string message;
 };
 

@@ -522,13 +522,16 @@ std::vector<T> flat_vector(const Dense<T>& values) {
 // its system, node count, frame (origin then the 3x3 rotation, row-major)
 // and line entries; every node's local coordinates; the lines between
 // parts; the planes as (colour, corners); the modes' parameters and
-// shapes (modes, nodes, 3). Node numbers are from 1.
+// shapes (modes, nodes, 3), with the imaginary parts beside them and a flag
+// per mode when some mode is complex (both empty otherwise). Node numbers
+// are from 1.
 std::unique_ptr<Arrays> make_arrays(
     const std::string& name, const Dense<std::int64_t>& systems, const Dense<std::int64_t>& counts,
     const Dense<float>& frames, const std::vector<Dense<std::int64_t>>& part_lines,
     const Dense<float>& coordinates, const Dense<std::int64_t>& extra_lines,
     const std::vector<std::pair<std::uint32_t, Dense<std::int64_t>>>& planes,
-    const Dense<double>& frequency, const Dense<double>& damping, const Dense<float>& shapes) {
+    const Dense<double>& frequency, const Dense<double>& damping, const Dense<float>& shapes,
+    const Dense<float>& imag_shapes, const Dense<std::uint8_t>& complex) {
     const auto parts = static_cast<std::size_t>(systems.size());
     if (static_cast<std::size_t>(counts.size()) != parts || part_lines.size() != parts ||
         static_cast<std::size_t>(frames.size()) != parts * 12)
@@ -554,6 +557,8 @@ std::unique_ptr<Arrays> make_arrays(
     r.frequency = flat_vector(frequency);
     r.damping = flat_vector(damping);
     r.shapes = flat_vector(shapes);
+    r.imag_shapes = flat_vector(imag_shapes);
+    r.complex = flat_vector(complex);
     return arrays;
 }
 
@@ -591,7 +596,7 @@ PYBIND11_MODULE(_kinor, m) {
         .def(py::init(&make_arrays), py::arg("name"), py::arg("systems"), py::arg("counts"),
              py::arg("frames"), py::arg("part_lines"), py::arg("coordinates"),
              py::arg("extra_lines"), py::arg("planes"), py::arg("frequency"), py::arg("damping"),
-             py::arg("shapes"));
+             py::arg("shapes"), py::arg("imag_shapes"), py::arg("complex"));
     m.def(
         "close_window",
         []() {
