@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QScreen>
+#include <QThreadPool>
 #include <QTimer>
 #include <cstdio>
 #include <exception>
@@ -270,6 +271,11 @@ int run(int argc, char** argv) {
         });
     }
     const int loop_status = app.exec();
+    // Qt's raster engine draws large fills and images on Qt's global pool.
+    // Its threads are joined here, while the application still exists: a
+    // pool thread still ending when the process exits leaves its thread data
+    // behind, which the leak check of the sanitized build then reports.
+    QThreadPool::globalInstance()->waitForDone();
     return status != exit_ok ? status : loop_status;
 }
 
