@@ -231,6 +231,16 @@ class DrawnWithScales {
     ModuleScales kept_;
 };
 
+// B's lines in the overlay's colour over A's drawing: where they lie on A's
+// (B is A, or a copy of it) they pass the depth test at A's depth.
+void draw_overlay_lines(const AnimationModel& b) {
+    glPushAttrib(GL_DEPTH_BUFFER_BIT | GL_CURRENT_BIT);
+    glDepthFunc(GL_LEQUAL);
+    glColor3f(overlay_line_color[0], overlay_line_color[1], overlay_line_color[2]);
+    draw_line_table(b, b.frame_x.get(), b.frame_y.get(), b.frame_z.get());
+    glPopAttrib();
+}
+
 // Loads mode c.mode_b of B into its own mesh for the pair the view shows:
 // in the side-by-side view fitted to its half as A is to its own, in the
 // overlaid view in A's axes at A's scale. False (B is then drawn on A's
@@ -244,6 +254,16 @@ bool load_own_mesh(ViewComparison& c, const AnimationModel& view) {
     if (!has_node_arrays(b) || b.node_count != c.b.nodes || b.node_count > b.allocated_node_count)
         return false;
     follow_view(view, b);
+    // B's nodes back where its geometry put them before they are fitted:
+    // the reader's mode load has already fitted them once, and every paint
+    // of B leaves its rest frame in them.
+    const std::size_t n = static_cast<std::size_t>(b.node_count);
+    if (c.b.x.size() < n || c.b.y.size() < n || c.b.z.size() < n) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        b.node_x[i] = static_cast<float>(c.b.x[i]);
+        b.node_y[i] = static_cast<float>(c.b.y[i]);
+        b.node_z[i] = static_cast<float>(c.b.z[i]);
+    }
     const ModuleScales view_scales = module_state().scales;
     ModuleScales own;
     {
@@ -558,8 +578,7 @@ bool ANIVIEW::draw_second_mesh(int t, SwingFactor phase, const SceneText& text) 
     deform_into(b, 0.0, 0, b.node_x.get(), b.node_y.get(), b.node_z.get());
     deform_into_frame(b, phase, 0);
     if (model.layout == layout_overlaid) {
-        glColor3f(overlay_line_color[0], overlay_line_color[1], overlay_line_color[2]);
-        draw_line_table(b, b.frame_x.get(), b.frame_y.get(), b.frame_z.get());
+        draw_overlay_lines(b);
         return true;
     }
     if (display_style_traits(b.display_style).draws_planes)
@@ -570,8 +589,7 @@ bool ANIVIEW::draw_second_mesh(int t, SwingFactor phase, const SceneText& text) 
 
 bool ANIVIEW::draw_overlaid_mode(int t) {
     if (model.layout != layout_overlaid || t != 1) return false;
-    glColor3f(overlay_line_color[0], overlay_line_color[1], overlay_line_color[2]);
-    draw_line_table(model, model.frame_x.get(), model.frame_y.get(), model.frame_z.get());
+    draw_overlay_lines(model);
     return true;
 }
 
