@@ -435,6 +435,85 @@ TEST_F(CompareRender, OverlaidCopyOnItsOwnMeshLiesOnTheFirstSet) {
     EXPECT_GT(b_lines, 100);
 }
 
+// Ctrl+click in a pair view picks a node of the set whose half was
+// clicked, B's own mesh included, marks it there and says which set. Seen
+// along z with shapes along z, the nodes stay where the picture shows them.
+TEST_F(CompareRender, PickInAPairViewNamesTheSet) {
+    const std::vector<UffNode> a_nodes = strip(1, 0.0);
+    std::vector<UffNode> b_nodes = strip(1, 0.0);
+    for (const UffNode& n : strip(6, 1.0)) b_nodes.push_back(n);
+    std::ofstream(dir / "a.unv") << uff_text(a_nodes, {{1, 2, 3, 4, 5}}, {z_mode(a_nodes, 10.0)});
+    std::ofstream(dir / "b.unv") << uff_text(b_nodes, {{1, 2, 3, 4, 5, 0, 6, 7, 8, 9, 10}},
+                                             {z_mode(b_nodes, 10.5)});
+    const std::string pair = "--angles 0,0,0 " + quoted("a.unv") + " 'compare " + quoted("b.unv") +
+                             "' 'compare-modes 1 1'";
+    RunResult r = run(pair + " 'save-png " + quoted("pair.png") + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Picture p = read_png(dir / "pair.png");
+    ASSERT_GT(p.width, 100);
+    const auto drawn = [](const std::array<std::uint8_t, 3>& c) {
+        return c[0] > 100 || c[1] > 100 || c[2] > 100;
+    };
+    const long half = p.width / 2, top = p.height / 10, bottom = p.height - p.height / 10;
+    const std::vector<long> left = line_rows(p, 5, half - 5, top, bottom, drawn);
+    const std::vector<long> right = line_rows(p, half + 5, p.width - 5, top, bottom, drawn);
+    ASSERT_EQ(left.size(), 1u);
+    ASSERT_EQ(right.size(), 2u);
+    // A strip's first and last lit columns on its row: its end nodes.
+    const auto ends = [&](long row, long x0, long x1) {
+        long first = -1, last = -1;
+        for (long x = x0; x <= x1; ++x)
+            if (drawn(p.at(x, row))) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        return std::array<long, 2>{first, last};
+    };
+    const auto a_ends = ends(left[0], 5, half - 5);
+    const auto b_upper = ends(right[0], half + 5, p.width - 5);
+    const auto b_lower = ends(right[1], half + 5, p.width - 5);
+    struct Case {
+        const char* name;
+        std::string options;
+        long x, y;
+        const char* told;
+        bool marked_in_b;
+    };
+    const std::vector<Case> cases = {
+        {"A's first node", "", a_ends[0], left[0], "pick: Set A (a.unv): Node 1, part 1:", false},
+        {"a node only B has", "", b_upper[0], right[0],
+         "pick: Set B (b.unv): Node 6, part 1:", true},
+        {"B's middle node", "", (b_upper[0] + b_upper[1]) / 2, right[0],
+         "pick: Set B (b.unv): Node 8, part 1: x 2, y 1, z 0; mode 1:", true},
+        {"B's node where A has one", "", b_lower[1], right[1], "pick: Set B (b.unv): Node 5,",
+         true},
+        {"nothing near", "", half + half / 2, (right[0] + right[1]) / 2,
+         "pick: No node within 8 pixels", false},
+        {"in Chinese", "--lang zh ", (b_upper[0] + b_upper[1]) / 2, right[0],
+         "pick: 模态组 B（b.unv）：节点 8, 部件 1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        r = run(c.options + pair + " paint 'pick " + std::to_string(c.x) + " " +
+                std::to_string(c.y) + "' 'save-png " + quoted("picked.png") + "'");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(c.told), std::string::npos) << r.out;
+        // The red mark at the node in B's half, or none there.
+        const Picture picked = read_png(dir / "picked.png");
+        ASSERT_EQ(picked.width, p.width);
+        long red = 0;
+        for (long y = top; y < bottom; ++y)
+            for (long x = half + 2; x < p.width - 2; ++x)
+                red += picked.at(x, y) == std::array<std::uint8_t, 3>{255, 0, 0} ? 1 : 0;
+        if (c.marked_in_b) {
+            EXPECT_GT(red, 10);
+            EXPECT_EQ(picked.at(c.x, c.y), (std::array<std::uint8_t, 3>{255, 0, 0}));
+        } else {
+            EXPECT_EQ(red, 0);
+        }
+    }
+}
+
 // The nodes coloured by CoMAC come with a legend of their colours at the
 // left edge, its texts in the user's language, switched off with the
 // colour map's legend; the nodes keep their places with either legend.

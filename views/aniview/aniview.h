@@ -323,6 +323,13 @@ class ANIVIEW : public platform::View {
     bool draw_overlaid_mode(int t);  // true for sub-view 1 of the overlaid layout, drawn
     // Sub-view 1 of the pair drawn from B's own mesh; true when it was.
     bool draw_second_mesh(int t, SwingFactor phase, const SceneText& text);
+    // A pick in a pair view: sub-view t draws B on its own mesh; the node
+    // of that mesh nearest to the pixel; the pick's message naming the set
+    // (slot -1: node of B's mesh, which is then marked).
+    bool pair_shown() const;
+    bool sub_view_draws_second_mesh(int t) const;
+    std::optional<PickedNode> pick_second_mesh_node(int x, int y);
+    std::string compared_pick_report(int slot, int node);
     bool paint_comparison_picture(platform::GlSurface& surface);
     void draw_comac_nodes();
     void draw_comac_legend();  // its colour bar at the left edge, the texts in both languages
