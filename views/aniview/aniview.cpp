@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <numbers>
 #include <string>
 
 #include "interface/command_ids.h"
