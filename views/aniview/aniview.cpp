@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <exception>
 #include <new>
-#include <numbers>
 #include <string>
 
 #include "interface/command_ids.h"
