@@ -136,6 +136,15 @@ struct ModelExport {
     std::string message;
 };
 
+// view_swing_message: l = address of a double, a swing angle in thousandths
+// of a degree (-180000 to 180000). With the animation running, the view
+// puts its swing at the frame of the coming whole swing whose
+// painted_swing_angle is nearest (the first of equals in the order the
+// swing reaches them, as painting the swing frame by frame finds it) and
+// repaints; the swing goes on from there. Returns 1, or 0 when the view is
+// not animating.
+inline constexpr unsigned view_swing_message = platform::msg::user + 0x342;
+
 // view_arrays_message: l = address of an ArrayModelRequest. The view opens
 // the model the numbers describe as Open Animation File opens the same
 // numbers written as native files (`name` standing for the chosen file's
@@ -161,10 +170,14 @@ struct ArrayModelRequest {
     std::vector<float> coordinates;  // x y z per node in its part's system, part after part
     std::vector<int> extra_lines;    // between parts, node numbers from 1
     std::vector<Plane> planes;
-    // The real modes: frequency (Hz) and damping ratio each, and the shapes,
-    // mode after mode, x y z per node in its part's directions.
+    // The modes: frequency (Hz) and damping ratio each, and the shapes,
+    // mode after mode, x y z per node in its part's directions. Complex
+    // modes (complex[q] 1) have their imaginary parts in imag_shapes, laid
+    // out as shapes; both are empty when every mode is real.
     std::vector<double> frequency, damping;
     std::vector<float> shapes;
+    std::vector<float> imag_shapes;
+    std::vector<unsigned char> complex;
     std::string message;
 };
 

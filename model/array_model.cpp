@@ -174,6 +174,27 @@ bool take_parts(AnimationModel& model, const ArrayGeometry& g, const ReaderConte
     return true;
 }
 
+// Which modes are complex, and their phase figures, as measured when the
+// numbers came in (a universal file's are marked so at opening).
+void mark_array_modes(AnimationModel& model, const ArrayModes& modes) {
+    const int count = std::min(modes.mode_count(), max_modes);
+    for (int q = 0; q < count; ++q) {
+        const auto k = static_cast<std::size_t>(q);
+        model.mode_complex[k] = modes.is_complex(q) ? 1 : 0;
+        if (k < modes.collinearity.size())
+            set_mode_phase_quality(model, q + 1,
+                                   PhaseQuality{modes.collinearity[k], modes.deviation_degrees[k]});
+    }
+}
+
+// Mode q's x, y and z components (or its imaginary parts) into to[0..2].
+void split_components(const std::vector<float>& from, int q, std::size_t n,
+                      std::array<float*, 3> to) {
+    const float* at = from.data() + static_cast<std::size_t>(q) * n * 3;
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t d = 0; d < 3; ++d) to[d][i] = at[3 * i + d];
+}
+
 }  // namespace
 
 const BilingualText* array_model_refusal(const ArrayGeometry& geometry, const ArrayModes* modes) {
@@ -187,7 +208,15 @@ const BilingualText* array_model_refusal(const ArrayGeometry& geometry, const Ar
         modes->shapes.size() !=
             static_cast<std::size_t>(count) * static_cast<std::size_t>(nodes) * 3)
         return &text::array_shapes;
+    if (!modes->complex.empty() && modes->complex.size() != static_cast<std::size_t>(count))
+        return &text::array_shapes;
+    if (!modes->imag.empty() && modes->imag.size() != modes->shapes.size())
+        return &text::array_shapes;
+    if (modes->imag.empty() && std::any_of(modes->complex.begin(), modes->complex.end(),
+                                           [](unsigned char c) { return c != 0; }))
+        return &text::array_shapes;
     if (!all_finite(modes->shapes.data(), modes->shapes.size()) ||
+        !all_finite(modes->imag.data(), modes->imag.size()) ||
         !std::all_of(modes->frequency.begin(), modes->frequency.end(),
                      [](double v) { return std::isfinite(v); }) ||
         !std::all_of(modes->damping.begin(), modes->damping.end(),
@@ -227,8 +256,30 @@ int load_array_geometry(AnimationModel& model, const ArrayGeometry& geometry,
         model.view_mode = view_nothing;
         return 0;
     }
+    if (modes && !modes->complex.empty()) {
+        clear_complex_shapes(model);
+        mark_array_modes(model, *modes);
+    }
     model.array_modes = std::move(modes);
     return 1;
+}
+
+void measure_array_modes(ArrayModes& modes) {
+    const int count = modes.mode_count();
+    modes.collinearity.assign(static_cast<std::size_t>(count), 1.0);
+    modes.deviation_degrees.assign(static_cast<std::size_t>(count), 0.0);
+    const auto n = static_cast<std::size_t>(modes.node_count);
+    std::vector<float> re(3 * n), im(3 * n);
+    for (int q = 0; q < count; ++q) {
+        if (!modes.is_complex(q)) continue;
+        split_components(modes.shapes, q, n, {re.data(), re.data() + n, re.data() + 2 * n});
+        split_components(modes.imag, q, n, {im.data(), im.data() + n, im.data() + 2 * n});
+        const PhaseQuality quality =
+            phase_quality(re.data(), re.data() + n, re.data() + 2 * n, im.data(), im.data() + n,
+                          im.data() + 2 * n, static_cast<int>(n));
+        modes.collinearity[static_cast<std::size_t>(q)] = quality.collinearity;
+        modes.deviation_degrees[static_cast<std::size_t>(q)] = quality.deviation_degrees;
+    }
 }
 
 void load_array_slots(AnimationModel& model) {
@@ -249,16 +300,20 @@ void load_array_slots(AnimationModel& model) {
             modes->damping[static_cast<std::size_t>(k)];
     }
     model.mode_file_notice.clear();
+    mark_array_modes(model, *modes);
     const auto n = static_cast<std::size_t>(model.node_count);
-    for (int s = 0; s < std::min(count, shape_slot_count); ++s) {
+    const int slots = std::min(count, shape_slot_count);
+    for (int s = 0; s < slots; ++s) {
         const int q = (model.current_mode - 1 + s) % count;  // 0-based
         const ShapeTarget target = slot_target(model, s);
-        const float* from = modes->shapes.data() + static_cast<std::size_t>(q) * n * 3;
-        for (std::size_t i = 0; i < n; ++i) {
-            target.x[i] = from[3 * i];
-            target.y[i] = from[3 * i + 1];
-            target.z[i] = from[3 * i + 2];
-        }
+        split_components(modes->shapes, q, n, {target.x, target.y, target.z});
+        // Without memory for the imaginary parts the slot stays real.
+        if (!modes->is_complex(q) || begin_complex_slot(model, s) != 1) continue;
+        const std::size_t at = static_cast<std::size_t>(s) * n;
+        split_components(modes->imag, q, n,
+                         {model.shape_imag_x.get() + at, model.shape_imag_y.get() + at,
+                          model.shape_imag_z.get() + at});
+        set_mode_phase_quality(model, q + 1, phase_quality_of_slot(model, s));
     }
     repeat_shape_slots(model, count);
     finish_shape_slots(model);

@@ -37,13 +37,29 @@ struct ArrayPlane {
 
 // The modes: mode q's displacement of node i in direction d (the part's
 // local directions, as the mode file gives them) at (q * node_count + i) * 3 + d.
+// A complex mode (complex[q] 1) has its imaginary parts at the same places
+// of imag; complex and imag are empty when every mode is real. The phase
+// figures of the complex modes are measured once (measure_array_modes), so
+// the mode list marks them before they are loaded, as a universal file's.
 struct ArrayModes {
     int node_count = 0;
     std::vector<double> frequency;  // Hz
     std::vector<double> damping;    // as the mode file's second row
     std::vector<float> shapes;
+    std::vector<float> imag;
+    std::vector<unsigned char> complex;
+    std::vector<double> collinearity,
+        deviation_degrees;  // per mode, as measure_array_modes left them
     int mode_count() const { return static_cast<int>(frequency.size()); }
+    bool is_complex(int q) const {
+        return static_cast<std::size_t>(q) < complex.size() &&
+               complex[static_cast<std::size_t>(q)] != 0;
+    }
 };
+
+// The phase figures of every mode (1 and 0 for a real one). Call once the
+// shapes are in, and only on modes array_model_refusal accepts.
+void measure_array_modes(ArrayModes& modes);
 
 struct ArrayGeometry {
     std::vector<ArrayPart> parts;
@@ -68,7 +84,8 @@ int load_array_geometry(AnimationModel& model, const ArrayGeometry& geometry,
                         const BilingualText& memory_message);
 
 // The mode load of a model with array modes: the current mode and the three
-// after it into the four slots, then finished as the mode-file load
+// after it into the four slots (complex ones with their imaginary parts, as
+// the universal-file load fills them), then finished as the mode-file load
 // finishes them. A model without modes shows its node numbers.
 void load_array_slots(AnimationModel& model);
 

@@ -129,20 +129,31 @@ void array_modes(const AnimationModel& model,
                  const std::function<void(int, const ExportedMode&)>& visit) {
     const ArrayModes& modes = *model.array_modes;
     const auto n = static_cast<std::size_t>(modes.node_count);
-    std::vector<float> x(n), y(n), z(n);
-    for (int q = 0; q < modes.mode_count(); ++q) {
-        const float* from = modes.shapes.data() + static_cast<std::size_t>(q) * n * 3;
+    std::vector<float> x(n), y(n), z(n), ix(n), iy(n), iz(n);
+    const auto split = [n](const std::vector<float>& values, int q, float* to_x, float* to_y,
+                           float* to_z) {
+        const float* from = values.data() + static_cast<std::size_t>(q) * n * 3;
         for (std::size_t i = 0; i < n; ++i) {
-            x[i] = from[3 * i];
-            y[i] = from[3 * i + 1];
-            z[i] = from[3 * i + 2];
+            to_x[i] = from[3 * i];
+            to_y[i] = from[3 * i + 1];
+            to_z[i] = from[3 * i + 2];
         }
+    };
+    for (int q = 0; q < modes.mode_count(); ++q) {
+        split(modes.shapes, q, x.data(), y.data(), z.data());
         ExportedMode mode;
         mode.frequency = modes.frequency[static_cast<std::size_t>(q)];
         mode.damping = modes.damping[static_cast<std::size_t>(q)];
         mode.x = x.data();
         mode.y = y.data();
         mode.z = z.data();
+        if (modes.is_complex(q)) {
+            split(modes.imag, q, ix.data(), iy.data(), iz.data());
+            mode.complex = true;
+            mode.ix = ix.data();
+            mode.iy = iy.data();
+            mode.iz = iz.data();
+        }
         visit(q, mode);
     }
 }

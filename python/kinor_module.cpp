@@ -180,9 +180,7 @@ std::optional<std::string> capture(render::RenderHost& host, const render::Actio
     if (action.name == capture_at_action) {
         const double degrees =
             action.words.empty() ? 0.0 : std::strtod(action.words[0].c_str(), nullptr);
-        // The next call starts the swing again: the rest of this one is not needed.
-        return render::picture_at_angle(host, degrees, picture.bgr, picture.width, picture.height,
-                                        true);
+        return render::picture_at_angle(host, degrees, picture.bgr, picture.width, picture.height);
     }
     platform::View* view = host.animation_view();
     if (view == nullptr) return std::string("there is no animation view");
@@ -522,13 +520,16 @@ std::vector<T> flat_vector(const Dense<T>& values) {
 // its system, node count, frame (origin then the 3x3 rotation, row-major)
 // and line entries; every node's local coordinates; the lines between
 // parts; the planes as (colour, corners); the modes' parameters and
-// shapes (modes, nodes, 3). Node numbers are from 1.
+// shapes (modes, nodes, 3), with the imaginary parts beside them and a flag
+// per mode when some mode is complex (both empty otherwise). Node numbers
+// are from 1.
 std::unique_ptr<Arrays> make_arrays(
     const std::string& name, const Dense<std::int64_t>& systems, const Dense<std::int64_t>& counts,
     const Dense<float>& frames, const std::vector<Dense<std::int64_t>>& part_lines,
     const Dense<float>& coordinates, const Dense<std::int64_t>& extra_lines,
     const std::vector<std::pair<std::uint32_t, Dense<std::int64_t>>>& planes,
-    const Dense<double>& frequency, const Dense<double>& damping, const Dense<float>& shapes) {
+    const Dense<double>& frequency, const Dense<double>& damping, const Dense<float>& shapes,
+    const Dense<float>& imag_shapes, const Dense<std::uint8_t>& complex) {
     const auto parts = static_cast<std::size_t>(systems.size());
     if (static_cast<std::size_t>(counts.size()) != parts || part_lines.size() != parts ||
         static_cast<std::size_t>(frames.size()) != parts * 12)
@@ -554,6 +555,8 @@ std::unique_ptr<Arrays> make_arrays(
     r.frequency = flat_vector(frequency);
     r.damping = flat_vector(damping);
     r.shapes = flat_vector(shapes);
+    r.imag_shapes = flat_vector(imag_shapes);
+    r.complex = flat_vector(complex);
     return arrays;
 }
 
@@ -591,7 +594,7 @@ PYBIND11_MODULE(_kinor, m) {
         .def(py::init(&make_arrays), py::arg("name"), py::arg("systems"), py::arg("counts"),
              py::arg("frames"), py::arg("part_lines"), py::arg("coordinates"),
              py::arg("extra_lines"), py::arg("planes"), py::arg("frequency"), py::arg("damping"),
-             py::arg("shapes"));
+             py::arg("shapes"), py::arg("imag_shapes"), py::arg("complex"));
     m.def(
         "close_window",
         []() {

@@ -10,9 +10,10 @@ one kinor-render makes of the same model with the same options.
     picture = m.render(mode=1, view="positive")   # (h, w, 3) uint8
     m.save_png("mode1.png"); m.mp4("mode1.mp4"); m.export_modes("out", "mp4")
 
-A model from arrays is written as kinor's native files (or, when a mode is
-complex, as a universal file) into a folder private to this process and
-opened from there, as Open Animation File would open them.
+A model from arrays is handed to the module in memory and opened as Open
+Animation File opens the same numbers written as files (native files, or a
+universal file when a mode is complex or there is none); the files are
+written into a folder private to this process only when asked for.
 """
 
 from __future__ import annotations
@@ -295,7 +296,7 @@ class Model:
     systems {part number: kinor.System}: parts in a cylindrical or
             spherical (or moved and turned Cartesian) system; their rows of
             nodes and of the shapes are in that system, as kinor's native
-            files hold them. Needs real modes.
+            files hold them (complex shapes too).
 
     Errors in the arrays raise ValueError naming the argument.
     """
@@ -368,27 +369,17 @@ class Model:
         self._arrays = None
         self._path: Optional[str] = None
         try:
-            # Native mode files are real and hold at least one mode: a model
-            # with complex modes or none is written as a universal file.
+            # Handed to the module in memory; written as files only when
+            # asked for (path, kinor_render_args): native files for real
+            # modes, a universal file when a mode is complex or there is
+            # none (native mode files are real and hold at least one mode).
+            self._layout = _NativeLayout(
+                coordinates, polylines, plane_list, part_of, part_numbers, mode_list, part_systems
+            )
+            self._arrays = _module_arrays(os.path.join(self._folder, "model"), self._layout)
+            self._universal = None
             if not mode_list or any(mode.is_complex for mode in mode_list):
-                if systems:
-                    raise ValueError("systems need real modes (a model with complex modes or none is one Cartesian part)")
-                if part_numbers.size > 1:
-                    warnings.warn(
-                        "a model with complex modes or none is one part: the parts are drawn as one",
-                        KinorWarning,
-                        stacklevel=2,
-                    )
-                self._path = _write_universal(
-                    self._folder, coordinates, polylines, plane_list, labels, mode_list
-                )
-            else:
-                # Handed to the module in memory; written as native files
-                # only when asked for (path, kinor_render_args).
-                self._layout = _NativeLayout(
-                    coordinates, polylines, plane_list, part_of, part_numbers, mode_list, part_systems
-                )
-                self._arrays = _module_arrays(os.path.join(self._folder, "model"), self._layout)
+                self._universal = (coordinates, polylines, plane_list, labels, mode_list)
         except BaseException:
             shutil.rmtree(self._folder, ignore_errors=True)
             raise
@@ -464,7 +455,24 @@ class Model:
         native files written into a private folder on first use (the module
         itself takes the arrays in memory)."""
         if self._path is None:
-            self._path = _write_native(os.path.join(self._folder, "model"), self._layout)
+            if self._universal is None:
+                self._path = _write_native(os.path.join(self._folder, "model"), self._layout)
+            else:
+                if any(
+                    system.kind != "cartesian" or np.any(system.origin) or not np.array_equal(system.axes, np.eye(3))
+                    for system in self._layout.systems
+                ):
+                    raise KinorError(
+                        "a model with complex modes or none is written as a universal file of global "
+                        "coordinates; one with systems has no such file (it still renders)"
+                    )
+                if self._layout.parts > 1:
+                    warnings.warn(
+                        "a universal file is one part: its file draws the parts as one",
+                        KinorWarning,
+                        stacklevel=2,
+                    )
+                self._path = _write_universal(self._folder, *self._universal)
         return self._path
 
     @property
@@ -835,7 +843,13 @@ def _module_arrays(name: str, layout: _NativeLayout):
     for p, system in enumerate(layout.systems):
         frames[p, :3] = system.origin
         frames[p, 3:] = system.axes.T.ravel()  # row r, column c of the rotation
-    shapes = np.stack(layout.shapes).astype(np.float32) if layout.shapes else np.zeros((0, 0, 3), np.float32)
+    shapes = np.stack(layout.shapes) if layout.shapes else np.zeros((0, 0, 3), np.float32)
+    complex_modes = np.array([np.iscomplexobj(shape) for shape in layout.shapes], dtype=np.uint8)
+    if np.any(complex_modes):
+        imag_shapes = np.ascontiguousarray(shapes.imag, dtype=np.float32)
+    else:
+        imag_shapes, complex_modes = np.zeros(0, np.float32), np.zeros(0, np.uint8)
+    shapes = np.ascontiguousarray(shapes.real, dtype=np.float32)
     return _kinor.Arrays(
         name,
         np.array([_SYSTEMS[system.kind] for system in layout.systems], dtype=np.int64),
@@ -848,6 +862,8 @@ def _module_arrays(name: str, layout: _NativeLayout):
         layout.frequency,
         layout.damping,
         shapes,
+        imag_shapes,
+        complex_modes,
     )
 
 

@@ -12,6 +12,7 @@
 #include "model/mode_shape_loader.h"
 #include "model/model_export.h"
 #include "model/model_open.h"
+#include "model/uff/uff_writer.h"
 #include "tests/model/model_test_support.h"
 
 namespace kinor {
@@ -273,6 +274,26 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"ShapeNaN",
                 [](Numbers& n) { n.modes.shapes[7] = std::numeric_limits<float>::quiet_NaN(); }},
         Refusal{"ModesOfOtherNodes", [](Numbers& n) { n.modes.node_count = 11; }},
+        Refusal{"ImaginaryShort",
+                [](Numbers& n) {
+                    n.modes.imag.assign(n.modes.shapes.size() - 1, 0.5f);
+                    n.modes.complex = {1, 0, 0};
+                }},
+        Refusal{"ImaginaryNaN",
+                [](Numbers& n) {
+                    n.modes.imag.assign(n.modes.shapes.size(), 0.5f);
+                    n.modes.imag[40] = std::numeric_limits<float>::quiet_NaN();
+                    n.modes.complex = {0, 1, 0};
+                }},
+        Refusal{"ComplexWithoutImaginary",
+                [](Numbers& n) {
+                    n.modes.complex = {0, 0, 1};
+                }},
+        Refusal{"ComplexFlagsOfOtherModes",
+                [](Numbers& n) {
+                    n.modes.imag.assign(n.modes.shapes.size(), 0.5f);
+                    n.modes.complex = {1, 1};
+                }},
         Refusal{"TooManyModes",
                 [](Numbers& n) {
                     n.modes.frequency.assign(max_modes + 1, 1.0);
@@ -282,6 +303,88 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<Refusal>& param_info) {
         return std::string(param_info.param.name);
     });
+
+// One global Cartesian part whose modes 1 and 3 (of 3) are complex: the
+// slots, the complex marks and the phase figures are those of the same
+// model written as a universal file and opened, before and after the load.
+TEST(ArrayModel, ComplexModesAreHeldAsTheirUniversalFileHoldsThem) {
+    ArrayGeometry geometry;
+    ArrayPart part;
+    part.node_count = 6;
+    part.lines = {-1, 2, 3, -4, 5, 6};
+    geometry.parts.push_back(part);
+    for (int i = 0; i < 6; ++i)
+        geometry.coordinates.insert(geometry.coordinates.end(),
+                                    {0.5f * static_cast<float>(i % 3), i < 3 ? 0.0f : 0.75f, 0.0f});
+    geometry.planes = {{0x000000FFu, {1, 2, 5, 4}}};
+    ArrayModes modes;
+    modes.node_count = 6;
+    modes.frequency = {4.5, 9.25, 13.125};
+    modes.damping = {0.01, 0.02, 0.03};
+    modes.complex = {1, 0, 1};
+    for (int q = 0; q < 3; ++q)
+        for (int k = 0; k < 18; ++k) {
+            const auto t = static_cast<float>(k + 1) * 0.41f * static_cast<float>(q + 1);
+            modes.shapes.push_back(std::sin(t));
+            modes.imag.push_back(q == 1 ? 0.0f : 0.8f * std::cos(1.7f * t));
+        }
+    ASSERT_EQ(array_model_refusal(geometry, &modes), nullptr);
+    measure_array_modes(modes);
+    EXPECT_LT(modes.collinearity[0], 0.99);
+    EXPECT_EQ(modes.collinearity[1], 1.0);
+
+    HostNames host;
+    host.english_ui = true;
+    QuietView view;
+    RecordingSink sink;
+    AnimationModel from_arrays, from_file;
+    test::reset_module_scales();
+    ASSERT_TRUE(open_array_model(from_arrays, "/nowhere/m.unv", geometry,
+                                 std::make_shared<ArrayModes>(modes), host, nullptr, &sink, view,
+                                 text::out_of_memory));
+    ScratchFolder folder;
+    const std::string path = folder.path() + "/m.unv";
+    std::string message;
+    ASSERT_EQ(uff::write_uff(from_arrays, path, -1, true, message), 1) << message;
+    test::reset_module_scales();
+    ASSERT_TRUE(open_chosen_file(from_file, path, host, nullptr, &sink, view, text::out_of_memory));
+    // Marked from the opening on, before any mode is loaded.
+    EXPECT_EQ(from_arrays.mode_complex, from_file.mode_complex);
+    EXPECT_EQ(from_arrays.mode_complex[0], 1);
+    EXPECT_EQ(from_arrays.mode_complex[1], 0);
+    for (int current : {1, 2, 3}) {
+        for (AnimationModel* m : {&from_file, &from_arrays}) show(*m, current, sink);
+        EXPECT_TRUE(sink.texts.empty()) << sink.texts.front();
+        const AnimationModel& a = from_file;
+        const AnimationModel& b = from_arrays;
+        EXPECT_EQ(a.slot_complex, b.slot_complex) << "mode " << current;
+        EXPECT_EQ(a.mode_complex, b.mode_complex);
+        for (int q = 0; q < 3; ++q) {
+            EXPECT_NEAR(a.mode_phase_collinearity[q], b.mode_phase_collinearity[q], 1e-6);
+            EXPECT_NEAR(a.mode_phase_deviation[q], b.mode_phase_deviation[q], 1e-4);
+            EXPECT_NEAR(a.mode_frequency[q], b.mode_frequency[q], 1e-5);
+        }
+        for (const auto member :
+             {&AnimationModel::shape_x, &AnimationModel::shape_y, &AnimationModel::shape_z,
+              &AnimationModel::shape_imag_x, &AnimationModel::shape_imag_y,
+              &AnimationModel::shape_imag_z, &AnimationModel::shape_sign})
+            for (int k = 0; k < 4 * 6; ++k)
+                EXPECT_NEAR((a.*member)[k], (b.*member)[k], 1e-5f) << "mode " << current;
+        EXPECT_NEAR(a.slot_max_amplitude, b.slot_max_amplitude, 1e-5f);
+    }
+    // The exports see both parts of the complex modes.
+    std::vector<int> complex_exported;
+    ASSERT_TRUE(for_each_mode(
+        from_arrays, -1, true,
+        [&](int, const ExportedMode& m) {
+            complex_exported.push_back(m.complex ? 1 : 0);
+            if (m.complex) {
+                EXPECT_NE(m.iz, nullptr);
+            }
+        },
+        message));
+    EXPECT_EQ(complex_exported, (std::vector<int>{1, 0, 1}));
+}
 
 TEST(ArrayModel, AFileOpenedAfterwardsDropsTheArrayModes) {
     const Numbers numbers(2);

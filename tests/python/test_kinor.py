@@ -11,7 +11,7 @@ import numpy as np
 import pytest
 
 import kinor
-from conftest import read_png, run_kinor_render
+from conftest import read_bmp, read_png, run_kinor_render
 
 # Pictures: (render options, kinor-render's action for the same picture).
 PICTURES = [
@@ -116,12 +116,114 @@ def test_complex_modes_travel():
     assert not np.array_equal(at[90], still[90])
 
 
-def test_complex_model_renders_as_kinor_render_draws_its_file(tmp_path):
+# A complex model in memory against its universal file drawn by
+# kinor-render: (render options, kinor-render's action).
+COMPLEX_PICTURES = [
+    pytest.param(dict(mode=1, phase=0), "frame-at 0", id="phase-0"),
+    pytest.param(dict(mode=1, phase=90), "frame-at 90", id="phase-90"),
+    pytest.param(dict(mode=2, phase=-135.0), "frame-at -135.0", id="mode2-phase-minus-135"),
+    pytest.param(dict(mode=1, view="positive", style=4), "save", id="positive-style4"),
+    pytest.param(dict(mode=2, view="animation"), "save-png", id="animation"),
+]
+
+
+def _complex_plate():
+    """Two modes, the first complex, on a plate with two planes in colours
+    a universal file holds exactly."""
     nodes, pairs, bend, twist = _plate_arrays()
-    model = kinor.Model(nodes, lines=pairs, modes=[kinor.Mode(20.0, 0.02, _z_shape(bend) + 1j * _z_shape(twist))])
-    picture = model.render(1, phase=90)
-    run_kinor_render(model.kinor_render_args(1, phase=90), ["frame-at 90 %s" % (tmp_path / "r.png")])
+    planes = [([0, 1, 8, 7], (255, 0, 0)), ([9, 10, 17, 16, 15], "#00ff00")]
+    modes = [
+        kinor.Mode(20.0, 0.02, _z_shape(bend) + 1j * _z_shape(twist)),
+        kinor.Mode(31.5, 0.01, _z_shape(twist)),
+    ]
+    return kinor.Model(nodes, lines=pairs, planes=planes, modes=modes)
+
+
+@pytest.fixture(scope="module")
+def complex_plate():
+    return _complex_plate()
+
+
+@pytest.mark.parametrize("options,action", COMPLEX_PICTURES)
+def test_complex_model_from_memory_draws_as_kinor_render_draws_its_file(complex_plate, tmp_path, options, action):
+    picture = complex_plate.render(size=(400, 300), **options)
+    # Drawn from memory: nothing is written until the file is asked for.
+    assert complex_plate._path is None or os.path.isfile(complex_plate._path)
+    run_kinor_render(complex_plate.kinor_render_args(size=(400, 300), **options), ["%s %s" % (action, tmp_path / "r.png")])
+    assert complex_plate.path.endswith(".unv")
     assert np.array_equal(picture, read_png(str(tmp_path / "r.png")))
+
+
+def _swing_angles(frame, rising, count):
+    """The swing angles (degrees) of `count` frames from frame (rising or
+    not) on, as the swing clock steps at 15 frames a half swing: up to 30,
+    down to 0, each end once; rising frame f stands at 6 f - 180 degrees,
+    falling at 180 - 6 f."""
+    angles = []
+    for _ in range(count):
+        angles.append(6 * frame - 180 if rising else 180 - 6 * frame)
+        if rising:
+            frame, rising = (frame + 1, True) if frame < 30 else (29, False)
+        else:
+            frame, rising = (frame - 1, False) if frame > 0 else (1, True)
+    return angles
+
+
+# Angles the swing reaches (a frame stands there) and angles between two
+# frames, nearer one of them.
+PHASE_ANGLES = [0, 90, -90, 42, 174, 180, -6, 44.5, -137, 400]
+
+
+def test_a_phase_picture_is_the_frame_of_the_swing_nearest_its_angle(complex_plate, tmp_path):
+    size = (320, 240)
+    args = complex_plate.kinor_render_args(1, phase=0, size=size)
+    # Every frame of one whole swing, painted tick by tick (after the
+    # window's delayed first repaint, which repeats a frame).
+    run_kinor_render(args, ["wait 400", "frames %s" % tmp_path])
+    frames = [read_bmp(tmp_path / ("frame%04d.bmp" % k)) for k in range(1, 61)]
+    at = {angle: complex_plate.render(1, phase=angle, size=size) for angle in PHASE_ANGLES}
+    # Where the swing stood: the one frame at -90 degrees is rising frame 15.
+    start = [j for j, frame in enumerate(frames) if np.array_equal(frame, at[-90])]
+    assert len(start) == 1
+    ahead = _swing_angles(15, True, 60)
+    angles = [ahead[(j - start[0]) % 60] for j in range(60)]
+    for angle in PHASE_ANGLES:
+        wanted = (angle + 180) % 360 - 180
+        distance = [min(abs(a - wanted), 360 - abs(a - wanted)) for a in angles]
+        nearest = int(np.argmin(distance))
+        assert distance.count(distance[nearest]) == 1
+        assert np.array_equal(at[angle], frames[nearest]), "phase %s" % angle
+    # kinor-render's frame-at goes to the same frame.
+    for angle in (42, 44.5):
+        run_kinor_render(args, ["frame-at %s %s" % (angle, tmp_path / "at.png")])
+        assert np.array_equal(read_png(str(tmp_path / "at.png")), at[angle])
+
+
+def test_complex_model_is_held_in_memory_with_its_phase_figures():
+    model = _complex_plate()
+    info = model.info()
+    assert model._path is None and os.listdir(model._folder) == []
+    first, second = info["modes"]
+    assert first["complex"] and first["mpc"] < 0.5 and not second["complex"]
+    assert second["mpc"] == pytest.approx(1.0)
+    # The figures are the universal file's, as kinor.open reads them back.
+    opened = kinor.open(model.path).info()["modes"]
+    assert [m["mpc"] for m in opened] == pytest.approx([m["mpc"] for m in info["modes"]], abs=1e-3)
+    assert [m["complex"] for m in opened] == [True, False]
+    # A quarter turn apart the travelling mode shows another picture.
+    assert not np.array_equal(model.render(1, phase=0, size=(320, 240)), model.render(1, phase=90, size=(320, 240)))
+
+
+def test_a_model_without_modes_is_drawn_from_memory_as_its_file(tmp_path):
+    nodes, pairs, _, _ = _plate_arrays()
+    model = kinor.Model(nodes, lines=pairs, planes=[([0, 1, 8, 7], (0, 0, 255))])
+    pictures = {view: model.render(view=view, size=(320, 240)) for view in ("structure", "nodes")}
+    assert model._path is None and os.listdir(model._folder) == []
+    assert not np.array_equal(pictures["structure"], pictures["nodes"])
+    for view, picture in pictures.items():
+        args = model.kinor_render_args(view=view, size=(320, 240))
+        run_kinor_render(args, ["save %s" % (tmp_path / "r.png")])
+        assert np.array_equal(picture, read_png(str(tmp_path / "r.png")))
 
 
 def test_six_columns_drop_the_rotations():
@@ -527,19 +629,51 @@ def test_cylindrical_and_spherical_parts_draw_as_their_native_files(tmp_path, op
 
 
 @pytest.mark.parametrize(
-    "systems,complex_mode,message",
+    "systems,message",
     [
-        ({4: kinor.System("cylindrical")}, False, "no node is in part 4"),
-        ({1: "cylindrical"}, False, "must be a kinor.System"),
-        ([kinor.System()], False, "systems must map part numbers"),
-        ({1: kinor.System("cylindrical")}, True, "systems need real modes"),
+        ({4: kinor.System("cylindrical")}, "no node is in part 4"),
+        ({1: "cylindrical"}, "must be a kinor.System"),
+        ([kinor.System()], "systems must map part numbers"),
     ],
 )
-def test_bad_systems_raise(systems, complex_mode, message):
+def test_bad_systems_raise(systems, message):
     nodes, pairs, bend, _ = _plate_arrays()
-    shape = _z_shape(bend) * (1j if complex_mode else 1)
     with pytest.raises(ValueError, match=message):
-        kinor.Model(nodes, lines=pairs, modes=[kinor.Mode(5.0, 0.01, shape + (0.5 if complex_mode else 0))], systems=systems)
+        kinor.Model(nodes, lines=pairs, modes=[kinor.Mode(5.0, 0.01, _z_shape(bend))], systems=systems)
+
+
+@pytest.mark.parametrize("quarter", [-90, 90], ids=["minus-90", "plus-90"])
+def test_complex_modes_in_round_parts_move_in_each_part_s_directions(quarter):
+    # An imaginary shape i*R a quarter turn on (e^{-i 90} i R = R, and at +90
+    # the same with -i R) is where the real shape R is at phase 0: both parts
+    # of a complex shape go through the parts' systems as a real one does
+    # (whose pictures match the native files above).
+    nodes, parts, systems, pairs, shapes = _round_parts()
+    shape = shapes[1]
+    size = (400, 300)
+    real = kinor.Model(nodes, lines=pairs, parts=parts, systems=systems, modes=[kinor.Mode(9.25, 0.02, shape)])
+    turned = 1j if quarter == -90 else -1j
+    imaginary = kinor.Model(nodes, lines=pairs, parts=parts, systems=systems, modes=[kinor.Mode(9.25, 0.02, turned * shape)])
+    at_rest_real = real.render(1, phase=0, size=size)
+    assert np.array_equal(imaginary.render(1, phase=quarter, size=size), at_rest_real)
+    assert not np.array_equal(imaginary.render(1, phase=0, size=size), at_rest_real)
+    # The systems matter for the imaginary part too.
+    flat = kinor.Model(nodes, lines=pairs, parts=parts, modes=[kinor.Mode(9.25, 0.02, turned * shape)])
+    assert not np.array_equal(flat.render(1, phase=quarter, size=size), at_rest_real)
+    # A travelling shape in round parts differs a quarter turn on.
+    travelling = kinor.Model(
+        nodes, lines=pairs, parts=parts, systems=systems, modes=[kinor.Mode(9.25, 0.02, shapes[0] + 1j * shape)]
+    )
+    assert travelling.info()["modes"][0]["complex"]
+    assert not np.array_equal(travelling.render(1, phase=0, size=size), travelling.render(1, phase=90, size=size))
+
+
+def test_complex_modes_in_round_parts_have_no_universal_file():
+    nodes, parts, systems, pairs, shapes = _round_parts()
+    model = kinor.Model(nodes, lines=pairs, parts=parts, systems=systems, modes=[kinor.Mode(9.25, 0.02, 1j * shapes[1])])
+    with pytest.raises(kinor.KinorError, match="systems has no such file"):
+        model.kinor_render_args(1, phase=0)
+    assert os.listdir(model._folder) == []
 
 
 @pytest.mark.parametrize(

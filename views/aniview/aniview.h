@@ -174,6 +174,8 @@ class ANIVIEW : public platform::View {
     std::intptr_t OnHostFrameReport(std::uintptr_t w, std::intptr_t l);
     // One of the view's values the host asks for (view_value_message).
     std::intptr_t OnHostValue(std::uintptr_t w, std::intptr_t l);
+    // The swing put at the frame nearest an angle (view_swing_message).
+    std::intptr_t OnHostSwing(std::uintptr_t w, std::intptr_t l);
     // The model written to other files for the host (view_export_message;
     // aniview_model_export.cpp).
     std::intptr_t OnHostExport(std::uintptr_t w, std::intptr_t l);

@@ -258,7 +258,10 @@ std::intptr_t ANIVIEW::OnHostArrays(std::uintptr_t /*w*/, std::intptr_t l) {
         modes->frequency = request->frequency;
         modes->damping = request->damping;
         modes->shapes = request->shapes;
+        modes->imag = request->imag_shapes;
+        modes->complex = request->complex;
         const ArrayGeometry geometry = array_geometry(*request);
+        if (array_model_refusal(geometry, modes.get()) == nullptr) measure_array_modes(*modes);
         KeptMessages kept;
         ViewReloadHooks hooks(*this);
         close_plane_dialog_later();
