@@ -1,6 +1,8 @@
 #include "engine/complex_motion.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/deform_nodes.h"
@@ -66,6 +68,31 @@ SwingFactor swing_factor(AnimationModel& model, const SwingClock& clock) {
         default:
             return {phase, std::sin(swing_angle(model, clock))};
     }
+}
+
+long painted_angle_thousandths(SwingFactor z) {
+    return std::lround(std::atan2(z.s, z.c) * 180000.0 / pi);
+}
+
+void swing_to_nearest_angle(AnimationModel& model, SwingClock& clock, double wanted) {
+    const int steps = 4 * std::max(model.frames_per_half_swing, 1);
+    SwingClock walk = clock;
+    int best_frame = model.swing_frame;
+    int best_rising = clock.swing_rising;
+    double best_distance = std::numeric_limits<double>::infinity();
+    for (int k = 0; k < steps; ++k) {
+        swing_step(model, walk);
+        const auto angle =
+            static_cast<double>(painted_angle_thousandths(swing_factor(model, walk)));
+        double distance = std::fabs(angle - wanted);
+        distance = std::min(distance, 360000.0 - distance);
+        if (distance >= best_distance) continue;
+        best_distance = distance;
+        best_frame = model.swing_frame;
+        best_rising = walk.swing_rising;
+    }
+    model.swing_frame = best_frame;
+    clock.swing_rising = best_rising;
 }
 
 bool complex_slot_at(const AnimationModel& model, int slot_offset) {

@@ -46,6 +46,18 @@ void deform_nodes_at(AnimationModel& model, const ModuleScales& scales, double z
 void deform_nodes_at(AnimationModel& model, double zoom_exponent, double amplitude_exponent,
                      SwingFactor z, int slot_offset, float* out_x, float* out_y, float* out_z);
 
+// The swing angle of factor z in thousandths of a degree, rounded (-180000
+// to 180000; 0 at rest): the painted_swing_angle a host reads.
+long painted_angle_thousandths(SwingFactor z);
+
+// Puts the swing at the frame of the coming swing whose angle is nearest
+// `wanted` (thousandths of a degree, -180000 to 180000; distances taken
+// round the circle): the 4F frames after the current one are weighed in
+// the order the clock steps through them, each by its painted angle, and
+// the first of equals is kept, so the frame is the one a paint-by-paint
+// scan of one whole swing picks. model.swing_frame and clock then hold it.
+void swing_to_nearest_angle(AnimationModel& model, SwingClock& clock, double wanted);
+
 // True when the slot at slot_offset (slot * node_count) holds a complex shape.
 bool complex_slot_at(const AnimationModel& model, int slot_offset);
 

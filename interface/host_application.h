@@ -136,6 +136,15 @@ struct ModelExport {
     std::string message;
 };
 
+// view_swing_message: l = address of a double, a swing angle in thousandths
+// of a degree (-180000 to 180000). With the animation running, the view
+// puts its swing at the frame of the coming whole swing whose
+// painted_swing_angle is nearest (the first of equals in the order the
+// swing reaches them, as painting the swing frame by frame finds it) and
+// repaints; the swing goes on from there. Returns 1, or 0 when the view is
+// not animating.
+inline constexpr unsigned view_swing_message = platform::msg::user + 0x342;
+
 // view_arrays_message: l = address of an ArrayModelRequest. The view opens
 // the model the numbers describe as Open Animation File opens the same
 // numbers written as native files (`name` standing for the chosen file's

@@ -34,6 +34,8 @@ inline constexpr BilingualText compare_sizes_differ{
     "{} 的尺寸是 {} 的 {} 倍（按节点包围盒对角线）：请确认两个文件的单位相同。"};
 inline constexpr BilingualText compare_nothing_open{
     "Open a second set of modes first (Compare With...).", "请先打开第二组模态（比较对象...）。"};
+// A pick in a pair view: the set (A or B, its file) before the node.
+inline constexpr BilingualText compare_pick_in_set{"Set {} ({}): ", "模态组 {}（{}）："};
 inline constexpr BilingualText compare_bad_pair{
     "There is no mode {} in A or no mode {} in B (A has {}, B has {}).",
     "A 中没有第 {} 阶或 B 中没有第 {} 阶模态（A 有 {} 阶，B 有 {} 阶）。"};

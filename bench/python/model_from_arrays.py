@@ -14,6 +14,10 @@ one small model has warmed the process up (the module loaded, EGL started):
            full-swing picture, as export_modes writes it) and
            render(mode, view="positive")
   export   export_modes(dir, "png"): every mode in one window
+  complex  a model whose modes are complex: kinor.Model(arrays).info() (in
+           memory), beside writing its universal file (path) and
+           kinor.open of that file, the way such a model took before
+  phase    render(1, phase=45) and render(1, phase=-90) of the complex model
 Each figure is wall time with the process's processor time (all threads)
 beside it: on a loaded machine the latter says more.
 Whole-process figures of the same steps: see the commands printed at the end.
@@ -50,6 +54,11 @@ def plate(nodes, modes):
         for k in range(1, modes + 1)
     ]
     return xyz, pairs, shapes
+
+
+def side_shift(xyz):
+    """A row of the plate: the shift that moves each node's shape one row on."""
+    return int(round(xyz.shape[0] ** 0.5))
 
 
 def timed(step):
@@ -95,6 +104,20 @@ def main():
                 timed_both(lambda: [model.render(m, view="positive") for m in range(1, modes + 1)])
             )
             loops["export"].append(timed_both(lambda: model.export_modes(os.path.join(keep, "out"), "png")))
+        twisted = [
+            kinor.Mode(m.frequency, m.damping, m.shape + 1j * np.roll(m.shape, side_shift(xyz), axis=0))
+            for m in shapes
+        ]
+        complex_arrays, complex_file, phases = [], [], {45: [], -90: []}
+        for _ in range(3):
+            held = []
+            complex_arrays.append(
+                timed_both(lambda: held.append(kinor.Model(xyz, lines=pairs, modes=twisted)) or held[0].info())
+            )
+            complex_file.append(timed_both(lambda: kinor.open(held[0].path).info()))
+            for angle in phases:
+                phases[angle].append(timed_both(lambda: held[0].render(1, phase=angle)))
+            held.clear()
         print("nodes %d, modes %d" % (xyz.shape[0], modes))
         print("model     %.3f s   (kinor.Model(arrays) alone; processor %.3f s)" % min(built))
         print("arrays    %.3f s   (kinor.Model(arrays).info(); processor %.3f s)" % min(arrays))
@@ -106,6 +129,10 @@ def main():
         ):
             wall, cpu = min(loops[name])
             print("%-9s %.3f s   (%s; processor %.3f s)" % (name, wall / modes, what, cpu / modes))
+        print("complex   %.3f s   (Model(complex arrays).info(), in memory; processor %.3f s)" % min(complex_arrays))
+        print("          %.3f s   (its universal file written and opened; processor %.3f s)" % min(complex_file))
+        for angle, runs in phases.items():
+            print("phase %-3d %.3f s   (render(1, phase=%d); processor %.3f s)" % ((angle,) + (min(runs)[0], angle, min(runs)[1])))
         print("whole process, kinor-render on the same files:")
         print("  hyperfine 'build/release/bin/kinor-render --model %s --view-mode positive info'" % native_path)
     finally:

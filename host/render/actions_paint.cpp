@@ -165,14 +165,12 @@ Result do_frames(RenderHost& host, const Action& a) {
 }
 
 Result picture_at_angle(RenderHost& host, double degrees, std::vector<std::uint8_t>& bgr,
-                        int& width, int& height, bool stop_at_exact) {
+                        int& width, int& height) {
     platform::View* view = host.animation_view();
     if (view == nullptr) return std::string("there is no animation view");
     view->update_window();
     if (!host.backend().has_timer(view->id(), swing_timer))
         return std::string("frame-at needs the running animation (command 32830)");
-    int half_swing = 0;
-    if (Result e = frames_per_half_swing(*view, half_swing)) return e;
     platform::GlSurface* surface = view->gl_surface();
     if (surface == nullptr) return std::string("the animation view has no GL surface");
     // The wanted angle in (-180, 180], in the view's thousandths of a degree.
@@ -180,21 +178,17 @@ Result picture_at_angle(RenderHost& host, double degrees, std::vector<std::uint8
     if (wanted > 180.0) wanted -= 360.0;
     if (wanted <= -180.0) wanted += 360.0;
     wanted *= 1000.0;
-    double best_distance = std::numeric_limits<double>::infinity();
-    for (int frame = 1; frame <= 4 * half_swing; ++frame) {
-        if (!run_to_next_paint(host, *view)) return std::string("the animation stopped");
-        const auto angle = static_cast<double>(view->send_message(
-            kinor::view_value_message,
-            static_cast<std::uintptr_t>(kinor::ViewValue::painted_swing_angle), 0));
-        double distance = std::fabs(angle - wanted);
-        distance = std::min(distance, 360000.0 - distance);
-        if (distance >= best_distance) continue;
-        best_distance = distance;
-        if (!front_buffer_bgr(*surface, bgr, width, height))
-            return std::string("the animation view has no picture");
-        // No later frame comes nearer than the angle itself.
-        if (stop_at_exact && distance == 0.0) break;
-    }
+    // The view goes straight to the frame a paint-by-paint scan of the
+    // coming swing would pick, and that frame is painted once.
+    if (view->send_message(kinor::view_swing_message, 0,
+                           reinterpret_cast<std::intptr_t>(&wanted)) != 1)
+        return std::string("frame-at needs the running animation (command 32830)");
+    const int before = host.backend().paints_delivered();
+    view->update_window();
+    if (host.backend().paints_delivered() == before)
+        return std::string("the animation view did not paint");
+    if (!front_buffer_bgr(*surface, bgr, width, height))
+        return std::string("the animation view has no picture");
     return std::nullopt;
 }
 

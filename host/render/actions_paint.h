@@ -21,9 +21,9 @@ std::optional<std::string> do_copy(RenderHost& host, const Action& action);
 // swing), DIR/frame0001.bmp on.
 std::optional<std::string> do_frames(RenderHost& host, const Action& action);
 
-// frame-at DEGREES FILE: with the animation running, one whole swing paint
-// by paint; the picture whose swing angle is nearest DEGREES (the first of
-// equals) is written to FILE, as PNG for a .png name, else as BMP.
+// frame-at DEGREES FILE: with the animation running, the picture of the
+// coming swing whose swing angle is nearest DEGREES (the first of equals)
+// is written to FILE, as PNG for a .png name, else as BMP.
 std::optional<std::string> do_frame_at(RenderHost& host, const Action& action);
 
 // The presented picture's pixels as 24-bit BGR, bottom row first, cut to a
@@ -31,13 +31,13 @@ std::optional<std::string> do_frame_at(RenderHost& host, const Action& action);
 // surface holds none.
 bool front_buffer_bgr(platform::GlSurface& surface, std::vector<std::uint8_t>& bgr, int& width,
                       int& height);
-// frame-at's picture: over one swing of the running animation, paint by
-// paint, the one whose swing angle is nearest `degrees` (the first of
-// equals), as front_buffer_bgr gives it. The reason when there is none.
-// With stop_at_exact the swing stops at a picture at exactly that angle
-// (the same picture; the window's clock is then not a whole swing on).
+// frame-at's picture: the frame of the coming swing of the running
+// animation whose swing angle is nearest `degrees` (the first of equals in
+// the order the swing reaches them), painted once, as front_buffer_bgr
+// gives it. The view's swing goes on from that frame. The reason when there
+// is none.
 std::optional<std::string> picture_at_angle(RenderHost& host, double degrees,
-                                            std::vector<std::uint8_t>& bgr, int& width, int& height,
-                                            bool stop_at_exact = false);
+                                            std::vector<std::uint8_t>& bgr, int& width,
+                                            int& height);
 
 }  // namespace kinor_hosts::render

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -281,17 +282,234 @@ TEST_F(CompareRender, SecondSetIsDrawnOnItsOwnMesh) {
             else
                 EXPECT_NEAR(right[0], left[0], 2);
         } else {
-            // B's second strip in cyan a unit above A's: A's four units span
-            // the whole view's width.
-            const std::vector<long> a_rows = line_rows(p, 5, p.width - 5, top, bottom, drawn);
-            const std::vector<long> b_rows = line_rows(p, 5, p.width - 5, top, bottom, cyan);
+            // B in cyan over A: its first strip on A's, its second a unit
+            // above; A's four units span the whole view's width. The
+            // columns of B's label at the left are left out.
+            const long x0 = p.width / 4;
+            const std::vector<long> a_rows = line_rows(p, x0, p.width - 5, top, bottom, drawn);
+            const std::vector<long> b_rows = line_rows(p, x0, p.width - 5, top, bottom, cyan);
             ASSERT_FALSE(a_rows.empty());
+            ASSERT_EQ(b_rows.size(), c.own_mesh ? 2u : 1u);
+            EXPECT_NEAR(b_rows.back(), a_rows.back(), 2);
             if (c.own_mesh) {
-                ASSERT_EQ(b_rows.size(), 1u);
                 EXPECT_NEAR(a_rows.back() - b_rows[0], p.width / 4.0, p.width / 40.0);
-            } else {
-                for (long row : b_rows) EXPECT_NEAR(row, a_rows.back(), 2);
             }
+        }
+    }
+}
+
+// A box of 2 x 1 x 0.6 with its corner at `corner`, labelled 1 to 8, its
+// twelve edges as one trace line; one mode moving every corner its own way.
+struct Box {
+    std::vector<UffNode> nodes;
+    std::vector<std::vector<int>> lines;
+    UffMode mode;
+};
+Box box_at(double x, double y, double z) {
+    Box box;
+    for (int i = 0; i < 8; ++i)
+        box.nodes.push_back({i + 1, x + (i == 1 || i == 2 || i == 5 || i == 6 ? 2.0 : 0.0),
+                             y + (i == 2 || i == 3 || i == 6 || i == 7 ? 1.0 : 0.0),
+                             z + (i >= 4 ? 0.6 : 0.0)});
+    box.lines = {{1, 2, 3, 4, 1, 5, 6, 7, 8, 5, 0, 2, 6, 0, 3, 7, 0, 4, 8}};
+    box.mode.hz = 12.0;
+    for (int i = 0; i < 8; ++i) box.mode.values.push_back({0.1 * i, 0.3 - 0.05 * i, 0.2 + 0.1 * i});
+    return box;
+}
+
+// The pixels where a side-by-side picture's halves differ, the rows of the
+// pair labels at the top and of the watermark at the bottom left out; the
+// first of them in `first`. The shading of planes may round a colour a
+// level apart at another place in the window: two levels are alike.
+long halves_differ(const Picture& p, std::string& first) {
+    const long half = p.width / 2, margin = p.height / 20;
+    const auto alike = [](const std::array<std::uint8_t, 3>& a,
+                          const std::array<std::uint8_t, 3>& b) {
+        for (int k = 0; k < 3; ++k)
+            if (std::abs(int{a[k]} - int{b[k]}) > 2) return false;
+        return true;
+    };
+    long differ = 0;
+    for (long y = margin; y < p.height - margin; ++y)
+        for (long x = 1; x < half - 1; ++x) {
+            if (alike(p.at(x, y), p.at(x + half, y))) continue;
+            if (differ++ == 0) first = std::to_string(x) + "," + std::to_string(y);
+        }
+    return differ;
+}
+
+// A file compared with itself, side by side: B on its own mesh is A's
+// picture in the other half, pixel for pixel, at the view's angles, for a
+// model centred far from the origin too. The pair is shown a second time
+// after a paint, as a click on another cell of the MAC picture would.
+TEST_F(CompareRender, SetComparedWithItselfLooksTheSameInBothHalves) {
+    const Box box = box_at(1000.0, -700.0, 300.0);
+    std::ofstream(dir / "box.unv") << uff_text(box.nodes, box.lines, {box.mode, box.mode});
+    const RunResult made = run(quoted("box.unv") + " 'convert " + (dir / "native").string() + "'");
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string examples = std::string(KINOR_SOURCE_DIR) + "/examples/";
+    struct Case {
+        const char* name;
+        std::string file, options;
+        int mode;
+        bool legend;  // the colour legend shown, switched off for the picture
+        const char* match;
+    };
+    const std::vector<Case> cases = {
+        {"beam", quoted(examples + "beam/beam.mdp"), "", 2, false, "order"},
+        {"plate", quoted(examples + "plate/plate.mdp"), "", 1, true, "order"},
+        {"far box, universal file", quoted("box.unv"), "--angles 30,20,10 ", 1, false, "labels"},
+        {"far box, native", quoted("native/box.mdp"), "", 2, false, "order"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult r =
+            run(c.options + c.file + " 'compare " + c.file + "' 'compare-modes 1 2' paint" +
+                " 'compare-modes " + std::to_string(c.mode) + " " + std::to_string(c.mode) + "'" +
+                (c.legend ? " 'command 34163'" : "") + " 'wait 40' info 'save-png " +
+                quoted("pair.png") + "'");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(std::string("nodes matched by ") + c.match), std::string::npos)
+            << r.out;
+        EXPECT_NE(r.out.find("compare B drawn on: its own mesh"), std::string::npos) << r.out;
+        const Picture p = read_png(dir / "pair.png");
+        ASSERT_GT(p.width, 200);
+        std::string first;
+        EXPECT_EQ(halves_differ(p, first), 0) << "first at " << first;
+        // Something is drawn in A's half.
+        long lit = 0;
+        for (long y = p.height / 20; y < p.height - p.height / 20; ++y)
+            for (long x = 1; x < p.width / 2 - 1; ++x)
+                lit += p.at(x, y) != p.at(1, p.height / 2) ? 1 : 0;
+        EXPECT_GT(lit, 100);
+    }
+}
+
+// Overlaid, B matched by position is drawn on its own mesh in A's axes: a
+// copy of A with one node more lies on A, just as A's own modes drawn on
+// A's nodes as the second set do.
+TEST_F(CompareRender, OverlaidCopyOnItsOwnMeshLiesOnTheFirstSet) {
+    Box box = box_at(1000.0, -700.0, 300.0);
+    std::ofstream(dir / "box.unv") << uff_text(box.nodes, box.lines, {box.mode});
+    const RunResult made = run(quoted("box.unv") + " 'convert " + (dir / "native").string() + "'");
+    ASSERT_EQ(made.status, 0) << made.err;
+    // The copy: one node more, inside the box and on no line.
+    box.nodes.push_back({9, 1001.0, -699.5, 300.3});
+    box.mode.values.push_back({0.0, 0.0, 0.0});
+    std::ofstream(dir / "copy.unv") << uff_text(box.nodes, box.lines, {box.mode});
+    struct Case {
+        const char* name;
+        std::string b;
+        const char* match;
+        const char* drawn_on;
+    };
+    const std::vector<Case> cases = {
+        {"own mesh", quoted("copy.unv"), "8 nodes matched by position", "its own mesh (9 nodes)"},
+        {"A's nodes", quoted("native/box.mdp"), "8 nodes matched by order", "A's nodes"},
+    };
+    std::vector<Picture> pictures;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult r = run("--angles 30,20,10 " + quoted("native/box.mdp") + " 'compare " +
+                                c.b + "' 'compare-overlay 1 1' paint 'compare-overlay 1 1'" +
+                                " 'wait 40' info 'save-png " + quoted("overlay.png") + "'");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(c.match), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find(std::string("compare B drawn on: ") + c.drawn_on), std::string::npos)
+            << r.out;
+        pictures.push_back(read_png(dir / "overlay.png"));
+        ASSERT_GT(pictures.back().width, 200);
+    }
+    const Picture& own = pictures[0];
+    const Picture& on_a = pictures[1];
+    const auto cyan = [](const std::array<std::uint8_t, 3>& c) {
+        return c[0] < 80 && c[1] > 150 && c[2] > 200;
+    };
+    long differ = 0, b_lines = 0;
+    for (long y = own.height / 20; y < own.height - own.height / 20; ++y)
+        for (long x = 1; x < own.width - 1; ++x) {
+            differ += own.at(x, y) != on_a.at(x, y) ? 1 : 0;
+            b_lines += cyan(own.at(x, y)) ? 1 : 0;
+        }
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(b_lines, 100);
+}
+
+// Ctrl+click in a pair view picks a node of the set whose half was
+// clicked, B's own mesh included, marks it there and says which set. Seen
+// along z with shapes along z, the nodes stay where the picture shows them.
+TEST_F(CompareRender, PickInAPairViewNamesTheSet) {
+    const std::vector<UffNode> a_nodes = strip(1, 0.0);
+    std::vector<UffNode> b_nodes = strip(1, 0.0);
+    for (const UffNode& n : strip(6, 1.0)) b_nodes.push_back(n);
+    std::ofstream(dir / "a.unv") << uff_text(a_nodes, {{1, 2, 3, 4, 5}}, {z_mode(a_nodes, 10.0)});
+    std::ofstream(dir / "b.unv") << uff_text(b_nodes, {{1, 2, 3, 4, 5, 0, 6, 7, 8, 9, 10}},
+                                             {z_mode(b_nodes, 10.5)});
+    const std::string pair = "--angles 0,0,0 " + quoted("a.unv") + " 'compare " + quoted("b.unv") +
+                             "' 'compare-modes 1 1'";
+    RunResult r = run(pair + " 'save-png " + quoted("pair.png") + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    const Picture p = read_png(dir / "pair.png");
+    ASSERT_GT(p.width, 100);
+    const auto drawn = [](const std::array<std::uint8_t, 3>& c) {
+        return c[0] > 100 || c[1] > 100 || c[2] > 100;
+    };
+    const long half = p.width / 2, top = p.height / 10, bottom = p.height - p.height / 10;
+    const std::vector<long> left = line_rows(p, 5, half - 5, top, bottom, drawn);
+    const std::vector<long> right = line_rows(p, half + 5, p.width - 5, top, bottom, drawn);
+    ASSERT_EQ(left.size(), 1u);
+    ASSERT_EQ(right.size(), 2u);
+    // A strip's first and last lit columns on its row: its end nodes.
+    const auto ends = [&](long row, long x0, long x1) {
+        long first = -1, last = -1;
+        for (long x = x0; x <= x1; ++x)
+            if (drawn(p.at(x, row))) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        return std::array<long, 2>{first, last};
+    };
+    const auto a_ends = ends(left[0], 5, half - 5);
+    const auto b_upper = ends(right[0], half + 5, p.width - 5);
+    const auto b_lower = ends(right[1], half + 5, p.width - 5);
+    struct Case {
+        const char* name;
+        std::string options;
+        long x, y;
+        const char* told;
+        bool marked_in_b;
+    };
+    const std::vector<Case> cases = {
+        {"A's first node", "", a_ends[0], left[0], "pick: Set A (a.unv): Node 1, part 1:", false},
+        {"a node only B has", "", b_upper[0], right[0],
+         "pick: Set B (b.unv): Node 6, part 1:", true},
+        {"B's middle node", "", (b_upper[0] + b_upper[1]) / 2, right[0],
+         "pick: Set B (b.unv): Node 8, part 1: x 2, y 1, z 0; mode 1:", true},
+        {"B's node where A has one", "", b_lower[1], right[1], "pick: Set B (b.unv): Node 5,",
+         true},
+        {"nothing near", "", half + half / 2, (right[0] + right[1]) / 2,
+         "pick: No node within 8 pixels", false},
+        {"in Chinese", "--lang zh ", (b_upper[0] + b_upper[1]) / 2, right[0],
+         "pick: 模态组 B（b.unv）：节点 8, 部件 1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        r = run(c.options + pair + " paint 'pick " + std::to_string(c.x) + " " +
+                std::to_string(c.y) + "' 'save-png " + quoted("picked.png") + "'");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(c.told), std::string::npos) << r.out;
+        // The red mark at the node in B's half, or none there.
+        const Picture picked = read_png(dir / "picked.png");
+        ASSERT_EQ(picked.width, p.width);
+        long red = 0;
+        for (long y = top; y < bottom; ++y)
+            for (long x = half + 2; x < p.width - 2; ++x)
+                red += picked.at(x, y) == std::array<std::uint8_t, 3>{255, 0, 0} ? 1 : 0;
+        if (c.marked_in_b) {
+            EXPECT_GT(red, 10);
+            EXPECT_EQ(picked.at(c.x, c.y), (std::array<std::uint8_t, 3>{255, 0, 0}));
+        } else {
+            EXPECT_EQ(red, 0);
         }
     }
 }

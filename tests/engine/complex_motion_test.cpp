@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -106,6 +107,44 @@ TEST(SwingAngle, StaticViewsKeepTheirFixedPhases) {
         const SwingFactor z = swing_factor(model, clock);
         EXPECT_EQ(z, c.z) << c.view_mode;
         EXPECT_EQ(z.c, swing_phase(model)) << c.view_mode;
+    }
+}
+
+// Where the swing goes for an angle: the frame of the coming swing nearest
+// it, the first of two equally near in the order the clock reaches them.
+TEST(SwingAngle, GoesToTheFrameOfTheComingSwingNearestTheAngle) {
+    struct Case {
+        int half_swing, frame, rising;
+        double wanted;  // thousandths of a degree
+        int to_frame, to_rising;
+    };
+    const Case cases[] = {
+        {15, 3, 1, 0.0, 30, 1},        // the top is reached rising only
+        {15, 3, 1, 90000.0, 15, 0},    // falling frame 15
+        {15, 3, 1, -90000.0, 15, 1},   // rising frame 15
+        {15, 3, 1, 180000.0, 0, 0},    // the bottom is reached falling only
+        {15, 3, 1, 44500.0, 23, 0},    // 42 degrees is nearer than 48
+        {15, 3, 1, 45000.0, 23, 0},    // 42 and 48 alike: falling frame 23 comes first
+        {15, 3, 1, -45000.0, 22, 1},   // -48 and -42 alike: rising frame 22 comes first
+        {15, 25, 0, -45000.0, 22, 1},  // the same from a falling start
+        {15, 20, 1, 45000.0, 23, 0},   // and from a later rising start
+        {15, 3, 1, -162000.0, 3, 1},   // the frame it stands at, a whole swing on
+        {2, 1, 1, 90000.0, 2, 0},      // two frames a half swing
+        {2, 1, 1, -135000.0, 1, 1},    //   (45 degrees a frame)
+    };
+    for (const Case& c : cases) {
+        AnimationModel model;
+        model.view_mode = view_animation;
+        model.frames_per_half_swing = c.half_swing;
+        model.swing_frame = c.frame;
+        SwingClock clock;
+        clock.swing_rising = c.rising;
+        swing_to_nearest_angle(model, clock, c.wanted);
+        EXPECT_EQ(model.swing_frame, c.to_frame) << c.wanted << " from " << c.frame;
+        EXPECT_EQ(clock.swing_rising, c.to_rising) << c.wanted << " from " << c.frame;
+        const long painted = painted_angle_thousandths(swing_factor(model, clock));
+        const double off = std::fabs(static_cast<double>(painted) - c.wanted);
+        EXPECT_LE(std::min(off, 360000.0 - off), c.half_swing == 15 ? 3000.0 : 22500.0);
     }
 }
 

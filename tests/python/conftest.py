@@ -31,6 +31,14 @@ def read_png(path):
     return np.frombuffer(pixels.stdout, dtype=np.uint8).reshape(int(height), int(width), 3)
 
 
+def read_bmp(path):
+    """A BMP file as an (h, w, 3) uint8 array, decoded by ImageMagick."""
+    size = subprocess.run(["identify", "-format", "%w %h", str(path)], stdout=subprocess.PIPE, check=True, text=True)
+    width, height = size.stdout.split()
+    pixels = subprocess.run(["convert", str(path), "-depth", "8", "rgb:-"], stdout=subprocess.PIPE, check=True)
+    return np.frombuffer(pixels.stdout, dtype=np.uint8).reshape(int(height), int(width), 3)
+
+
 def run_kinor_render(args, actions):
     result = subprocess.run(
         [kinor_render_path()] + list(args) + list(actions),

@@ -11,7 +11,7 @@ import numpy as np
 import pytest
 
 import kinor
-from conftest import read_png, run_kinor_render
+from conftest import read_bmp, read_png, run_kinor_render
 
 # Pictures: (render options, kinor-render's action for the same picture).
 PICTURES = [
@@ -152,6 +152,51 @@ def test_complex_model_from_memory_draws_as_kinor_render_draws_its_file(complex_
     run_kinor_render(complex_plate.kinor_render_args(size=(400, 300), **options), ["%s %s" % (action, tmp_path / "r.png")])
     assert complex_plate.path.endswith(".unv")
     assert np.array_equal(picture, read_png(str(tmp_path / "r.png")))
+
+
+def _swing_angles(frame, rising, count):
+    """The swing angles (degrees) of `count` frames from frame (rising or
+    not) on, as the swing clock steps at 15 frames a half swing: up to 30,
+    down to 0, each end once; rising frame f stands at 6 f - 180 degrees,
+    falling at 180 - 6 f."""
+    angles = []
+    for _ in range(count):
+        angles.append(6 * frame - 180 if rising else 180 - 6 * frame)
+        if rising:
+            frame, rising = (frame + 1, True) if frame < 30 else (29, False)
+        else:
+            frame, rising = (frame - 1, False) if frame > 0 else (1, True)
+    return angles
+
+
+# Angles the swing reaches (a frame stands there) and angles between two
+# frames, nearer one of them.
+PHASE_ANGLES = [0, 90, -90, 42, 174, 180, -6, 44.5, -137, 400]
+
+
+def test_a_phase_picture_is_the_frame_of_the_swing_nearest_its_angle(complex_plate, tmp_path):
+    size = (320, 240)
+    args = complex_plate.kinor_render_args(1, phase=0, size=size)
+    # Every frame of one whole swing, painted tick by tick (after the
+    # window's delayed first repaint, which repeats a frame).
+    run_kinor_render(args, ["wait 400", "frames %s" % tmp_path])
+    frames = [read_bmp(tmp_path / ("frame%04d.bmp" % k)) for k in range(1, 61)]
+    at = {angle: complex_plate.render(1, phase=angle, size=size) for angle in PHASE_ANGLES}
+    # Where the swing stood: the one frame at -90 degrees is rising frame 15.
+    start = [j for j, frame in enumerate(frames) if np.array_equal(frame, at[-90])]
+    assert len(start) == 1
+    ahead = _swing_angles(15, True, 60)
+    angles = [ahead[(j - start[0]) % 60] for j in range(60)]
+    for angle in PHASE_ANGLES:
+        wanted = (angle + 180) % 360 - 180
+        distance = [min(abs(a - wanted), 360 - abs(a - wanted)) for a in angles]
+        nearest = int(np.argmin(distance))
+        assert distance.count(distance[nearest]) == 1
+        assert np.array_equal(at[angle], frames[nearest]), "phase %s" % angle
+    # kinor-render's frame-at goes to the same frame.
+    for angle in (42, 44.5):
+        run_kinor_render(args, ["frame-at %s %s" % (angle, tmp_path / "at.png")])
+        assert np.array_equal(read_png(str(tmp_path / "at.png")), at[angle])
 
 
 def test_complex_model_is_held_in_memory_with_its_phase_figures():

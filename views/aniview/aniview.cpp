@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <exception>
 #include <new>
-#include <numbers>
 #include <string>
 
 #include "interface/command_ids.h"
@@ -76,6 +75,7 @@ constexpr platform::MessageEntry<ANIVIEW> view_messages[] = {
     {view_value_message, &ANIVIEW::OnHostValue},
     {view_export_message, &ANIVIEW::OnHostExport},
     {view_arrays_message, &ANIVIEW::OnHostArrays},
+    {view_swing_message, &ANIVIEW::OnHostSwing},
     {view_measured_message, &ANIVIEW::OnHostMeasured},
     {view_compare_message, &ANIVIEW::OnHostCompare},
     {ANIVIEW::close_plane_dialog_message, &ANIVIEW::OnClosePlaneDialog},
@@ -193,9 +193,7 @@ std::intptr_t ANIVIEW::OnHostValue(std::uintptr_t kind, std::intptr_t /*l*/) {
         case ViewValue::color_direction:
             return model.color_direction;
         case ViewValue::painted_swing_angle:
-            return static_cast<std::intptr_t>(
-                std::lround(std::atan2(last_swing_factor.s, last_swing_factor.c) * 180000.0 /
-                            std::numbers::pi));
+            return static_cast<std::intptr_t>(painted_angle_thousandths(last_swing_factor));
     }
     return -1;
 }
@@ -212,6 +210,16 @@ std::intptr_t ANIVIEW::OnHostFrameReport(std::uintptr_t /*w*/, std::intptr_t l) 
     } catch (const std::bad_alloc&) {
         return 0;  // out of memory
     }
+}
+
+std::intptr_t ANIVIEW::OnHostSwing(std::uintptr_t /*w*/, std::intptr_t l) {
+    const auto* wanted = reinterpret_cast<const double*>(l);  // NOLINT(performance-no-int-to-ptr)
+    if (wanted == nullptr || !std::isfinite(*wanted) || model.timer_running != 1 ||
+        (model.view_mode != view_animation && model.view_mode != view_video))
+        return 0;
+    swing_to_nearest_angle(model, clock, *wanted);
+    invalidate();
+    return 1;
 }
 
 std::intptr_t ANIVIEW::OnHostRequest(std::uintptr_t flag, std::intptr_t value) {

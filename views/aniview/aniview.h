@@ -174,6 +174,8 @@ class ANIVIEW : public platform::View {
     std::intptr_t OnHostFrameReport(std::uintptr_t w, std::intptr_t l);
     // One of the view's values the host asks for (view_value_message).
     std::intptr_t OnHostValue(std::uintptr_t w, std::intptr_t l);
+    // The swing put at the frame nearest an angle (view_swing_message).
+    std::intptr_t OnHostSwing(std::uintptr_t w, std::intptr_t l);
     // The model written to other files for the host (view_export_message;
     // aniview_model_export.cpp).
     std::intptr_t OnHostExport(std::uintptr_t w, std::intptr_t l);
@@ -366,6 +368,13 @@ class ANIVIEW : public platform::View {
     bool draw_overlaid_mode(int t);  // true for sub-view 1 of the overlaid layout, drawn
     // Sub-view 1 of the pair drawn from B's own mesh; true when it was.
     bool draw_second_mesh(int t, SwingFactor phase, const SceneText& text);
+    // A pick in a pair view: sub-view t draws B on its own mesh; the node
+    // of that mesh nearest to the pixel; the pick's message naming the set
+    // (slot -1: node of B's mesh, which is then marked).
+    bool pair_shown() const;
+    bool sub_view_draws_second_mesh(int t) const;
+    std::optional<PickedNode> pick_second_mesh_node(int x, int y);
+    std::string compared_pick_report(int slot, int node);
     bool paint_comparison_picture(platform::GlSurface& surface);
     void draw_comac_nodes();
     void draw_comac_legend();  // its colour bar at the left edge, the texts in both languages

@@ -52,6 +52,7 @@ struct ViewComparison {
     std::unique_ptr<AnimationModel> b_mesh;
     ModuleScales b_scales;      // the scales B's mesh is drawn with
     bool b_mesh_shown = false;  // the pair shown draws B on its own mesh
+    int b_picked_node = -1;     // the node of B's mesh picked last, -1 for none
     bool has_a = false, has_b = false;
     int a_selection = 0;  // the result source A was read from
     compare::CompareOptions options;
@@ -231,6 +232,16 @@ class DrawnWithScales {
     ModuleScales kept_;
 };
 
+// B's lines in the overlay's colour over A's drawing: where they lie on A's
+// (B is A, or a copy of it) they pass the depth test at A's depth.
+void draw_overlay_lines(const AnimationModel& b) {
+    glPushAttrib(GL_DEPTH_BUFFER_BIT | GL_CURRENT_BIT);
+    glDepthFunc(GL_LEQUAL);
+    glColor3f(overlay_line_color[0], overlay_line_color[1], overlay_line_color[2]);
+    draw_line_table(b, b.frame_x.get(), b.frame_y.get(), b.frame_z.get());
+    glPopAttrib();
+}
+
 // Loads mode c.mode_b of B into its own mesh for the pair the view shows:
 // in the side-by-side view fitted to its half as A is to its own, in the
 // overlaid view in A's axes at A's scale. False (B is then drawn on A's
@@ -244,6 +255,16 @@ bool load_own_mesh(ViewComparison& c, const AnimationModel& view) {
     if (!has_node_arrays(b) || b.node_count != c.b.nodes || b.node_count > b.allocated_node_count)
         return false;
     follow_view(view, b);
+    // B's nodes back where its geometry put them before they are fitted:
+    // the reader's mode load has already fitted them once, and every paint
+    // of B leaves its rest frame in them.
+    const std::size_t n = static_cast<std::size_t>(b.node_count);
+    if (c.b.x.size() < n || c.b.y.size() < n || c.b.z.size() < n) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        b.node_x[i] = static_cast<float>(c.b.x[i]);
+        b.node_y[i] = static_cast<float>(c.b.y[i]);
+        b.node_z[i] = static_cast<float>(c.b.z[i]);
+    }
     const ModuleScales view_scales = module_state().scales;
     ModuleScales own;
     {
@@ -539,6 +560,7 @@ bool ANIVIEW::load_compared_pair() {
     copy_shape_slot(model, 1, 3);
     finish_shape_slots(model);
     c.b_mesh_shown = load_own_mesh(c, model);
+    c.b_picked_node = -1;
     return true;
 }
 
@@ -557,21 +579,73 @@ bool ANIVIEW::draw_second_mesh(int t, SwingFactor phase, const SceneText& text) 
     const DrawnWithScales scales(comparison->b_scales);
     deform_into(b, 0.0, 0, b.node_x.get(), b.node_y.get(), b.node_z.get());
     deform_into_frame(b, phase, 0);
+    // The sub-view's transform for a pick of B's nodes; slot 1 as A's.
+    keep_pick_transform(t, 1);
     if (model.layout == layout_overlaid) {
-        glColor3f(overlay_line_color[0], overlay_line_color[1], overlay_line_color[2]);
-        draw_line_table(b, b.frame_x.get(), b.frame_y.get(), b.frame_z.get());
-        return true;
+        draw_overlay_lines(b);
+    } else {
+        if (display_style_traits(b.display_style).draws_planes)
+            draw_planes(b, 0, phase, module_state().current_view_index, text.font);
+        draw_view_mode(b, 0, text_color);
     }
-    if (display_style_traits(b.display_style).draws_planes)
-        draw_planes(b, 0, phase, module_state().current_view_index, text.font);
-    draw_view_mode(b, 0, text_color);
+    const int node = comparison->b_picked_node;
+    if (node >= 0 && node < std::min(b.node_count, b.allocated_node_count) && b.frame_x) {
+        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_POINT_BIT);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_POINT_SMOOTH);
+        constexpr float mark_size = 7.0f;
+        glPointSize(mark_size * static_cast<float>(module_state().picture_scale));
+        glColor3f(1.0f, 0.0f, 0.0f);
+        glBegin(GL_POINTS);
+        glVertex3f(b.frame_x[node], b.frame_y[node], b.frame_z[node]);
+        glEnd();
+        glPopAttrib();
+    }
     return true;
+}
+
+bool ANIVIEW::sub_view_draws_second_mesh(int t) const {
+    return t == 1 && comparison && comparison->showing == ViewComparison::Showing::pair &&
+           comparison->b_mesh_shown && comparison->b_mesh;
+}
+
+std::optional<PickedNode> ANIVIEW::pick_second_mesh_node(int x, int y) {
+    if (comparison) comparison->b_picked_node = -1;  // a new pick: B's mark goes
+    if (!sub_view_draws_second_mesh(1) || pick_transform_count < 2) return std::nullopt;
+    AnimationModel& b = *comparison->b_mesh;
+    const int n = std::min(b.node_count, b.allocated_node_count);
+    if (n <= 0 || !has_node_arrays(b)) return std::nullopt;
+    // B's nodes where its sub-view drew them at the last paint's moment.
+    const DrawnWithScales scales(comparison->b_scales);
+    std::vector<float> px(static_cast<std::size_t>(n)), py(px.size()), pz(px.size());
+    deform_into(b, last_swing_factor, 0, px.data(), py.data(), pz.data());
+    return nearest_node(b, pick_transforms[1], px.data(), py.data(), pz.data(), x, y);
+}
+
+std::string ANIVIEW::compared_pick_report(int slot, int node) {
+    ViewComparison& c = *comparison;
+    const bool english = english_ui();
+    const bool on_b_mesh = slot < 0;
+    if (on_b_mesh) {
+        c.b_picked_node = node;
+        const DrawnWithScales scales(c.b_scales);
+        return fill_text(text::compare_pick_in_set, english, {"B", compare::set_name(c.b)}) +
+               pick_report(*c.b_mesh, node, 0, c.mode_b + 1, english);
+    }
+    const bool b = slot == 1;
+    return fill_text(text::compare_pick_in_set, english,
+                     {b ? "B" : "A", compare::set_name(b ? c.b : c.a)}) +
+           pick_report(model, node, slot, (b ? c.mode_b : c.mode_a) + 1, english);
+}
+
+bool ANIVIEW::pair_shown() const {
+    return comparison && comparison->showing == ViewComparison::Showing::pair;
 }
 
 bool ANIVIEW::draw_overlaid_mode(int t) {
     if (model.layout != layout_overlaid || t != 1) return false;
-    glColor3f(overlay_line_color[0], overlay_line_color[1], overlay_line_color[2]);
-    draw_line_table(model, model.frame_x.get(), model.frame_y.get(), model.frame_z.get());
+    draw_overlay_lines(model);
     return true;
 }
 

@@ -152,6 +152,7 @@ void ANIVIEW::pick_node_at(int x, int y) {
     if (n > 0 && has_node_arrays(model)) {
         std::vector<float> px(static_cast<std::size_t>(n)), py(px.size()), pz(px.size());
         for (int t = 0; t < pick_transform_count; ++t) {
+            if (sub_view_draws_second_mesh(t)) continue;  // B's nodes, below
             const PickTransform& transform = pick_transforms[static_cast<std::size_t>(t)];
             // The positions the sub-view drew at the last paint's moment.
             deform_into(model, last_swing_factor, transform.slot * n, px.data(), py.data(),
@@ -164,6 +165,15 @@ void ANIVIEW::pick_node_at(int x, int y) {
             }
         }
     }
+    // A node of B's own mesh in its sub-view.
+    if (const std::optional<PickedNode> in_b = pick_second_mesh_node(x, y);
+        in_b && (!best || in_b->distance < best->distance)) {
+        model.picked_node = -1;
+        platform::show_status(*this, platform::StatusPart::last_done,
+                              compared_pick_report(-1, in_b->index));
+        invalidate();
+        return;
+    }
     if (!best) {
         model.picked_node = -1;
         platform::show_status(*this, platform::StatusPart::last_done,
@@ -173,8 +183,10 @@ void ANIVIEW::pick_node_at(int x, int y) {
         model.picked_node = best->index;
         model.picked_slot = best_slot;
         platform::show_status(*this, platform::StatusPart::last_done,
-                              pick_report(model, best->index, best_slot,
-                                          mode_of_slot(model, best_slot), english_ui()));
+                              pair_shown()
+                                  ? compared_pick_report(best_slot, best->index)
+                                  : pick_report(model, best->index, best_slot,
+                                                mode_of_slot(model, best_slot), english_ui()));
     }
     invalidate();
 }
