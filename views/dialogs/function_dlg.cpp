@@ -151,6 +151,8 @@ std::intptr_t CFunctionDlg::window_proc(const platform::Message& m) {
             const int step = spin->pos();
             spin->set_pos(0);
             if (step != 0) step_cursor(step);
+            // The keys go on stepping the cursor, as they did before the click.
+            if (plot_ != nullptr) plot_->set_focus();
         }
         return 0;
     }
