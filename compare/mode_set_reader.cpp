@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <new>
 #include <string_view>
 
@@ -105,9 +106,10 @@ bool read_native_modes(AnimationModel& model, int selected_source, const ReaderC
 }
 
 bool read_unguarded(const std::string& path, int selected_source, const ReaderContext& context,
-                    ModeSet& out) {
+                    ModeSet& out, std::unique_ptr<AnimationModel>* geometry) {
     KeptScales kept_scales;
-    AnimationModel model;
+    auto opened = std::make_unique<AnimationModel>();
+    AnimationModel& model = *opened;
     model.ortho_half_width = 1.0f;
     model.ortho_half_height = 1.0f;
     HostNames host;
@@ -169,6 +171,7 @@ bool read_unguarded(const std::string& path, int selected_source, const ReaderCo
     if (!read) return false;
     set.units = declared_units(path);
     out = std::move(set);
+    if (geometry != nullptr) *geometry = std::move(opened);
     return true;
 }
 
@@ -189,7 +192,17 @@ std::string model_file_path(const AnimationModel& model) {
 bool read_mode_set(const std::string& path, int selected_source, const ReaderContext& context,
                    ModeSet& out) {
     try {
-        return read_unguarded(path, selected_source, context, out);
+        return read_unguarded(path, selected_source, context, out, nullptr);
+    } catch (const std::bad_alloc&) {
+        tell(context, text::out_of_memory.pick(context.english_ui));
+        return false;
+    }
+}
+
+bool read_mode_set(const std::string& path, int selected_source, const ReaderContext& context,
+                   ModeSet& out, std::unique_ptr<AnimationModel>& geometry) {
+    try {
+        return read_unguarded(path, selected_source, context, out, &geometry);
     } catch (const std::bad_alloc&) {
         tell(context, text::out_of_memory.pick(context.english_ui));
         return false;

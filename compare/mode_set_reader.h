@@ -4,6 +4,7 @@
 // and leaves the module-wide scales as they were.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "compare/mode_set.h"
@@ -24,6 +25,11 @@ std::string model_file_path(const AnimationModel& model);
 // shapes; `out` is then left as it was.
 bool read_mode_set(const std::string& path, int selected_source, const ReaderContext& context,
                    ModeSet& out);
+// The same, also handing back in `geometry` the model the set was read from
+// (its parts, local positions, lines and planes), for drawing the set on its
+// own mesh; `geometry` is left as it was when the set cannot be read.
+bool read_mode_set(const std::string& path, int selected_source, const ReaderContext& context,
+                   ModeSet& out, std::unique_ptr<AnimationModel>& geometry);
 
 // The description of a universal file's units record (dataset 164) before
 // its first node or shape, trimmed; empty when it has none or is no

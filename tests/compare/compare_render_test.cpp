@@ -2,11 +2,16 @@
 // the MAC picture written, the pair shown side by side or overlaid, a click
 // on the MAC picture, and refused input.
 #include <gtest/gtest.h>
+#include <png.h>
 
+#include <array>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/host/render_runner.h"
 
@@ -28,6 +33,110 @@ int json_int(const std::string& json, const std::string& key, const std::string&
     const std::size_t at = json.find("\"" + key + "\":", from);
     if (at == std::string::npos) return -1;
     return std::stoi(json.substr(at + key.size() + 3));
+}
+
+// A universal file of nodes (label, x, y, z), trace lines (labels, 0 lifts
+// the pen) and real modes (Hz, then x, y, z per node in the nodes' order).
+struct UffNode {
+    int label;
+    double x, y, z;
+};
+struct UffMode {
+    double hz;
+    std::vector<std::array<double, 3>> values;
+};
+std::string uff_text(const std::vector<UffNode>& nodes, const std::vector<std::vector<int>>& lines,
+                     const std::vector<UffMode>& modes) {
+    std::string out = "    -1\n    15\n";
+    char row[320];
+    for (const UffNode& n : nodes) {
+        std::snprintf(row, sizeof row, "%10d%10d%10d%10d%13.5E%13.5E%13.5E\n", n.label, 0, 0, 1,
+                      n.x, n.y, n.z);
+        out += row;
+    }
+    out += "    -1\n";
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+        std::snprintf(row, sizeof row, "    -1\n    82\n%10zu%10zu%10zu\nline\n", k + 1,
+                      lines[k].size(), k + 2);
+        out += row;
+        for (int label : lines[k])
+            out += std::string(10 - std::to_string(label).size(), ' ') + std::to_string(label);
+        out += "\n    -1\n";
+    }
+    for (std::size_t m = 0; m < modes.size(); ++m) {
+        std::snprintf(row, sizeof row,
+                      "    -1\n    55\nmode\nNONE\nNONE\nNONE\nNONE\n%10d%10d%10d%10d%10d%10d\n"
+                      "%10d%10d%10d%10zu\n%13.5E%13.5E%13.5E%13.5E\n",
+                      1, 2, 2, 8, 2, 3, 2, 4, 1, m + 1, modes[m].hz, 1.0, 0.01, 0.0);
+        out += row;
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            const auto& v = modes[m].values[i];
+            std::snprintf(row, sizeof row, "%10d\n%13.5E%13.5E%13.5E\n", nodes[i].label, v[0], v[1],
+                          v[2]);
+            out += row;
+        }
+        out += "    -1\n";
+    }
+    return out;
+}
+
+// A strip of five nodes along x at height y, labelled from `first`.
+std::vector<UffNode> strip(int first, double y) {
+    std::vector<UffNode> nodes;
+    for (int i = 0; i < 5; ++i) nodes.push_back({first + i, static_cast<double>(i), y, 0.0});
+    return nodes;
+}
+
+// One mode moving every node along z only: seen along z (angles 0, 0, 0)
+// the structure keeps its rest picture at every moment of the swing.
+UffMode z_mode(const std::vector<UffNode>& nodes, double hz) {
+    UffMode mode{hz, {}};
+    for (const UffNode& n : nodes) mode.values.push_back({0.0, 0.0, 0.5 + 0.1 * n.x});
+    return mode;
+}
+
+// A PNG's pixels (libpng's reader), rows from the top; empty when the
+// file does not decode.
+struct Picture {
+    long width = 0, height = 0;
+    std::vector<std::uint8_t> rgb;
+    std::array<std::uint8_t, 3> at(long x, long y) const {
+        const std::size_t i = static_cast<std::size_t>(y * width + x) * 3;
+        return {rgb[i], rgb[i + 1], rgb[i + 2]};
+    }
+};
+Picture read_png(const fs::path& path) {
+    const std::string bytes = read_text(path);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
+    image.format = PNG_FORMAT_RGB;
+    Picture p;
+    p.rgb.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, p.rgb.data(), 0, nullptr)) return {};
+    p.width = image.width;
+    p.height = image.height;
+    return p;
+}
+
+// The rows between `top` and `bottom` where columns x0..x1 hold a pixel
+// `drawn` accepts, gathered into bands of adjacent rows: each band's middle
+// row.
+template <class Drawn>
+std::vector<long> line_rows(const Picture& p, long x0, long x1, long top, long bottom,
+                            Drawn drawn) {
+    std::vector<long> bands;
+    long first = -1;
+    for (long y = top; y <= bottom + 1; ++y) {
+        bool lit = false;
+        for (long x = x0; x <= x1 && y <= bottom && !lit; ++x) lit = drawn(p.at(x, y));
+        if (lit && first < 0) first = y;
+        if (!lit && first >= 0) {
+            bands.push_back((first + y - 1) / 2);
+            first = -1;
+        }
+    }
+    return bands;
 }
 
 class CompareRender : public render_test::RenderRunner {
@@ -100,6 +209,90 @@ TEST_F(CompareRender, PairSideBySideAndOverlaid) {
         // Slot 1 holds B's mode: its frame at full swing is not the rest shape.
         EXPECT_NE(read_text(dir / "b.json"), read_text(dir / "rest.json"));
         EXPECT_TRUE(fs::exists(dir / "pair.png"));
+    }
+}
+
+// A second set with a mesh of its own (more nodes, other lines) is drawn on
+// that mesh: two strips where A has one. Seen along z with shapes along z,
+// each structure's picture is its rest picture.
+TEST_F(CompareRender, SecondSetIsDrawnOnItsOwnMesh) {
+    const std::vector<UffNode> a_nodes = strip(1, 0.0);
+    std::vector<UffNode> b_nodes = strip(1, 0.0);
+    for (const UffNode& n : strip(6, 1.0)) b_nodes.push_back(n);
+    std::ofstream(dir / "a.unv") << uff_text(a_nodes, {{1, 2, 3, 4, 5}}, {z_mode(a_nodes, 10.0)});
+    std::ofstream(dir / "b.unv") << uff_text(b_nodes, {{1, 2, 3, 4, 5, 0, 6, 7, 8, 9, 10}},
+                                             {z_mode(b_nodes, 10.5)});
+    // B's nodes without lines: nothing of its own to draw.
+    std::ofstream(dir / "b_points.unv") << uff_text(b_nodes, {}, {z_mode(b_nodes, 10.5)});
+    // A as native files: no labels, so B's nodes are matched by position.
+    RunResult made = run(quoted("a.unv") + " 'convert " + (dir / "native").string() + "'");
+    ASSERT_EQ(made.status, 0) << made.err;
+    const std::string native = quoted("native/a.mdp");
+    const auto drawn = [](const std::array<std::uint8_t, 3>& c) {
+        return c[0] > 100 || c[1] > 100 || c[2] > 100;
+    };
+    const auto cyan = [](const std::array<std::uint8_t, 3>& c) {
+        return c[0] < 80 && c[1] > 150 && c[2] > 200;
+    };
+    struct Case {
+        const char* name;
+        std::string a, b, how;
+        const char* match;
+        bool own_mesh;
+    };
+    const std::vector<Case> cases = {
+        {"labels, side by side", quoted("a.unv"), quoted("b.unv"), "compare-modes", "labels", true},
+        {"position, side by side", native, quoted("b.unv"), "compare-modes", "position", true},
+        {"position, overlaid", native, quoted("b.unv"), "compare-overlay", "position", true},
+        // Matched by labels the two sets need not share their axes: the
+        // overlay puts B on A's nodes.
+        {"labels, overlaid", quoted("a.unv"), quoted("b.unv"), "compare-overlay", "labels", false},
+        {"no lines of its own", native, quoted("b_points.unv"), "compare-modes", "position", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult r = run("--angles 0,0,0 " + c.a + " 'compare " + c.b + "' '" + c.how +
+                                " 1 1' 'wait 30' info 'dump-model " + quoted("m.json") +
+                                "' 'save-png " + quoted("pair.png") + "'");
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.out.find(std::string("5 nodes matched by ") + c.match), std::string::npos)
+            << r.out;
+        EXPECT_NE(r.out.find(c.own_mesh ? "compare B drawn on: its own mesh (10 nodes)"
+                                        : "compare B drawn on: A's nodes"),
+                  std::string::npos)
+            << r.out;
+        EXPECT_NE(read_text(dir / "m.json")
+                      .find(std::string("\"b_on_own_mesh\":") + (c.own_mesh ? "true" : "false")),
+                  std::string::npos);
+        const Picture p = read_png(dir / "pair.png");
+        ASSERT_GT(p.width, 100);
+        // The labels' and the watermark's rows left out.
+        const long top = p.height / 10, bottom = p.height - p.height / 10;
+        if (c.how == std::string("compare-modes")) {
+            const long half = p.width / 2;
+            const std::vector<long> left = line_rows(p, 5, half - 5, top, bottom, drawn);
+            const std::vector<long> right = line_rows(p, half + 5, p.width - 5, top, bottom, drawn);
+            ASSERT_EQ(left.size(), 1u);
+            // B's strips one unit apart, in a half where A's four units
+            // fill about the width: about a quarter of the half apart.
+            ASSERT_EQ(right.size(), c.own_mesh ? 2u : 1u);
+            if (c.own_mesh)
+                EXPECT_NEAR(right[1] - right[0], half / 4.0, half / 20.0);
+            else
+                EXPECT_NEAR(right[0], left[0], 2);
+        } else {
+            // B's second strip in cyan a unit above A's: A's four units span
+            // the whole view's width.
+            const std::vector<long> a_rows = line_rows(p, 5, p.width - 5, top, bottom, drawn);
+            const std::vector<long> b_rows = line_rows(p, 5, p.width - 5, top, bottom, cyan);
+            ASSERT_FALSE(a_rows.empty());
+            if (c.own_mesh) {
+                ASSERT_EQ(b_rows.size(), 1u);
+                EXPECT_NEAR(a_rows.back() - b_rows[0], p.width / 4.0, p.width / 40.0);
+            } else {
+                for (long row : b_rows) EXPECT_NEAR(row, a_rows.back(), 2);
+            }
+        }
     }
 }
 

@@ -331,6 +331,8 @@ class ANIVIEW : public platform::View {
     // nodes coloured by CoMAC.
     void label_compared_pair(SceneText& text) const;
     bool draw_overlaid_mode(int t);  // true for sub-view 1 of the overlaid layout, drawn
+    // Sub-view 1 of the pair drawn from B's own mesh; true when it was.
+    bool draw_second_mesh(int t, SwingFactor phase, const SceneText& text);
     bool paint_comparison_picture(platform::GlSurface& surface);
     void draw_comac_nodes();
     // A left press while the MAC picture shows: true when the picture took it.

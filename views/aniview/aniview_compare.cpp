@@ -1,7 +1,8 @@
 // The view's comparison with a second set of modes: opening it, the files
 // of the numbers and the MAC picture, the MAC picture shown in the view
 // (a click on a cell shows that pair), two paired modes side by side or
-// overlaid, and the structure's nodes coloured by CoMAC.
+// overlaid (B on its own mesh where it has one), and the structure's nodes
+// coloured by CoMAC.
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@
 #include "interface/host_application.h"
 #include "model/atomic_file.h"
 #include "model/complex_shapes.h"
+#include "model/display_style.h"
 #include "model/mode_shape_loader.h"
 #include "model/scene_normalisation.h"
 #include "model/shape_slots.h"
@@ -28,6 +30,7 @@
 #include "platform/message_box.h"
 #include "render/png_file.h"
 #include "render/scene_layout.h"
+#include "render/scene_view_mode.h"
 #include "render/structure_drawing.h"
 #include "resources/text_compare.h"
 #include "resources/text_model.h"
@@ -40,6 +43,13 @@ namespace kinor {
 struct ViewComparison {
     compare::ModeSet a;  // the view's own modes, read whole
     compare::ModeSet b;  // the second set
+    // The model B was read from, kept when it has lines or planes of its
+    // own: the side-by-side view draws B's mode on it, and so does the
+    // overlaid view when the nodes were matched by position (the two sets
+    // then lie in the same axes). Null otherwise: B is drawn on A's nodes.
+    std::unique_ptr<AnimationModel> b_mesh;
+    ModuleScales b_scales;      // the scales B's mesh is drawn with
+    bool b_mesh_shown = false;  // the pair shown draws B on its own mesh
     bool has_a = false, has_b = false;
     int a_selection = 0;  // the result source A was read from
     compare::CompareOptions options;
@@ -113,6 +123,126 @@ std::string hz_text(double hz) {
     return buffer;
 }
 
+// Mode `mode` of `set` into shape slot `slot` of `target` (real and, where
+// the set is complex, imaginary parts): node i of the set at node i, or
+// through `pairs` (node b of the set at node a of the target) with the
+// nodes no pair names at rest.
+void put_mode(AnimationModel& target, int slot, const compare::ModeSet& set, int mode,
+              const std::vector<compare::NodePair>* pairs) {
+    const int n = target.node_count;
+    const bool complex = set.is_complex() && begin_complex_slot(target, slot) != 0;
+    const std::size_t base = static_cast<std::size_t>(slot) * static_cast<std::size_t>(n);
+    float* xs[3] = {target.shape_x.get(), target.shape_y.get(), target.shape_z.get()};
+    float* is[3] = {target.shape_imag_x.get(), target.shape_imag_y.get(),
+                    target.shape_imag_z.get()};
+    for (float* x : xs) std::fill(x + base, x + base + static_cast<std::size_t>(n), 0.0f);
+    const auto put = [&](int node, int from) {
+        const std::size_t at = set.offset(mode, from);
+        for (int d = 0; d < 3; ++d) {
+            xs[d][base + static_cast<std::size_t>(node)] =
+                set.real[at + static_cast<std::size_t>(d)];
+            if (complex)
+                is[d][base + static_cast<std::size_t>(node)] =
+                    set.imag[at + static_cast<std::size_t>(d)];
+        }
+    };
+    if (pairs != nullptr) {
+        for (const compare::NodePair& p : *pairs) put(p.a, p.b);
+    } else {
+        for (int i = 0; i < n && i < set.nodes; ++i) put(i, i);
+    }
+    if (complex) target.slot_complex[static_cast<std::size_t>(slot)] = 1;
+}
+
+// What B's mesh takes over from the view for drawing as its sub-view: the
+// view volume, the layout, the colours, the style and the view mode, zoom
+// and amplitude. B's own parts and lines stay.
+void follow_view(const AnimationModel& view, AnimationModel& b) {
+    b.ortho_half_width = view.ortho_half_width;
+    b.ortho_half_height = view.ortho_half_height;
+    b.layout = view.layout;
+    b.colors = view.colors;
+    b.display_style = view.display_style;
+    b.view_mode = view.view_mode;
+    b.zoom_exponent = view.zoom_exponent;
+    b.amplitude_exponent = view.amplitude_exponent;
+    b.color_direction = view.color_direction;
+    b.shaded_planes = view.shaded_planes;
+    b.show_realised_shape = view.show_realised_shape;
+    b.show_static_graph = view.show_static_graph;
+    b.show_node_numbers = 0;
+    b.picked_node = -1;
+}
+
+// The diagonal of the box around a set's nodes, its depth weighed by the
+// view's aspect as the scene's fit weighs it; 0 for nodes at one point.
+double box_diagonal(const compare::ModeSet& set, double aspect) {
+    if (set.x.empty()) return 0.0;
+    const auto span = [](const std::vector<double>& v) {
+        const auto [low, high] = std::minmax_element(v.begin(), v.end());
+        return *high - *low;
+    };
+    const double dx = span(set.x), dy = span(set.y), dz = span(set.z);
+    const double d = std::sqrt(dx * dx + dy * dy + aspect * aspect * dz * dz);
+    return std::isfinite(d) ? d : 0.0;
+}
+
+// The module's scales swapped for B's while B's mesh is drawn.
+class DrawnWithScales {
+  public:
+    explicit DrawnWithScales(const ModuleScales& scales) : kept_(module_state().scales) {
+        module_state().scales = scales;
+    }
+    ~DrawnWithScales() { module_state().scales = kept_; }
+    DrawnWithScales(const DrawnWithScales&) = delete;
+    DrawnWithScales& operator=(const DrawnWithScales&) = delete;
+
+  private:
+    ModuleScales kept_;
+};
+
+// Loads mode c.mode_b of B into its own mesh for the pair the view shows:
+// in the side-by-side view fitted to its half as A is to its own, in the
+// overlaid view in A's axes at A's scale. False (B is then drawn on A's
+// nodes) when B has no mesh of its own, or the overlaid sets were matched
+// other than by position.
+bool load_own_mesh(ViewComparison& c, const AnimationModel& view) {
+    if (!c.b_mesh) return false;
+    const bool overlaid = view.layout == layout_overlaid;
+    if (overlaid && c.result.match.method != compare::MatchMethod::position) return false;
+    AnimationModel& b = *c.b_mesh;
+    if (!has_node_arrays(b) || b.node_count != c.b.nodes || b.node_count > b.allocated_node_count)
+        return false;
+    follow_view(view, b);
+    const ModuleScales view_scales = module_state().scales;
+    ModuleScales own;
+    {
+        // B's centre and shape scale as if B were the first model drawn.
+        DrawnWithScales fresh(ModuleScales{});
+        normalise_scene(b);
+        clear_complex_shapes(b);
+        put_mode(b, 0, c.b, c.mode_b, nullptr);
+        repeat_shape_slots(b, 1);
+        finish_shape_slots(b);
+        own = module_state().scales;
+    }
+    if (overlaid) {
+        own.scene_scale = view_scales.scene_scale;
+        b.first_center = view.first_center;
+    } else {
+        const double aspect =
+            view.ortho_half_height != 0.0f ? view.ortho_half_width / view.ortho_half_height : 1.0;
+        const double da = box_diagonal(c.a, aspect), db = box_diagonal(c.b, aspect);
+        const double scale =
+            da > 0.0 && db > 0.0 ? view_scales.scene_scale * (da / db) : view_scales.scene_scale;
+        own.scene_scale = std::isfinite(scale) && scale > 0.0 ? static_cast<float>(scale)
+                                                              : view_scales.scene_scale;
+    }
+    invalidate_rest_cache(b);
+    c.b_scales = own;
+    return true;
+}
+
 }  // namespace
 
 namespace {
@@ -176,7 +306,8 @@ bool ANIVIEW::open_comparison(const std::string& path, std::string& message) {
     if (!read_own_mode_set(message)) return false;
     KeptMessages sink;
     compare::ModeSet b;
-    if (!compare::read_mode_set(path, 0, {&sink, english_ui()}, b)) {
+    std::unique_ptr<AnimationModel> b_mesh;
+    if (!compare::read_mode_set(path, 0, {&sink, english_ui()}, b, b_mesh)) {
         message =
             sink.text.empty() ? fill_text(text::compare_no_modes, english_ui(), {path}) : sink.text;
         return false;
@@ -189,6 +320,10 @@ bool ANIVIEW::open_comparison(const std::string& path, std::string& message) {
     }
     leave_comparison_view();
     comparison->b = std::move(b);
+    // Only a mesh with something to draw is kept.
+    if (b_mesh && !(b_mesh->line_entry_count > 0 || b_mesh->plane_count > 0)) b_mesh.reset();
+    comparison->b_mesh = std::move(b_mesh);
+    comparison->b_mesh_shown = false;
     comparison->has_b = true;
     comparison->result = std::move(result);
     comparison->picture_rgb.clear();
@@ -357,35 +492,12 @@ bool ANIVIEW::load_compared_pair() {
     }
     normalise_scene(model);
     clear_complex_shapes(model);
-    const auto fill = [&](int slot, const compare::ModeSet& set, int mode, bool by_match) {
-        const bool complex = set.is_complex() && begin_complex_slot(model, slot) != 0;
-        const std::size_t base = static_cast<std::size_t>(slot) * static_cast<std::size_t>(n);
-        float* xs[3] = {model.shape_x.get(), model.shape_y.get(), model.shape_z.get()};
-        float* is[3] = {model.shape_imag_x.get(), model.shape_imag_y.get(),
-                        model.shape_imag_z.get()};
-        for (float* x : xs) std::fill(x + base, x + base + static_cast<std::size_t>(n), 0.0f);
-        const auto put = [&](int node, int from) {
-            const std::size_t at = set.offset(mode, from);
-            for (int d = 0; d < 3; ++d) {
-                xs[d][base + static_cast<std::size_t>(node)] =
-                    set.real[at + static_cast<std::size_t>(d)];
-                if (complex)
-                    is[d][base + static_cast<std::size_t>(node)] =
-                        set.imag[at + static_cast<std::size_t>(d)];
-            }
-        };
-        if (by_match) {
-            for (const compare::NodePair& p : c.result.match.pairs) put(p.a, p.b);
-        } else {
-            for (int i = 0; i < n; ++i) put(i, i);
-        }
-        if (complex) model.slot_complex[static_cast<std::size_t>(slot)] = 1;
-    };
-    fill(0, c.a, c.mode_a, false);
-    fill(1, c.b, c.mode_b, true);
+    put_mode(model, 0, c.a, c.mode_a, nullptr);
+    put_mode(model, 1, c.b, c.mode_b, &c.result.match.pairs);
     copy_shape_slot(model, 0, 2);
     copy_shape_slot(model, 1, 3);
     finish_shape_slots(model);
+    c.b_mesh_shown = load_own_mesh(c, model);
     return true;
 }
 
@@ -393,6 +505,26 @@ void ANIVIEW::label_compared_pair(SceneText& text) const {
     if (!comparison || comparison->showing != ViewComparison::Showing::pair) return;
     text.pair_labels[0] = comparison->labels[0];
     text.pair_labels[1] = comparison->labels[1];
+}
+
+bool ANIVIEW::draw_second_mesh(int t, SwingFactor phase, const SceneText& text) {
+    if (t != 1 || !comparison || comparison->showing != ViewComparison::Showing::pair ||
+        !comparison->b_mesh_shown || !comparison->b_mesh)
+        return false;
+    AnimationModel& b = *comparison->b_mesh;
+    follow_view(model, b);
+    const DrawnWithScales scales(comparison->b_scales);
+    deform_into(b, 0.0, 0, b.node_x.get(), b.node_y.get(), b.node_z.get());
+    deform_into_frame(b, phase, 0);
+    if (model.layout == layout_overlaid) {
+        glColor3f(overlay_line_color[0], overlay_line_color[1], overlay_line_color[2]);
+        draw_line_table(b, b.frame_x.get(), b.frame_y.get(), b.frame_z.get());
+        return true;
+    }
+    if (display_style_traits(b.display_style).draws_planes)
+        draw_planes(b, 0, phase, module_state().current_view_index, text.font);
+    draw_view_mode(b, 0, text_color);
+    return true;
 }
 
 bool ANIVIEW::draw_overlaid_mode(int t) {
@@ -496,6 +628,9 @@ std::string ANIVIEW::comparison_info() const {
             out += "compare showing: A mode " + std::to_string(c.mode_a + 1) + " and B mode " +
                    std::to_string(c.mode_b + 1) +
                    (model.layout == layout_overlaid ? " overlaid" : " side by side") + "\n";
+            out += c.b_mesh_shown ? "compare B drawn on: its own mesh (" +
+                                        std::to_string(c.b_mesh->node_count) + " nodes)\n"
+                                  : std::string("compare B drawn on: A's nodes\n");
             break;
         case ViewComparison::Showing::mac_picture:
             out += "compare showing: MAC matrix\n";
@@ -530,6 +665,7 @@ void ANIVIEW::write_comparison_fields(JsonWriter& json) const {
     json.field("showing", showing);
     json.field("mode_a", c.showing == ViewComparison::Showing::pair ? c.mode_a + 1 : 0);
     json.field("mode_b", c.showing == ViewComparison::Showing::pair ? c.mode_b + 1 : 0);
+    json.field("b_on_own_mesh", c.showing == ViewComparison::Showing::pair && c.b_mesh_shown);
     // Where the cells of the MAC picture the view showed last lie (window
     // pixels from the top-left corner), for a click on one of them.
     json.key("picture_cells");

@@ -93,6 +93,7 @@ void ANIVIEW::draw_sub_views(SwingFactor phase, const SceneText& text, bool has_
             set_up_sub_view(model, t, text);
         }
         if (!has_nodes) continue;
+        if (draw_second_mesh(t, phase, text)) continue;
         const int slot = sub_view_slot(model.layout, t);
         keep_pick_transform(t, slot);
         if ((model.layout == layout_multi_mode || pair) &&
