@@ -93,17 +93,11 @@ float legend_row_value(const LegendLayout& layout, int row, bool one_direction) 
     return one_direction ? clamped : 2.0f * clamped - 1.0f;
 }
 
-void draw_color_legend(const AnimationModel& model, const GlyphFont* font,
-                       const float text_color[3]) {
+LegendPixels::LegendPixels() {
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    const bool one_direction = magnitude_scale(model);
-    const LabelArea area = model.layout == layout_single ? LabelArea::whole : LabelArea::top_right;
-    const LegendLayout layout =
-        color_legend_layout(label_area_pixels(area, viewport[2], viewport[3]), one_direction,
-                            module_state().picture_scale);
-    if (layout.bar.empty()) return;
-
+    width_ = viewport[2];
+    height_ = viewport[3];
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_LINE_BIT | GL_POLYGON_BIT);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
@@ -114,25 +108,54 @@ void draw_color_legend(const AnimationModel& model, const GlyphFont* font,
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();
     glLoadIdentity();
-    glOrtho(0.0, viewport[2], 0.0, viewport[3], -1.0, 1.0);
+    glOrtho(0.0, width_, 0.0, height_, -1.0, 1.0);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     glLoadIdentity();
+}
 
-    const PixelBox& bar = layout.bar;
+LegendPixels::~LegendPixels() {
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopAttrib();
+}
+
+void draw_legend_bar(const PixelBox& bar, const std::function<Rgba(int)>& row_color,
+                     const float text_color[3]) {
     glBegin(GL_QUADS);
     // The outline: a box one pixel larger on each side, under the bar.
     glColor3f(text_color[0], text_color[1], text_color[2]);
     pixel_quad(static_cast<float>(bar.x0 - 1), static_cast<float>(bar.y0 - 1),
                static_cast<float>(bar.x1 + 1), static_cast<float>(bar.y1 + 1));
     for (int row = bar.y0; row < bar.y1; ++row) {
-        const Rgba c = color_for_value(legend_row_value(layout, row, one_direction),
-                                       model.display_style, one_direction ? 1 : 0);
+        const Rgba c = row_color(row);
         glColor3f(c.red, c.green, c.blue);
         pixel_quad(static_cast<float>(bar.x0), static_cast<float>(row), static_cast<float>(bar.x1),
                    static_cast<float>(row + 1));
     }
     glEnd();
+}
+
+void draw_color_legend(const AnimationModel& model, const GlyphFont* font,
+                       const float text_color[3]) {
+    const LegendPixels pixels;
+    const bool one_direction = magnitude_scale(model);
+    const LabelArea area = model.layout == layout_single ? LabelArea::whole : LabelArea::top_right;
+    const LegendLayout layout =
+        color_legend_layout(label_area_pixels(area, pixels.width(), pixels.height()), one_direction,
+                            module_state().picture_scale);
+    if (layout.bar.empty()) return;
+
+    const PixelBox& bar = layout.bar;
+    draw_legend_bar(
+        bar,
+        [&](int row) {
+            return color_for_value(legend_row_value(layout, row, one_direction),
+                                   model.display_style, one_direction ? 1 : 0);
+        },
+        text_color);
 
     if (font != nullptr) {
         glColor3f(text_color[0], text_color[1], text_color[2]);
@@ -149,12 +172,6 @@ void draw_color_legend(const AnimationModel& model, const GlyphFont* font,
                       static_cast<float>(layout.title_baseline) + 0.25f);
         draw_text(font, right_aligned, layout.title);
     }
-
-    glPopMatrix();
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopAttrib();
 }
 
 }  // namespace kinor

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string_view>
 
 #include "model/animation_model.h"
+#include "render/color_map.h"
 #include "render/label_places.h"
 
 namespace kinor {
@@ -38,6 +40,28 @@ LegendLayout color_legend_layout(const PixelBox& area, bool one_direction, int s
 // The colour-map input the legend shows at pixel row `row` of its bar: the
 // value at the row's centre.
 float legend_row_value(const LegendLayout& layout, int row, bool one_direction);
+
+// Pixel units of the current viewport (y upwards from its bottom row) for
+// as long as it lives, without depth test, lighting, smoothing or stipple;
+// the matrices and the GL state it changes are restored after.
+class LegendPixels {
+  public:
+    LegendPixels();
+    ~LegendPixels();
+    LegendPixels(const LegendPixels&) = delete;
+    LegendPixels& operator=(const LegendPixels&) = delete;
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+  private:
+    int width_ = 0, height_ = 0;
+};
+
+// A legend's bar of any colour scale, in the pixel units of a live
+// LegendPixels: its outline one pixel outside it in the text colour, each
+// pixel row of it in the colour `row_color` gives for that row.
+void draw_legend_bar(const PixelBox& bar, const std::function<Rgba(int)>& row_color,
+                     const float text_color[3]);
 
 // Draws the legend in pixel units (the matrices and the GL state it changes
 // are restored), the texts in the text colour: at the right edge of the

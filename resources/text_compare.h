@@ -68,6 +68,12 @@ inline constexpr BilingualText menu_mac_matrix{"MAC Matrix", "MAC矩阵"};
 inline constexpr BilingualText menu_pairing_table{"Pairing Table", "配对表"};
 inline constexpr BilingualText menu_comac_nodes{"CoMAC on Nodes", "节点CoMAC"};
 inline constexpr BilingualText menu_compare_leave{"Back to Own Modes", "返回本组模态"};
+
+// The legend of the nodes coloured by CoMAC.
+inline constexpr BilingualText comac_legend_title{"CoMAC per node", "各节点 CoMAC"};
+inline constexpr BilingualText comac_legend_agree{"1  sets agree", "1  两组一致"};
+inline constexpr BilingualText comac_legend_disagree{"0  sets disagree", "0  两组不一致"};
+inline constexpr BilingualText comac_legend_no_motion{"grey: no motion", "灰色：无位移"};
 inline constexpr BilingualText compare_open_filter{
     "Mode sets (*.mdp;*.uff;*.unv)|*.mdp;*.uff;*.unv|",
     "模态文件 (*.mdp;*.uff;*.unv)|*.mdp;*.uff;*.unv|"};

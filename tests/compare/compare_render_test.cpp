@@ -296,6 +296,83 @@ TEST_F(CompareRender, SecondSetIsDrawnOnItsOwnMesh) {
     }
 }
 
+// The nodes coloured by CoMAC come with a legend of their colours at the
+// left edge, its texts in the user's language, switched off with the
+// colour map's legend; the nodes keep their places with either legend.
+TEST_F(CompareRender, CoMacColoursHaveALegend) {
+    const std::string plate = std::string(KINOR_SOURCE_DIR) + "/examples/plate/plate.mdp";
+    RunResult r = run("'" + plate + "' 'export-uff " + (dir / "plate.unv").string() + "'");
+    ASSERT_EQ(r.status, 0) << r.err;
+    struct Case {
+        const char* name;
+        std::string options, actions;
+        bool legend;
+    };
+    const std::vector<Case> cases = {
+        {"en", "", "", true},
+        {"zh", "--lang zh ", "", true},
+        {"switched_off", "", "'command 34163' ", false},
+    };
+    std::vector<Picture> pictures;
+    std::vector<std::array<int, 4>> boxes;  // left, top, width, height
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string png = std::string(c.name) + ".png";
+        r = run(c.options + "--style 2 '" + plate + "' 'compare " + quoted("plate.unv") + "' " +
+                c.actions + "comac-view 'wait 30' 'dump-model " + quoted("m.json") +
+                "' 'save-png " + quoted(png) + "'");
+        ASSERT_EQ(r.status, 0) << r.err;
+        const std::string model = read_text(dir / "m.json");
+        boxes.push_back(
+            {json_int(model, "left", "comac_legend"), json_int(model, "top", "comac_legend"),
+             json_int(model, "width", "comac_legend"), json_int(model, "height", "comac_legend")});
+        pictures.push_back(read_png(dir / png));
+        ASSERT_GT(pictures.back().width, 200);
+        const auto [left, top, width, height] = boxes.back();
+        if (!c.legend) {
+            EXPECT_EQ(width, 0);
+            continue;
+        }
+        ASSERT_GT(width, 0);
+        ASSERT_GT(height, 20);
+        EXPECT_LT(left, pictures.back().width / 8);
+        // 1 (agree) white at the top, 0.5 orange, 0 (disagree) dark red at
+        // the bottom.
+        struct Expected {
+            int row;
+            std::array<int, 3> rgb;
+        };
+        const Picture& p = pictures.back();
+        for (const Expected& e :
+             {Expected{top, {255, 255, 255}}, Expected{top + height / 2, {255, 165, 0}},
+              Expected{top + height - 1, {130, 0, 0}}}) {
+            const auto pixel = p.at(left + width / 2, e.row);
+            for (int k = 0; k < 3; ++k) EXPECT_NEAR(pixel[k], e.rgb[k], 12) << "row " << e.row;
+        }
+    }
+    // The bar alike in both languages, the texts beside it not.
+    const auto [left, top, width, height] = boxes[0];
+    ASSERT_EQ(boxes[1], boxes[0]);
+    bool bar_alike = true, texts_alike = true;
+    for (long y = top - 20; y < top + height + 25; ++y) {
+        for (long x = left; x < left + width && y >= top && y < top + height; ++x)
+            bar_alike = bar_alike && pictures[0].at(x, y) == pictures[1].at(x, y);
+        for (long x = left + width + 2; x < left + width + 120; ++x)
+            texts_alike = texts_alike && pictures[0].at(x, y) == pictures[1].at(x, y);
+    }
+    EXPECT_TRUE(bar_alike);
+    EXPECT_FALSE(texts_alike);
+    // Away from both legends the pictures with and without them are one:
+    // the coloured nodes stand where they did.
+    const Picture& on = pictures[0];
+    const Picture& off = pictures[2];
+    long differing = 0;
+    for (long y = 20; y < on.height - 20; ++y)
+        for (long x = on.width / 5; x < on.width - on.width / 5; ++x)
+            differing += on.at(x, y) != off.at(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(CompareRender, ClickOnTheMacPictureShowsThatPair) {
     const std::string uff = beam_uff();
     // Where the cells lie in an 800 x 600 view.

@@ -335,6 +335,7 @@ class ANIVIEW : public platform::View {
     bool draw_second_mesh(int t, SwingFactor phase, const SceneText& text);
     bool paint_comparison_picture(platform::GlSurface& surface);
     void draw_comac_nodes();
+    void draw_comac_legend();  // its colour bar at the left edge, the texts in both languages
     // A left press while the MAC picture shows: true when the picture took it.
     bool compare_click(int x, int y);
     // The comparison's lines of the info report, and its part of the JSON one.

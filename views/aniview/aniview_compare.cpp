@@ -28,6 +28,7 @@
 #include "platform/gl_surface.h"
 #include "platform/glyph_font.h"
 #include "platform/message_box.h"
+#include "render/color_legend.h"
 #include "render/png_file.h"
 #include "render/scene_layout.h"
 #include "render/scene_view_mode.h"
@@ -63,6 +64,10 @@ struct ViewComparison {
     // and the comparison stay (the paints of a running timer draw it again).
     std::vector<std::uint8_t> picture_rgb;
     bool picture_english = true;
+    // The glyphs of the CoMAC legend's texts, at the size of the last
+    // legend drawn; where its bar stood (window pixels, y from the bottom).
+    std::unique_ptr<platform::TextGlyphs> legend_glyphs;
+    PixelBox legend_bar;
     int layout_before = layout_single;
     int view_mode_before = view_animation;
 };
@@ -121,6 +126,30 @@ std::string hz_text(double hz) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.4g", hz);
     return buffer;
+}
+
+// A CoMAC value's colour on the nodes: white where the sets agree (1), dark
+// red where they do not (0), grey for a node without motion.
+std::uint32_t comac_color(double comac) {
+    return compare::mac_cell_color(std::isfinite(comac) ? 1.0 - comac : NAN);
+}
+
+Rgba rgba_of(std::uint32_t rgb) {
+    return {static_cast<float>(rgb >> 16) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+            static_cast<float>(rgb & 0xFF) / 255.0f, 1.0f};
+}
+
+// UTF-8 text in the user-interface font's glyphs from pixel x (its pen
+// start), baseline y, in the current colour.
+void draw_glyph_text(platform::TextGlyphs& glyphs, int x, int y, const std::string& text) {
+    glRasterPos2f(static_cast<float>(x) + 0.25f, static_cast<float>(y) + 0.25f);
+    for (const char32_t code : platform::utf8_code_points(text)) {
+        const platform::GlyphBitmap* g = glyphs.glyph(code);
+        if (g == nullptr) return;
+        glBitmap(g->width, g->height, static_cast<float>(g->origin_x),
+                 static_cast<float>(g->origin_y), static_cast<float>(g->advance), 0.0f,
+                 g->rows.empty() ? nullptr : g->rows.data());
+    }
 }
 
 // Mode `mode` of `set` into shape slot `slot` of `target` (real and, where
@@ -606,7 +635,7 @@ void ANIVIEW::draw_comac_nodes() {
     glBegin(GL_POINTS);
     for (std::size_t k = 0; k < c.result.match.pairs.size(); ++k) {
         const double v = k < c.result.comac.size() ? c.result.comac[k] : NAN;
-        const std::uint32_t rgb = compare::mac_cell_color(std::isfinite(v) ? 1.0 - v : NAN);
+        const std::uint32_t rgb = comac_color(v);
         glColor3ub(static_cast<GLubyte>(rgb >> 16), static_cast<GLubyte>((rgb >> 8) & 0xFF),
                    static_cast<GLubyte>(rgb & 0xFF));
         const auto i = static_cast<std::size_t>(c.result.match.pairs[k].a);
@@ -614,6 +643,53 @@ void ANIVIEW::draw_comac_nodes() {
     }
     glEnd();
     glPopAttrib();
+    draw_comac_legend();
+}
+
+void ANIVIEW::draw_comac_legend() {
+    ViewComparison& c = *comparison;
+    const bool en = english_ui();
+    const int scale = std::max(module_state().picture_scale, 1);
+    const LegendPixels pixels;
+    // The colour legend's bar and ticks on the magnitude scale, mirrored to
+    // the left edge (of the top-left quadrant in the layouts of four): the
+    // right edge is the colour map's.
+    const PixelBox area =
+        label_area_pixels(model.layout == layout_single ? LabelArea::whole : LabelArea::top_left,
+                          pixels.width(), pixels.height());
+    LegendLayout layout = color_legend_layout(area, true, scale);
+    PixelBox& bar = layout.bar;
+    c.legend_bar = {};
+    // View > Colour Legend switches it off with the colour map's.
+    if (bar.empty() || !model.show_color_legend) return;
+    const int bar_width = bar.x1 - bar.x0;
+    bar.x0 = area.x0 + (area.x1 - bar.x1);
+    bar.x1 = bar.x0 + bar_width;
+    draw_legend_bar(
+        bar, [&](int row) { return rgba_of(comac_color(legend_row_value(layout, row, true))); },
+        text_color);
+    c.legend_bar = bar;
+    const int size = platform::ui_font_pixel_size * scale;
+    if (!c.legend_glyphs || c.legend_glyphs->pixel_size() != size)
+        c.legend_glyphs = std::make_unique<platform::TextGlyphs>(size);
+    platform::TextGlyphs& glyphs = *c.legend_glyphs;
+    if (!glyphs.usable()) return;
+    glPushClientAttrib(GL_CLIENT_PIXEL_STORE_BIT);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glColor3f(text_color[0], text_color[1], text_color[2]);
+    const int text_x = bar.x1 + 1 + 5 * scale;
+    const int middle = size * 2 / 5;  // from the baseline to the digits' middle
+    const std::string ticks[5] = {text::comac_legend_disagree.pick(en), "0.25", "0.5", "0.75",
+                                  text::comac_legend_agree.pick(en)};
+    for (int t = 0; t < 5; ++t)
+        draw_glyph_text(glyphs, text_x, layout.ticks[static_cast<std::size_t>(t)].row - middle,
+                        ticks[t]);
+    draw_glyph_text(glyphs, bar.x0 - 1, layout.title_baseline, text::comac_legend_title.pick(en));
+    const Rgba grey = rgba_of(comac_color(NAN));
+    glColor3f(grey.red, grey.green, grey.blue);
+    draw_glyph_text(glyphs, bar.x0 - 1, bar.y0 - 1 - 6 * scale - size,
+                    text::comac_legend_no_motion.pick(en));
+    glPopClientAttrib();
 }
 
 std::string ANIVIEW::comparison_info() const {
@@ -668,6 +744,15 @@ void ANIVIEW::write_comparison_fields(JsonWriter& json) const {
     json.field("b_on_own_mesh", c.showing == ViewComparison::Showing::pair && c.b_mesh_shown);
     // Where the cells of the MAC picture the view showed last lie (window
     // pixels from the top-left corner), for a click on one of them.
+    // The CoMAC legend's bar as last drawn (window pixels from the top-left
+    // corner; all 0 when none was).
+    json.key("comac_legend");
+    json.begin_object();
+    json.field("left", c.legend_bar.x0);
+    json.field("top", c.legend_bar.empty() ? 0 : client_rect().height() - c.legend_bar.y1);
+    json.field("width", c.legend_bar.x1 - c.legend_bar.x0);
+    json.field("height", c.legend_bar.y1 - c.legend_bar.y0);
+    json.end_object();
     json.key("picture_cells");
     json.begin_object();
     json.field("left", c.picture_layout.cells_left);

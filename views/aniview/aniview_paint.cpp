@@ -80,7 +80,8 @@ void ANIVIEW::tell_node_labels_left_out() {
 
 // Each sub-view of the layout: its projection, the planes, the node markers,
 // the view mode's drawing of its shape slot and the pick mark (only the
-// projection without node arrays); then the colour legend when it is shown.
+// projection without node arrays); then the nodes coloured by CoMAC and the
+// colour legend when they are shown.
 void ANIVIEW::draw_sub_views(SwingFactor phase, const SceneText& text, bool has_nodes) {
     const int node_count = model.node_count;
     const bool pair = model.layout == layout_side_by_side || model.layout == layout_overlaid;
@@ -110,6 +111,8 @@ void ANIVIEW::draw_sub_views(SwingFactor phase, const SceneText& text, bool has_
         draw_view_mode(model, slot * node_count, text_color);
         draw_pick_mark(slot);
     }
+    // In the last sub-view's transform, before the legend leaves it.
+    draw_comac_nodes();
     if (color_legend_shown(model)) {
         glPopMatrix();
         glPushMatrix();
@@ -171,7 +174,6 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
     }
 
     draw_sub_views(phase, text, has_nodes);
-    draw_comac_nodes();
 
     tell_node_labels_left_out();
 
