@@ -41,7 +41,7 @@ void global_rest_positions(const AnimationModel& model, std::vector<float>& x,
 namespace {
 
 bool native_modes(const AnimationModel& model, int selected_source, bool english_ui,
-                  const std::function<void(int, const ExportedMode&)>& visit,
+                  const std::function<void(int, const ModeShapeForExport&)>& visit,
                   std::string& message) {
     std::string path;
     if (!mode_shape_file_for(model, selected_source, path)) path = model.base_path + ".mdp";
@@ -84,7 +84,7 @@ bool native_modes(const AnimationModel& model, int selected_source, bool english
                 in.read_float(z[k]);
             }
         }
-        ExportedMode mode;
+        ModeShapeForExport mode;
         mode.frequency = frequency[static_cast<std::size_t>(q)];
         mode.damping = damping[static_cast<std::size_t>(q)];
         mode.x = x.data();
@@ -96,7 +96,7 @@ bool native_modes(const AnimationModel& model, int selected_source, bool english
 }
 
 bool uff_modes(const AnimationModel& model, bool english_ui,
-               const std::function<void(int, const ExportedMode&)>& visit, std::string& message) {
+               const std::function<void(int, const ModeShapeForExport&)>& visit, std::string& message) {
     const UffSource& source = *model.uff_source;
     const std::size_t size = static_cast<std::size_t>(model.node_count);
     std::vector<float> x(size), y(size), z(size), ix(size), iy(size), iz(size);
@@ -107,7 +107,7 @@ bool uff_modes(const AnimationModel& model, bool english_ui,
             message = uff::error_text(english_ui, source.path, error);
             return false;
         }
-        ExportedMode mode;
+        ModeShapeForExport mode;
         mode.frequency = source.modes[q].frequency;
         mode.damping = source.modes[q].damping;
         mode.complex = source.modes[q].complex;
@@ -127,13 +127,13 @@ bool uff_modes(const AnimationModel& model, bool english_ui,
 }  // namespace
 
 bool for_each_mode(const AnimationModel& model, int selected_source, bool english_ui,
-                   const std::function<void(int, const ExportedMode&)>& visit,
+                   const std::function<void(int, const ModeShapeForExport&)>& visit,
                    std::string& message) {
     if (!has_node_arrays(model)) return true;
     // Pseudo-modes (peaks of the measured functions) or an operating shape
     // stand in for the fitted modes while they are shown.
     const auto measured_mode = [&](int k, const measured::MeasuredMode& m) {
-        ExportedMode mode;
+        ModeShapeForExport mode;
         mode.frequency = m.frequency;
         mode.damping = m.damping;
         mode.complex = true;
