@@ -96,7 +96,8 @@ bool native_modes(const AnimationModel& model, int selected_source, bool english
 }
 
 bool uff_modes(const AnimationModel& model, bool english_ui,
-               const std::function<void(int, const ModeShapeForExport&)>& visit, std::string& message) {
+               const std::function<void(int, const ModeShapeForExport&)>& visit,
+               std::string& message) {
     const UffSource& source = *model.uff_source;
     const std::size_t size = static_cast<std::size_t>(model.node_count);
     std::vector<float> x(size), y(size), z(size), ix(size), iy(size), iz(size);
