@@ -3,8 +3,10 @@
 //   compare_bench --benchmark_filter=mac_plain_loop       (the same blocks, a plain loop)
 //   compare_bench --benchmark_filter=pairing              (the assignment on an M x M MAC)
 //   compare_bench --benchmark_filter=whole_comparison     (match, MAC, pairing, CoMAC)
+//   compare_bench --benchmark_filter=block_product        (one block's product, double or float)
 #include <benchmark/benchmark.h>
 
+#include <Eigen/Core>
 #include <map>
 #include <memory>
 #include <random>
@@ -86,6 +88,33 @@ void whole_comparison(benchmark::State& state) {
     }
 }
 BENCHMARK(whole_comparison)->Apply(args);
+
+// The product the MAC takes per block of 512 matched nodes (1536 values of
+// each of M modes, A's against B's), in double as the MAC takes it and in
+// float: what a float product would save.
+template <class T>
+void block_product(benchmark::State& state) {
+    using Matrix = Eigen::Matrix<T, Eigen::Dynamic, Eigen::Dynamic>;
+    const auto modes = static_cast<Eigen::Index>(state.range(0));
+    constexpr Eigen::Index rows = 512 * 3;
+    std::mt19937 random(3);
+    std::uniform_real_distribution<T> value(T(-1), T(1));
+    Matrix a(rows, modes), b(rows, modes), product(modes, modes);
+    for (Eigen::Index i = 0; i < a.size(); ++i) a.data()[i] = value(random);
+    for (Eigen::Index i = 0; i < b.size(); ++i) b.data()[i] = value(random);
+    // One core, as each block is multiplied on one.
+    Eigen::setNbThreads(1);
+    for (auto _ : state) {
+        product.noalias() = a.transpose() * b;
+        benchmark::DoNotOptimize(product.data());
+    }
+}
+BENCHMARK(block_product<double>)
+    ->Arg(50)
+    ->Arg(200)
+    ->ArgName("modes")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(block_product<float>)->Arg(50)->Arg(200)->ArgName("modes")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

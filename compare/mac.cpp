@@ -18,8 +18,9 @@ namespace {
 // multiplied.
 constexpr std::size_t block_nodes = 512;
 
-// The blocks are multiplied in double: a float product leaves a set's MAC
-// with itself 1e-7 short of 1, and costs about half as long.
+// The blocks are multiplied in double: a float product left a set's MAC
+// with itself 6.5e-8 short of 1, for about half the processor time per
+// block (block_product in bench/compare_bench.cpp).
 using BlockMatrix = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic>;
 using DoubleMatrix = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic>;
 

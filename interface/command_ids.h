@@ -33,6 +33,7 @@ inline constexpr unsigned compare_mac_matrix = 34121;
 inline constexpr unsigned compare_pairing_table = 34122;
 inline constexpr unsigned compare_comac_nodes = 34123;
 inline constexpr unsigned compare_leave = 34124;
+inline constexpr unsigned compare_tolerance = 34125;
 // Measured data (Animation Display > Unmeasured Nodes, and the shapes of the
 // measured functions): how nodes without data are filled, the peaks of the
 // functions as the modes, the fitted modes again.
@@ -126,7 +127,8 @@ inline constexpr int display_style_dialog = 17045;
 inline constexpr int display_style_icon = 135;  // the picture in the display-style dialog
 inline constexpr int part_chooser_dialog = 17003;
 inline constexpr int plane_dialog = 17006;
-inline constexpr int function_dialog = 17140;    // the function view
+inline constexpr int function_dialog = 17140;  // the function view
+inline constexpr int compare_tolerance_dialog = 17110;
 inline constexpr int animation_toolbar = 17000;  // supplied by the host
 inline constexpr int first_pane_id = 59648;
 

@@ -68,6 +68,22 @@ inline constexpr BilingualText menu_mac_matrix{"MAC Matrix", "MAC矩阵"};
 inline constexpr BilingualText menu_pairing_table{"Pairing Table", "配对表"};
 inline constexpr BilingualText menu_comac_nodes{"CoMAC on Nodes", "节点CoMAC"};
 inline constexpr BilingualText menu_compare_leave{"Back to Own Modes", "返回本组模态"};
+inline constexpr BilingualText menu_compare_tolerance{"Position Tolerance...", "位置容差..."};
+
+// The position tolerance dialog: the Chinese halves are its template's.
+inline constexpr BilingualText tolerance_caption{"Position Tolerance", "位置容差"};
+inline constexpr BilingualText tolerance_label{
+    "Largest distance of two nodes matched by position, in the files' units (0: a hundredth of "
+    "the diagonal of the box around both node sets):",
+    "按位置匹配时两节点的最大距离，单位同文件（0：两组节点包围盒对角线的百分之一）："};
+inline constexpr BilingualText tolerance_in_use{"The last match by position used {}.",
+                                                "上次按位置匹配所用容差：{}。"};
+inline constexpr BilingualText tolerance_none_in_use{"No match by position yet.",
+                                                     "尚未按位置匹配。"};
+inline constexpr BilingualText tolerance_ok{"OK", "确定"};
+inline constexpr BilingualText tolerance_cancel{"Cancel", "取消"};
+inline constexpr BilingualText tolerance_bad_value{"'{}' is not a distance of 0 or more.",
+                                                   "“{}”不是大于或等于 0 的距离。"};
 
 // The legend of the nodes coloured by CoMAC.
 inline constexpr BilingualText comac_legend_title{"CoMAC per node", "各节点 CoMAC"};

@@ -335,6 +335,7 @@ bool DesktopHost::start(std::string& error) {
     if (QMainWindow* w = backend_->main_window_of(main_->id()); w != nullptr && !placed)
         size_first_window(*w);
     if (!options_.model_path.empty()) open_model(options_.model_path);
+    if (!options_.compare_path.empty()) compare_with(options_.compare_path);
     backend_->sync_now();
     return true;
 }
@@ -346,6 +347,14 @@ void DesktopHost::open_model(const std::string& path) {
     // mode), and must not answer a later one.
     backend_->queue_file_dialog_answer(path);
     main_->execute_command(host_cmd::open_animation_file);
+    backend_->clear_file_dialog_answers();
+}
+
+void DesktopHost::compare_with(const std::string& path) {
+    if (!main_) return;
+    // As Verify > Compare With... with that file chosen in its dialog.
+    backend_->queue_file_dialog_answer(path);
+    main_->execute_command(kinor::cmd::compare_with);
     backend_->clear_file_dialog_answers();
 }
 

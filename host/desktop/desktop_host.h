@@ -48,6 +48,9 @@ class DesktopHost {
     // Opens the model file as Open Animation File with it chosen in its
     // dialog (in a new animation window when none is active).
     void open_model(const std::string& path);
+    // The active window's modes compared with those of `path`, as Verify >
+    // Compare With... with that file chosen.
+    void compare_with(const std::string& path);
     // A model whose structure was read: first among the recent files.
     void note_opened_file(const std::string& path);
     const std::vector<std::string>& recent_files() const { return recent_files_; }

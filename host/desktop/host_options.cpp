@@ -20,7 +20,7 @@ bool is_model_file_name(const std::string& name) {
 }  // namespace
 
 const char* usage_text() {
-    return "usage: kinor-host [--settings FILE] [--model FILE] [--quit-after MS]\n"
+    return "usage: kinor-host [--settings FILE] [--model FILE] [--compare FILE] [--quit-after MS]\n"
            "                  [--unattended] [--screenshot FILE.png] [--print-tree]\n"
            "                  [--resize WxH] [--save-bitmap FILE.bmp] [--window-screenshot "
            "FILE.png]\n"
@@ -30,6 +30,8 @@ const char* usage_text() {
            "  --settings FILE    host values from FILE instead of the user's settings\n"
            "  --model FILE       open FILE (.mdp, .unv or .uff) in the first animation window;\n"
            "                     a file name alone does the same\n"
+           "  --compare FILE     then compare its modes with those of FILE (Verify > Compare "
+           "With...)\n"
            "  --quit-after MS    close the windows and quit after MS milliseconds\n"
            "  --unattended       answer message boxes (printed), cancel every other dialog\n"
            "  --screenshot FILE  save a picture of the animation window before quitting\n"
@@ -159,6 +161,7 @@ bool take_quit_after(Options& o, const std::string& value, std::string& error) {
 constexpr ValueOption value_options[] = {
     {"--settings", &take_path<&Options::settings_path>},
     {"--model", &take_path<&Options::model_path>},
+    {"--compare", &take_path<&Options::compare_path>},
     {"--screenshot", &take_path<&Options::screenshot_path>},
     {"--save-bitmap", &take_path<&Options::save_bitmap_path>},
     {"--window-screenshot", &take_path<&Options::window_screenshot_path>},

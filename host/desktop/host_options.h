@@ -10,6 +10,7 @@ namespace kinor_hosts::desktop {
 struct Options {
     std::string settings_path;  // empty: the user's settings file
     std::string model_path;     // opened in the first window as Open Animation File would
+    std::string compare_path;   // then compared with it as Verify > Compare With... would
     int quit_after_ms = -1;     // >= 0: close everything and quit after that long
     bool unattended = false;  // message boxes answered OK/Yes and printed, other dialogs cancelled
     std::string screenshot_path;  // saved (PNG) from the animation window just before quitting

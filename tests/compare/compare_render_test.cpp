@@ -373,6 +373,85 @@ TEST_F(CompareRender, CoMacColoursHaveALegend) {
     EXPECT_EQ(differing, 0);
 }
 
+// Verify > Position Tolerance...: the dialog shows the tolerance asked for
+// and the one the last match by position used; OK with a distance compares
+// again with it (told as after opening), a text that is no distance keeps
+// the dialog open and says so, Cancel and a tolerance that matches nothing
+// leave the comparison and its tolerance as they were.
+TEST_F(CompareRender, PositionToleranceDialogComparesAgain) {
+    // A: five nodes on a line (native files: matched by position). B: the
+    // same five, the first three 0.001 off the line, the last two 0.3, and
+    // a sixth.
+    const std::vector<UffNode> a_nodes = strip(1, 0.0);
+    std::ofstream(dir / "a.unv") << uff_text(a_nodes, {{1, 2, 3, 4, 5}}, {z_mode(a_nodes, 10.0)});
+    ASSERT_EQ(run(quoted("a.unv") + " 'convert " + (dir / "native").string() + "'").status, 0);
+    std::vector<UffNode> b_nodes = strip(1, 0.0);
+    for (int i = 0; i < 3; ++i) b_nodes[static_cast<std::size_t>(i)].y = 0.001;
+    b_nodes[3].z = b_nodes[4].z = 0.3;
+    b_nodes.push_back({6, 2.0, 1.0, 0.0});
+    std::ofstream(dir / "b.unv") << uff_text(b_nodes, {{1, 2, 3, 4, 5, 0, 3, 6}},
+                                             {z_mode(b_nodes, 10.5)});
+    const std::string opened = quoted("native/a.mdp") + " 'compare " + quoted("b.unv") + "' ";
+    const std::string refused = "is not a distance of 0 or more";
+    struct Case {
+        const char* name;
+        std::string dialog;  // the actions inside the dialog
+        int matched;         // nodes matched afterwards
+        std::string told;    // in the output, "" for nothing more
+        std::string field;   // the edit's text when the dialog opens again
+    };
+    const std::vector<Case> cases = {
+        {"a larger tolerance", "'dialog edit 17112  0.5 ' 'dialog click 1'", 5,
+         "Nodes matched by position: 5; left out: 0 of a.mdp, 1 of b.unv.", "0.5"},
+        {"0 is the default", "'dialog edit 17112 0' 'dialog key Enter'", 3,
+         "Nodes matched by position: 3; left out: 2 of a.mdp, 3 of b.unv.", "0"},
+        {"cancelled", "'dialog edit 17112 0.5' 'dialog click 2'", 3, "", "0"},
+        {"matches nothing", "'dialog edit 17112 1e-9' 'dialog click 1'", 3, "matches a node of",
+         "0"},
+        {"not a number", "'dialog edit 17112 abc' 'dialog click 1' 'dialog click 2'", 3, refused,
+         "0"},
+        {"negative", "'dialog edit 17112 -1' 'dialog click 1' 'dialog click 2'", 3, refused, "0"},
+        {"empty", "'dialog edit 17112 ' 'dialog click 1' 'dialog click 2'", 3, refused, "0"},
+        {"too large", "'dialog edit 17112 1e999' 'dialog click 1' 'dialog click 2'", 3, refused,
+         "0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult r = run(opened + "'command 34125' " + c.dialog + " info 'command 34125' " +
+                                "'dump-model " + quoted("m.json") + "' 'dialog click 2'");
+        const std::string all = r.out + r.err;
+        EXPECT_NE(r.out.find("compare: " + (dir / "b.unv").string() + " (1 modes, " +
+                             std::to_string(c.matched) + " nodes matched by position"),
+                  std::string::npos)
+            << all;
+        // The message after opening, and the one the dialog gave.
+        const std::size_t first = all.find("Nodes matched by position: 3");
+        ASSERT_NE(first, std::string::npos) << all;
+        if (!c.told.empty())
+            EXPECT_NE(all.find(c.told, first + 1), std::string::npos) << all;
+        else
+            EXPECT_EQ(all.find("message:", all.find("message:") + 1), std::string::npos) << all;
+        const std::string model = read_text(dir / "m.json");
+        EXPECT_NE(model.find("{\"id\":17112,\"kind\":\"edit\",\"text\":\"" + c.field + "\""),
+                  std::string::npos)
+            << model;
+        EXPECT_NE(model.find(c.matched == 5 ? "The last match by position used 0.5."
+                                            : "The last match by position used 0.0413401."),
+                  std::string::npos)
+            << model;
+    }
+    // In Chinese, before any second set.
+    const RunResult zh =
+        run("--lang zh " + quoted("native/a.mdp") +
+            " 'command 34125' 'dialog edit 17112 x' 'dialog click 1' 'dump-model " +
+            quoted("m.json") + "' 'dialog click 2'");
+    EXPECT_NE((zh.out + zh.err).find("“x”不是大于或等于 0 的距离。"), std::string::npos)
+        << zh.out << zh.err;
+    const std::string model = read_text(dir / "m.json");
+    EXPECT_NE(model.find("\"caption\":\"位置容差\""), std::string::npos) << model;
+    EXPECT_NE(model.find("尚未按位置匹配。"), std::string::npos) << model;
+}
+
 TEST_F(CompareRender, ClickOnTheMacPictureShowsThatPair) {
     const std::string uff = beam_uff();
     // Where the cells lie in an 800 x 600 view.

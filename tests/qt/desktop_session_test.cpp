@@ -304,6 +304,11 @@ TEST_F(DesktopSession, ModeTableOfTwoHundredModesShowsTheModeAskedFor) {
     }
 }
 
+// Runs xdotool with the actions, as the X server's user.
+void xdotool(const std::string& actions) {
+    std::system(("xdotool " + actions + " >/dev/null 2>&1").c_str());
+}
+
 // A window's rectangle as the tree prints it ("CLASS id=N WxH+X+Y"), from
 // the text after `from`; false when there is none.
 struct TreeRect {
@@ -345,10 +350,13 @@ class FunctionViewOnTheDesktop : public DesktopSession {
         if (on_x_server()) std::system("xdotool mouseup 1 >/dev/null 2>&1");
     }
 
-    // Runs kinor-host on the plate with the function view open; `act` gets
-    // xdotool's window of the view, the plot's and the spin's rectangles.
+    // Runs kinor-host on the plate with the function view open, under a
+    // window manager when there is one; `act` gets xdotool's window of the
+    // view (activated), the plot's and the spin's rectangles.
     Watched run(
         const std::function<void(const std::string&, const TreeRect&, const TreeRect&)>& act) {
+        const WindowManager manager;
+        const std::string activate = manager.running() ? "windowactivate --sync " : "windowfocus ";
         return watch_host("--settings " + settings + " --unattended --model " + plate_path +
                               " --command 34176 --print-tree --wait 4000 --quit-after 300",
                           [&](const std::string& output) {
@@ -372,6 +380,7 @@ class FunctionViewOnTheDesktop : public DesktopSession {
                               }
                               std::string window = id.data();
                               window.erase(window.find_last_not_of("\n") + 1);
+                              xdotool(activate + window);
                               act(window, plot, spin);
                           });
     }
@@ -387,17 +396,11 @@ class FunctionViewOnTheDesktop : public DesktopSession {
     int plot_width = 0;
 };
 
-// Runs xdotool with the actions, as the X server's user.
-void xdotool(const std::string& actions) {
-    std::system(("xdotool " + actions + " >/dev/null 2>&1").c_str());
-}
-
 TEST_F(FunctionViewOnTheDesktop, AClickSnapsToThePeakAndKeysAndSpinStepByLines) {
     const Watched r = run([&](const std::string& w, const TreeRect& plot, const TreeRect& spin) {
         const int y = plot.y + plot.height / 2;
         const std::string at_peak =
             std::to_string(plot.x + column_of(27.0) + 3) + " " + std::to_string(y);
-        xdotool("windowactivate --sync " + w);
         xdotool("mousemove --window " + w + " " + at_peak + " click 1");
         usleep(300 * 1000);
         xdotool("key --window " + w + " Right Right");
@@ -421,7 +424,6 @@ TEST_F(FunctionViewOnTheDesktop, AClickSnapsToThePeakAndKeysAndSpinStepByLines) 
 TEST_F(FunctionViewOnTheDesktop, ADragMovesTheShapeBeforeTheButtonIsLetGo) {
     const Watched r = run([&](const std::string& w, const TreeRect& plot, const TreeRect&) {
         const std::string y = std::to_string(plot.y + plot.height / 2);
-        xdotool("windowactivate --sync " + w);
         xdotool("mousemove --window " + w + " " + std::to_string(plot.x + column_of(10.0)) + " " +
                 y + " mousedown 1");
         for (const double hz : {14.0, 22.0, 30.0, 35.0}) {
@@ -437,6 +439,70 @@ TEST_F(FunctionViewOnTheDesktop, ADragMovesTheShapeBeforeTheButtonIsLetGo) {
     EXPECT_LT(ods_of(before), 0.0) << "the view opens on the fitted modes";
     const std::string tree = tree_after_wait(r.output);
     EXPECT_NEAR(ods_of(tree), 35.0, hz_per_column() + 1e-9) << tree;
+}
+
+// Verify > Position Tolerance... typed into as a user would, on the X
+// server: a text that is no distance is refused with a message and the
+// dialog stays for another try; a larger distance then compares the two
+// sets again, and the nodes off the line are matched too.
+TEST_F(DesktopSession, PositionToleranceTypedInItsDialogComparesAgain) {
+    if (!on_x_server()) GTEST_SKIP() << "needs an X server";
+    ASSERT_TRUE(have_program("xdotool")) << "xdotool is needed on the X server";
+    // A: five nodes on a line, as native files (no labels: the second set
+    // is matched by position). B: the same five, the last two 0.3 off the
+    // line, and a sixth node.
+    const fs::path folder = dir.path().toStdString();
+    std::ofstream(folder / "a.mdp") << "1 5\n10\n0.01\n0 0 1\n0 0 1\n0 0 1\n0 0 1\n0 0 1\n";
+    std::ofstream(folder / "a.xyz") << "1\n1 5 5\n0\n0 0 0\n1 0 0\n0 1 0\n0 0 1\n";
+    std::ofstream(folder / "a1.lin") << "-1\n2\n3\n4\n5\n";
+    std::ofstream(folder / "a1.xyz") << "0 0 0\n1 0 0\n2 0 0\n3 0 0\n4 0 0\n";
+    std::string b = "    -1\n    15\n";
+    const double b_nodes[6][3] = {{0, 0, 0},   {1, 0, 0},   {2, 0, 0},
+                                  {3, 0, 0.3}, {4, 0, 0.3}, {2, 1, 0}};
+    char row[128];
+    for (int i = 0; i < 6; ++i) {
+        std::snprintf(row, sizeof row, "%10d%10d%10d%10d%13.5E%13.5E%13.5E\n", i + 1, 0, 0, 1,
+                      b_nodes[i][0], b_nodes[i][1], b_nodes[i][2]);
+        b += row;
+    }
+    b += "    -1\n    -1\n    55\nmode\nNONE\nNONE\nNONE\nNONE\n"
+         "         1         2         2         8         2         3\n"
+         "         2         4         1         1\n"
+         "  1.05000E+01  1.00000E+00  1.00000E-02  0.00000E+00\n";
+    for (int i = 0; i < 6; ++i) {
+        std::snprintf(row, sizeof row, "%10d\n%13.5E%13.5E%13.5E\n", i + 1, 0.0, 0.0, 1.0);
+        b += row;
+    }
+    b += "    -1\n";
+    std::ofstream(folder / "b.unv") << b;
+
+    const WindowManager manager;
+    const std::string activate = manager.running() ? "windowactivate --sync" : "windowfocus";
+    const std::string find = "timeout 30 xdotool search --sync --name 'Position Tolerance' " +
+                             activate + "; sleep 0.3; ";
+    const auto type = [](const std::string& text) {
+        return "xdotool key --clearmodifiers ctrl+a; xdotool type --delay 20 '" + text +
+               "'; xdotool key Return; sleep 0.5; ";
+    };
+    // The user, in the background while the host runs; a dialog still open
+    // at the end is cancelled, so the host quits whatever happened.
+    std::system(("(" + find + type("abc") + find + type("0.5") +
+                 "sleep 3; timeout 5 xdotool search --name 'Position Tolerance' key Escape) "
+                 ">/dev/null 2>&1 &")
+                    .c_str());
+    const Watched run = watch_host(
+        "--settings " + settings + " --unattended --model " + (folder / "a.mdp").string() +
+        " --compare " + (folder / "b.unv").string() + " --command 34125 --quit-after 300");
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::size_t opened =
+        run.output.find("Nodes matched by position: 3; left out: 2 of a.mdp, 3 of b.unv.");
+    const std::size_t refused = run.output.find(
+        "message: Position Tolerance: 'abc' is not a distance of 0 or more.", opened);
+    const std::size_t again =
+        run.output.find("Nodes matched by position: 5; left out: 0 of a.mdp, 1 of b.unv.", refused);
+    EXPECT_NE(opened, std::string::npos) << run.output;
+    EXPECT_NE(refused, std::string::npos) << run.output;
+    EXPECT_NE(again, std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "interface/command_ids.h"
+#include "resources/text_compare.h"
 #include "resources/text_dialogs.h"
 #include "resources/text_measured.h"
 #include "resources/text_panel.h"
@@ -105,6 +106,12 @@ const ExpectedDialog kDialogs[] = {
       {17156, ControlKind::edit},
       {17157, ControlKind::push_button},
       {17158, ControlKind::static_text},
+      {2, ControlKind::push_button}}},
+    {res::compare_tolerance_dialog,
+     {{17111, ControlKind::static_text},
+      {17112, ControlKind::edit},
+      {17113, ControlKind::static_text},
+      {1, ControlKind::default_push_button},
       {2, ControlKind::push_button}}},
 };
 
@@ -240,6 +247,10 @@ TEST(DialogTexts, ChineseHalvesMatchTheTemplates) {
         {res::function_dialog, 17155, text::fv_sweep_seconds},
         {res::function_dialog, 17157, text::fv_sweep_button},
         {res::function_dialog, 2, text::fv_close_button},
+        {res::compare_tolerance_dialog, caption, text::tolerance_caption},
+        {res::compare_tolerance_dialog, 17111, text::tolerance_label},
+        {res::compare_tolerance_dialog, 1, text::tolerance_ok},
+        {res::compare_tolerance_dialog, 2, text::tolerance_cancel},
     };
     for (const auto& r : replacements) {
         const DialogTemplate& dlg = dialog(r.dialog);

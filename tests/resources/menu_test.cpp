@@ -100,6 +100,7 @@ const ExpectedItem kExpected[] = {
     {"Verify(&X)", "结果校验(&X)", 32800, "MAC Matrix Verify(&V)", "振型相关矩阵校验(&V)"},
     {"Verify(&X)", "结果校验(&X)", 32785, "Compare Fit Outcome(&C)", "比较拟合结果(&C)"},
     {"Verify(&X)", "结果校验(&X)", 34120, "Compare With...", "比较对象..."},
+    {"Verify(&X)", "结果校验(&X)", 34125, "Position Tolerance...", "位置容差..."},
     {"Verify(&X)", "结果校验(&X)", 34121, "MAC Matrix", "MAC矩阵"},
     {"Verify(&X)", "结果校验(&X)", 34122, "Pairing Table", "配对表"},
     {"Verify(&X)", "结果校验(&X)", 34123, "CoMAC on Nodes", "节点CoMAC"},

@@ -35,7 +35,7 @@ constexpr platform::CommandEntry<ANIVIEW> view_commands[] = {
     {cmd::export_all_modes_png, cmd::export_all_modes_mp4, nullptr, &ANIVIEW::OnExportAllModes},
     {cmd::export_3d_gltf, cmd::export_3d_html, nullptr, &ANIVIEW::OnExport3d},
     {cmd::export_all_modes_gltf, cmd::export_all_modes_html, nullptr, &ANIVIEW::OnExportAllModes3d},
-    {cmd::compare_with, cmd::compare_leave, nullptr, &ANIVIEW::OnCompareCommand},
+    {cmd::compare_with, cmd::compare_tolerance, nullptr, &ANIVIEW::OnCompareCommand},
 
     {cmd::display_node, cmd::display_node, nullptr, &ANIVIEW::OnViewCommand},
     {cmd::display_whole, cmd::display_whole, nullptr, &ANIVIEW::OnViewCommand},

@@ -314,6 +314,11 @@ class ANIVIEW : public platform::View {
     // Each false with `message` telling why, the view as it was.
     bool open_comparison(const std::string& path, std::string& message);
     bool set_comparison_tolerance(double tolerance, std::string& message);
+    // Position Tolerance... (34125): the dialog, then the comparison again
+    // with the tolerance it gave (told as after opening); true when cancelled.
+    bool ask_comparison_tolerance(std::string& message);
+    // The message that tells what the comparison matched and paired.
+    void tell_comparison();
     bool write_comparison_file(CompareAction action, const std::string& path, bool second,
                                std::string& message);
     bool show_compared_pair(int mode_a, int mode_b, bool overlaid, std::string& message);

@@ -36,6 +36,7 @@
 #include "resources/text_compare.h"
 #include "resources/text_model.h"
 #include "views/aniview/aniview.h"
+#include "views/dialogs/compare_tolerance_dlg.h"
 #include "views/panel/para_view.h"
 
 namespace kinor {
@@ -356,6 +357,11 @@ bool ANIVIEW::open_comparison(const std::string& path, std::string& message) {
     comparison->has_b = true;
     comparison->result = std::move(result);
     comparison->picture_rgb.clear();
+    tell_comparison();
+    return true;
+}
+
+void ANIVIEW::tell_comparison() {
     std::string told =
         fill_text(text::compare_opened, english_ui(),
                   {compare::set_name(comparison->b), std::to_string(comparison->a.modes),
@@ -363,20 +369,26 @@ bool ANIVIEW::open_comparison(const std::string& path, std::string& message) {
                    std::to_string(comparison->result.pairing.pairs.size())});
     for (const std::string& note : comparison->result.notes) told += "\n" + note;
     show_model_message(text::compare_caption.pick(english_ui()), told, MessageIcon::information);
-    return true;
 }
 
 bool ANIVIEW::set_comparison_tolerance(double tolerance, std::string& message) {
     if (!comparison) comparison.reset(new ViewComparison);
-    comparison->options.match.tolerance = tolerance;
-    if (!comparison->has_b) return true;
+    compare::CompareOptions options = comparison->options;
+    options.match.tolerance = tolerance;
+    if (!comparison->has_b) {
+        comparison->options = options;
+        return true;
+    }
+    // A tolerance that matches no node is refused: the comparison and its
+    // tolerance stay as they were.
     compare::Comparison result =
-        compare::compare_sets(comparison->a, comparison->b, comparison->options, english_ui());
+        compare::compare_sets(comparison->a, comparison->b, options, english_ui());
     if (!result.usable) {
         message = result.refusal;
         return false;
     }
     leave_comparison_view();
+    comparison->options = options;
     comparison->result = std::move(result);
     comparison->picture_rgb.clear();
     return true;
@@ -779,6 +791,9 @@ void ANIVIEW::OnCompareCommand(unsigned command) {
                 done = open_comparison(*chosen, message);
                 break;
             }
+            case cmd::compare_tolerance:
+                done = ask_comparison_tolerance(message);
+                break;
             case cmd::compare_mac_matrix:
             case cmd::compare_comac_nodes:
                 done = comparison_ready(message);
@@ -810,6 +825,21 @@ void ANIVIEW::OnCompareCommand(unsigned command) {
     } catch (const std::bad_alloc&) {
         platform::message_box(this, text::out_of_memory.pick(english_ui()), compare_caption);
     }
+}
+
+bool ANIVIEW::ask_comparison_tolerance(std::string& message) {
+    if (!comparison) comparison.reset(new ViewComparison);
+    CCompareToleranceDlg dialog(this);
+    dialog.english_ui = english_ui();
+    const double kept = comparison->options.match.tolerance;
+    dialog.tolerance = kept > 0.0 && std::isfinite(kept) ? kept : 0.0;
+    if (comparison->has_b && comparison->result.match.method == compare::MatchMethod::position)
+        dialog.in_use = comparison->result.match.tolerance;
+    if (dialog.do_modal() != platform::id_ok) return true;
+    if (!set_comparison_tolerance(dialog.tolerance, message)) return false;
+    // What the new tolerance matched, as after opening the second set.
+    if (comparison->has_b) tell_comparison();
+    return true;
 }
 
 void ANIVIEW::OnUpdateCompare(platform::CommandUpdate& update) {

@@ -60,4 +60,11 @@ inline constexpr int sweep_button = 17157;
 inline constexpr int status_text = 17158;
 }  // namespace function_view
 
+// The position tolerance of a comparison (template 17110).
+namespace compare_tolerance {
+inline constexpr int label = 17111;
+inline constexpr int edit = 17112;
+inline constexpr int in_use = 17113;
+}  // namespace compare_tolerance
+
 }  // namespace kinor::dialog_control

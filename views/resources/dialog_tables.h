@@ -11,5 +11,6 @@ const platform::DialogTemplate& display_style_template();
 const platform::DialogTemplate& part_chooser_template();
 const platform::DialogTemplate& plane_template();
 const platform::DialogTemplate& function_view_template();
+const platform::DialogTemplate& compare_tolerance_template();
 
 }  // namespace kinor::resources

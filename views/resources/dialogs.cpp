@@ -17,6 +17,8 @@ const platform::DialogTemplate* find_dialog(int id) {
             return &plane_template();
         case res::function_dialog:
             return &function_view_template();
+        case res::compare_tolerance_dialog:
+            return &compare_tolerance_template();
         default:
             return nullptr;
     }

@@ -136,6 +136,7 @@ constexpr BilingualMenuEntry main_menu[] = {
         item(32785, text::menu_compare_fit_outcome),
         separator(),
         item(cmd::compare_with, text::menu_compare_with),
+        item(cmd::compare_tolerance, text::menu_compare_tolerance),
         item(cmd::compare_mac_matrix, text::menu_mac_matrix),
         item(cmd::compare_pairing_table, text::menu_pairing_table),
         item(cmd::compare_comac_nodes, text::menu_comac_nodes),
