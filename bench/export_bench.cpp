@@ -1,9 +1,9 @@
 // The writers' own cost per picture at the view's default 800x600: a PNG
-// still, and one swing of 60 pictures (speed 15) through the GIF and MP4
-// writers, from open to the finished file. The render of each picture is
-// the paint's cost and is measured in paint_bench. The MP4 writer must keep
-// up with the animation's 15 ms tick: at least 66 pictures per second. The
-// encoders use threads, so the figures are wall-clock time.
+// still (encoded, and saved beside a BMP save of the same picture), and one swing of 60 pictures
+// (speed 15) through the GIF and MP4 writers, from open to the finished file. The render of each
+// picture is the paint's cost and is measured in paint_bench. The MP4 writer must keep up with the
+// animation's 15 ms tick: at least 66 pictures per second. The encoders use threads, so the figures
+// are wall-clock time.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "model/atomic_file.h"
+#include "render/bmp_file.h"
 #include "render/png_file.h"
 #include "video/animation_writer.h"
 
@@ -58,6 +60,33 @@ void png_still(benchmark::State& state) {
     state.counters["file_kB"] = static_cast<double>(bytes) / 1024.0;
 }
 BENCHMARK(png_still)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same picture saved as Save Bitmap and kinor-render save it, to a file
+// in the temporary folder: a 24-bit BMP, or the PNG encoded and written
+// whole (both replace the file only once it is complete). A PNG save should
+// cost at most half as much again as a BMP save.
+void still_save(benchmark::State& state, bool png) {
+    const std::vector<std::uint8_t> pixels = scene_picture(swing_pictures / 4);
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              (png ? "kinor-bench-still.png" : "kinor-bench-still.bmp"))
+                                 .string();
+    for (auto _ : state) {
+        int error = 0;
+        if (png) {
+            std::string reason;
+            const auto encoded = kinor::encode_png(picture_of(pixels), reason);
+            error =
+                encoded ? kinor::write_file_atomically(path, encoded->data(), encoded->size()) : -1;
+        } else {
+            error = kinor::write_bgr_bmp_file(path, picture_of(pixels), 3780);
+        }
+        if (error != 0) state.SkipWithError(("cannot write " + path).c_str());
+    }
+    state.counters["file_kB"] = static_cast<double>(std::filesystem::file_size(path)) / 1024.0;
+    std::filesystem::remove(path);
+}
+BENCHMARK_CAPTURE(still_save, bmp, false)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(still_save, png, true)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void swing_clip(benchmark::State& state, kinor::AnimationFormat format) {
     std::vector<std::vector<std::uint8_t>> pictures;

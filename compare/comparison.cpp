@@ -1,5 +1,6 @@
 #include "compare/comparison.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +44,44 @@ std::string join_modes(const std::vector<int>& modes) {
     return out;
 }
 
+// The diagonal of the box around a set's nodes; 0 for nodes at one point.
+double node_diagonal(const ModeSet& set) {
+    if (set.x.empty()) return 0.0;
+    double squares = 0.0;
+    for (const std::vector<double>* axis : {&set.x, &set.y, &set.z}) {
+        if (axis->empty()) continue;
+        const auto [low, high] = std::minmax_element(axis->begin(), axis->end());
+        squares += (*high - *low) * (*high - *low);
+    }
+    const double d = std::sqrt(squares);
+    return std::isfinite(d) ? d : 0.0;
+}
+
+// Sets whose units are not both declared (native files declare none) and
+// whose node sets differ in size by this factor or more are told to check
+// their units: a test set is a part of its model, rarely this much smaller.
+constexpr double size_factor_told = 20.0;
+
+// The note on sizes so far apart that the files may use different units;
+// empty when the units are declared or the sizes are near enough.
+std::string sizes_note(const ModeSet& a, const ModeSet& b, bool english_ui) {
+    if (!a.units.empty() && !b.units.empty()) return {};
+    const double da = node_diagonal(a), db = node_diagonal(b);
+    if (!(da > 0.0) || !(db > 0.0)) return {};
+    const bool b_larger = db >= da;
+    const double factor = b_larger ? db / da : da / db;
+    if (!(factor >= size_factor_told) || !std::isfinite(factor)) return {};
+    char times[32];
+    // Three digits: "25.4", "1000", "1e+09".
+    std::snprintf(times, sizeof times, factor >= 100.0 && factor < 1e9 ? "%.0f" : "%.3g", factor);
+    const ModeSet& larger = b_larger ? b : a;
+    const ModeSet& smaller = b_larger ? a : b;
+    return english_ui ? fill_text(text::compare_sizes_differ, true,
+                                  {set_name(larger), times, set_name(smaller)})
+                      : fill_text(text::compare_sizes_differ, false,
+                                  {set_name(larger), set_name(smaller), times});
+}
+
 }  // namespace
 
 std::string set_name(const ModeSet& set) {
@@ -73,11 +112,14 @@ Comparison compare_sets(const ModeSet& a, const ModeSet& b, const CompareOptions
     }
     c.match = match_nodes(a, b, options.match);
     const std::string method = method_text(c.match.method).pick(english_ui);
+    const std::string sizes = sizes_note(a, b, english_ui);
     if (c.match.pairs.empty()) {
         c.refusal = fill_text(text::compare_no_matched_nodes, english_ui,
                               {set_name(a), set_name(b), method});
+        if (!sizes.empty()) c.refusal += "\n" + sizes;
         return c;
     }
+    if (!sizes.empty()) c.notes.push_back(sizes);
     if (c.match.unmatched_a > 0 || c.match.unmatched_b > 0)
         c.notes.push_back(fill_text(
             text::compare_unmatched_nodes, english_ui,

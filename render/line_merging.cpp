@@ -230,8 +230,7 @@ void over_runs(const VertexBatch& batch, const Work& work) {
 }  // namespace
 
 std::optional<WindowProjection> line_merging_projection() {
-    if (glIsEnabled(GL_LINE_SMOOTH) != GL_TRUE || glIsEnabled(GL_LINE_STIPPLE) == GL_TRUE)
-        return std::nullopt;
+    if (glIsEnabled(GL_LINE_STIPPLE) == GL_TRUE) return std::nullopt;
     GLfloat width = 0.0f;
     glGetFloatv(GL_LINE_WIDTH, &width);
     if (width != 1.0f) return std::nullopt;

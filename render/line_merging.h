@@ -1,4 +1,4 @@
-// Smoothed polylines of far more vertices than the view has pixels. GL
+// Polylines of far more vertices than the view has pixels. GL
 // smooths a line segment by segment (each becomes a quad about two pixels
 // wide and half a pixel longer at each end), and that per-segment set-up is
 // most of a paint's time once the segments are shorter than a pixel. With
@@ -9,7 +9,12 @@
 // that chord, the chord's one quad covers the same pixels but for those
 // whose centres lie within a fraction of a pixel of its edge; the vertices
 // in between are left out, so GL smooths a few long segments instead of
-// many tiny ones. The depth merged lines leave differs a little from the
+// many tiny ones. Aliased lines one pixel wide are merged alike: GL lights
+// the pixels whose centre diamonds a segment leaves, and a polyline of tiny
+// segments leaves the diamonds its path leaves, so the chord lights the
+// same pixels but where the path passes within a fraction of a pixel of a
+// diamond's corner or edge (about 1 % of the lit pixels, each beside one
+// lit in both pictures). The depth merged lines leave differs a little from the
 // unmerged segments' (a pixel of those keeps the nearest of the quads
 // overlapping it), so only a pass that nothing later is depth-tested
 // against is merged (see LaterPasses in structure_drawing.h).
@@ -37,9 +42,9 @@ struct MergeTolerance {
 };
 
 // The window projection for merging, when the current GL state draws
-// lines that merging leaves alike: smoothed, one pixel wide, not stippled,
-// blending off or GL_ONE/GL_ZERO, and an affine projection (none with a
-// perspective view).
+// lines that merging leaves alike: smoothed or aliased, one pixel wide,
+// not stippled, blending off or GL_ONE/GL_ZERO, and an affine projection
+// (none with a perspective view).
 std::optional<WindowProjection> line_merging_projection();
 
 // Leaves out the vertices of one run of `count` vertices (x, y, z each at

@@ -3,8 +3,19 @@
 // side on the cores and drawn in the planes' order, so the picture is that
 // of one batch: each polygon fanned from its first point into triangles as
 // GL_POLYGON is, each outline as the segments of its loop.
+//
+// What of a block does not change from frame to frame (which node each
+// vertex is, where planes share corners, the triangles' or segments' index
+// lists) is kept from pass to pass under a fingerprint of the block's plane
+// arrays, and worked out again only for a block whose planes changed; a
+// frame only gathers its vertices' positions and colours. Those go to GL a
+// few blocks at a time in buffers that are filled again for the next few,
+// so the memory a pass needs beyond the kept lists does not grow with the
+// model.
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -24,9 +35,14 @@ int plane_count_in_arrays(const AnimationModel& model);
 struct PlanePass {
     const float *xs = nullptr, *ys = nullptr, *zs = nullptr;  // node positions
     int node_limit = 0;                                       // nodes 1..node_limit exist
-    const float* node_rgba = nullptr;  // map colours, RGBA per node; none: one colour
-    bool own_colors = false;           // each plane in its own colour
-    bool outlines = false;             // outlines, else filled planes
+    // Map colours: writes the RGBA of each listed node (from 0) to rgba, four
+    // floats a node; called on several threads at once. None: one colour.
+    std::function<void(std::span<const int> nodes, float* rgba)> node_colors;
+    bool own_colors = false;  // each plane in its own colour
+    bool outlines = false;    // outlines, else filled planes
+    // Filled planes: each plane carries its normal (plane_normal) for the
+    // lighting, as one glNormal per plane gives it.
+    bool shaded = false;
     // Filled planes: the triangles that light no pixel are left out.
     const ProjectedNodes* projected = nullptr;
 };
@@ -36,7 +52,14 @@ struct PlanePass {
 // have left current, if any.
 std::optional<Rgba> draw_plane_batches(const AnimationModel& model, const PlanePass& pass);
 
-// The batches the last pass drew, in order.
-std::span<const VertexBatch> plane_batches();
+// What the last pass did: its blocks, how many of them had their kept
+// lists worked out again (their planes, or the kind of pass, changed), and
+// the indices it handed to GL (three a triangle, two a segment).
+struct PlanePassCounts {
+    int blocks = 0;
+    int blocks_rebuilt = 0;
+    std::size_t indices = 0;
+};
+PlanePassCounts last_plane_pass();
 
 }  // namespace kinor

@@ -144,7 +144,7 @@ const ProjectedNodes* nodes_for_leaving_out(const AnimationModel& model, int pla
 // one-by-one path leaves it.
 void draw_plane_primitives_batched(const AnimationModel& model, const VertexColors& colors,
                                    const float* xs, const float* ys, const float* zs,
-                                   int node_limit, bool rest_colors) {
+                                   int node_limit, bool rest_colors, bool shaded = false) {
     const int style = model.display_style;
     PlanePass pass;
     pass.xs = xs;
@@ -153,20 +153,20 @@ void draw_plane_primitives_batched(const AnimationModel& model, const VertexColo
     pass.node_limit = node_limit;
     pass.outlines = display_style_traits(style).outlines;
     pass.own_colors = display_style_traits(style).own_plane_color;
+    pass.shaded = shaded;
     if (!pass.own_colors && !rest_colors) {
-        std::vector<float>& table = vertex_batch(BatchSlot::node_colors).colors;
-        table.resize(static_cast<std::size_t>(node_limit) * 4);
-        for_node_ranges(node_limit, [&](int first, int end) {
-            for (int i = first; i < end; ++i) {
+        // Worked out for the vertices as the batches are filled: a vertex
+        // is a node (or, where blocks or chunks meet, a node again).
+        pass.node_colors = [&colors](std::span<const int> nodes, float* rgba) {
+            for (int i : nodes) {
                 const Rgba c = colors.rgba(i);
-                float* entry = table.data() + static_cast<std::size_t>(i) * 4;
-                entry[0] = c.red;
-                entry[1] = c.green;
-                entry[2] = c.blue;
-                entry[3] = c.alpha;
+                rgba[0] = c.red;
+                rgba[1] = c.green;
+                rgba[2] = c.blue;
+                rgba[3] = c.alpha;
+                rgba += 4;
             }
-        });
-        pass.node_rgba = table.data();
+        };
     }
     const int planes = plane_count_in_arrays(model);
     if (!pass.outlines)
@@ -175,6 +175,12 @@ void draw_plane_primitives_batched(const AnimationModel& model, const VertexColo
     if (rest_colors && planes > 0) value_to_color(0.0f, style, model.color_direction);
     if (const std::optional<Rgba> last = draw_plane_batches(model, pass))
         glColor4f(last->red, last->green, last->blue, last->alpha);
+    if (shaded && planes > 0) {
+        // The normal the last plane's glNormal leaves current.
+        const std::array<float, 3> normal =
+            plane_normal(plane_points_of(model, planes - 1), xs, ys, zs, node_limit);
+        glNormal3f(normal[0], normal[1], normal[2]);
+    }
 }
 
 // One pass over the planes: outlines or polygons at xs/ys/zs; `rest_colors`
@@ -189,9 +195,13 @@ void draw_plane_primitives(const AnimationModel& model, const VertexColors& colo
         glPolygonOffset(1.0f, 1.0f);
     }
     if (filled && model.shaded_planes) {
-        // Each plane carries its own normal: drawn one by one, lit.
+        // Each plane carries its own normal, lit.
         const PlaneLighting lighting;
-        draw_plane_primitives_one_by_one(model, colors, xs, ys, zs, node_limit, rest_colors, true);
+        if (batched_drawing)
+            draw_plane_primitives_batched(model, colors, xs, ys, zs, node_limit, rest_colors, true);
+        else
+            draw_plane_primitives_one_by_one(model, colors, xs, ys, zs, node_limit, rest_colors,
+                                             true);
     } else if (batched_drawing) {
         draw_plane_primitives_batched(model, colors, xs, ys, zs, node_limit, rest_colors);
     } else {
@@ -252,7 +262,7 @@ void draw_line_entries(std::span<const int> entries, int begin, int end, int nod
         if (!xs || !ys || !zs) return;
         VertexBatch& batch = vertex_batch(BatchSlot::lines);
         fill_line_runs(entries, begin, end, node_limit, xs, ys, zs, batch);
-        // Smoothed lines of sub-pixel segments go to GL as fewer, longer
+        // Lines of sub-pixel segments go to GL as fewer, longer
         // ones (see line_merging.h).
         VertexBatch& merged = vertex_batch(BatchSlot::merged_lines);
         const auto projection = line_merging_used() && later == LaterPasses::none

@@ -26,7 +26,7 @@ struct Rgb {
 // both draw the same picture. Comparisons switch it (tests, benchmarks).
 void use_batched_drawing(bool on);
 bool batched_drawing_used();
-// Whether batched smoothed lines of sub-pixel segments are merged into
+// Whether batched lines of sub-pixel segments are merged into
 // fewer, longer ones (see line_merging.h; the default). The picture differs
 // only at the lines' edges; comparisons that need it byte for byte switch
 // it off.
@@ -56,7 +56,7 @@ int line_entries_in_table(const AnimationModel& model);
 bool line_table_entry_drawable(const AnimationModel& model, int k);
 
 // Whether passes drawn after a line pass are depth-tested against its
-// lines. When none are, a smoothed pass of sub-pixel segments may go to GL
+// lines. When none are, a pass of sub-pixel segments may go to GL
 // merged along chords (see line_merging.h): its picture differs only at the
 // lines' edges, but the depth it leaves is not the same as the unmerged
 // segments', so lines of a later pass nearly level with it would show
@@ -66,8 +66,8 @@ enum class LaterPasses { depth_tested, none };
 // The polylines of `entries` at the coordinates xs/ys/zs (node_limit floats
 // each) in the current colour: one GL_LINE_STRIP, restarted at every
 // negative entry after the first (batched: each run of two vertices a
-// GL_LINES segment, longer runs GL_LINE_STRIPs; with `later` none, smoothed
-// runs of sub-pixel segments merged first).
+// GL_LINES segment, longer runs GL_LINE_STRIPs; with `later` none, runs of
+// sub-pixel segments merged first).
 void draw_line_entries(std::span<const int> entries, int begin, int end, int node_limit,
                        const float* xs, const float* ys, const float* zs,
                        LaterPasses later = LaterPasses::depth_tested);

@@ -43,12 +43,38 @@ class ArraysBound {
     bool with_colors_;
 };
 
+// Vertices handed to GL between two glFlush calls in a long pass. Mesa's
+// software rasteriser keeps every primitive it is given set up and binned
+// until the frame ends or a flush comes: some 35 bytes a line segment, 70 MB
+// for the two million of a million-node plate. A flush lets it rasterise
+// what it has and use that memory again; the picture is the same.
+constexpr int flush_vertices = 8 * chunk_vertices;
+
+// Counts the vertices a pass hands to GL and flushes after every
+// flush_vertices of them.
+class Flushes {
+  public:
+    void handed(int vertices) {
+        since_ += vertices;
+        if (since_ < flush_vertices) return;
+        glFlush();
+        since_ = 0;
+    }
+
+  private:
+    int since_ = 0;
+};
+
 // Vertices [first, end) as `mode` in calls of at most chunk_vertices, each
 // a whole number of primitives of `per_primitive` vertices.
-void draw_in_chunks(const ArraysBound& bound, unsigned mode, int per_primitive, int first,
-                    int end) {
+void draw_in_chunks(const ArraysBound& bound, unsigned mode, int per_primitive, int first, int end,
+                    Flushes& flushes) {
     const int step = chunk_vertices - chunk_vertices % per_primitive;
-    for (int at = first; at < end; at += step) bound.draw(mode, at, std::min(step, end - at));
+    for (int at = first; at < end; at += step) {
+        const int count = std::min(step, end - at);
+        bound.draw(mode, at, count);
+        flushes.handed(count);
+    }
 }
 
 // glMultiDrawArrays, GL 1.4's; null where the context lacks it.
@@ -96,10 +122,21 @@ LineStripCalls strip_calls_for() {
 // The runs as draw_line_runs draws them, between glBegin and glEnd: the
 // single segments of consecutive runs of two in one GL_LINES, each longer
 // run a GL_LINE_STRIP.
+// Independent segments may be split between GL_LINES primitives (each
+// segment is drawn, and stippled, on its own), and are, where a flush is due.
 void draw_runs_immediately(const VertexBatch& batch) {
     const int vertices = batch.vertex_count();
     const float* positions = batch.positions.data();
     bool in_pairs = false;
+    int since_flush = 0;
+    auto handed = [&](int count) {
+        since_flush += count;
+        if (since_flush < flush_vertices) return;
+        if (in_pairs) glEnd();
+        in_pairs = false;
+        glFlush();
+        since_flush = 0;
+    };
     const std::size_t runs = batch.run_starts.size();
     for (std::size_t r = 0; r < runs; ++r) {
         const int first = batch.run_starts[r];
@@ -116,6 +153,7 @@ void draw_runs_immediately(const VertexBatch& batch) {
         }
         for (int v = first; v < end; ++v) glVertex3fv(positions + static_cast<std::size_t>(v) * 3);
         if (!in_pairs) glEnd();
+        handed(count);
     }
     if (in_pairs) glEnd();
 }
@@ -148,19 +186,24 @@ void draw_line_runs(const VertexBatch& batch) {
     // Single segments wait in [pairs_begin, pairs_end) until a strip or the
     // end comes, and strips in `strips` until a single segment or the end,
     // so the drawing order stays that of the runs.
+    Flushes flushes;
     int pairs_begin = 0, pairs_end = 0;
     auto flush_pairs = [&] {
-        if (pairs_end > pairs_begin) draw_in_chunks(bound, GL_LINES, 2, pairs_begin, pairs_end);
+        if (pairs_end > pairs_begin)
+            draw_in_chunks(bound, GL_LINES, 2, pairs_begin, pairs_end, flushes);
         pairs_begin = pairs_end = 0;
     };
     StripList& strips = strip_list();
     strips.clear();
+    int strip_vertices = 0;
     auto flush_strips = [&] {
         if (strips.firsts.empty()) return;
         bound.point_at(strips.base);
         multi_draw_arrays(GL_LINE_STRIP, strips.firsts.data(), strips.counts.data(),
                           static_cast<int>(strips.firsts.size()));
         strips.clear();
+        flushes.handed(strip_vertices);
+        strip_vertices = 0;
     };
     const std::size_t runs = batch.run_starts.size();
     for (std::size_t r = 0; r < runs; ++r) {
@@ -180,6 +223,7 @@ void draw_line_runs(const VertexBatch& batch) {
             // differently.
             if (!multi) {
                 bound.draw(GL_LINE_STRIP, first, count);
+                flushes.handed(count);
                 continue;
             }
             // A call's arrays span at most chunk_vertices, but for a strip
@@ -188,6 +232,7 @@ void draw_line_runs(const VertexBatch& batch) {
             if (strips.firsts.empty()) strips.base = first;
             strips.firsts.push_back(first - strips.base);
             strips.counts.push_back(count);
+            strip_vertices += count;
         }
     }
     flush_strips();
@@ -198,7 +243,8 @@ void draw_vertex_array(const VertexBatch& batch, unsigned mode) {
     const int vertices = batch.vertex_count();
     if (vertices == 0) return;
     const ArraysBound bound(batch, false);
-    draw_in_chunks(bound, mode, mode == GL_LINES ? 2 : 1, 0, vertices);
+    Flushes flushes;
+    draw_in_chunks(bound, mode, mode == GL_LINES ? 2 : 1, 0, vertices, flushes);
 }
 
 void draw_indexed(const VertexBatch& batch, unsigned mode) {

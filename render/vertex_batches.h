@@ -70,9 +70,8 @@ struct VertexBatch {
 };
 
 // The batch a drawing pass fills; one per kind of pass so that a pass can
-// use one while another is still described (the planes' node colours, a
-// line pass's merged runs).
-enum class BatchSlot { lines, node_colors, merged_lines, count };
+// use one while another is still described (a line pass's merged runs).
+enum class BatchSlot { lines, merged_lines, count };
 VertexBatch& vertex_batch(BatchSlot slot);
 
 // How draw_line_runs hands a batch's line strips (runs of three or more

@@ -28,6 +28,10 @@ inline constexpr BilingualText compare_rotations_left_out{
 inline constexpr BilingualText compare_units_differ{
     "The two files declare different units ({}: {}; {}: {}): they are not compared.",
     "两个文件的单位不同（{}：{}；{}：{}）：不予比较。"};
+inline constexpr BilingualText compare_sizes_differ{
+    "{} is {} times the size of {} (the diagonals of their node sets): check that both files use "
+    "the same units.",
+    "{} 的尺寸是 {} 的 {} 倍（按节点包围盒对角线）：请确认两个文件的单位相同。"};
 inline constexpr BilingualText compare_nothing_open{
     "Open a second set of modes first (Compare With...).", "请先打开第二组模态（比较对象...）。"};
 inline constexpr BilingualText compare_bad_pair{

@@ -469,6 +469,7 @@ TEST(Comparison, BadInputIsRefusedOrNoted) {
         void (*change)(ModeSet& a, ModeSet& b);
         bool usable;
         std::string message_part;  // in the refusal, or in one of the notes
+        std::string absent = {};   // in neither
     };
     const std::vector<Case> cases = {
         {"no matched nodes",
@@ -497,6 +498,32 @@ TEST(Comparison, BadInputIsRefusedOrNoted) {
              b.labels = {1, 2, 3, 9};
          },
          true, "Nodes matched by labels: 3; left out: 1 of a.unv, 1 of b.unv."},
+        // Sizes far apart without declared units (say millimetres against
+        // metres) are told; matched by position they match nothing.
+        {"sizes a thousand apart",
+         [](ModeSet&, ModeSet& b) {
+             for (double& x : b.x) x *= 1000.0;
+         },
+         true, "b.unv is 1000 times the size of a.unv"},
+        {"a thousand apart, by position",
+         [](ModeSet& a, ModeSet&) {
+             // Five nodes 0.003 long, away from B's four, 3 long.
+             a.resize(5, 3, false);
+             for (int i = 0; i < 5; ++i) a.x[static_cast<std::size_t>(i)] = 10.0 + 0.00075 * i;
+             a.real.assign(a.real.size(), 1.0f);
+         },
+         false, "(by position): nothing to compare.\nb.unv is 1000 times the size of a.unv"},
+        {"a few times apart",
+         [](ModeSet&, ModeSet& b) {
+             for (double& x : b.x) x *= 3.0;
+         },
+         true, "", "times the size"},
+        {"declared alike, a thousand apart",
+         [](ModeSet& a, ModeSet& b) {
+             a.units = b.units = "1 SI";
+             for (double& x : b.x) x *= 1000.0;
+         },
+         true, "", "times the size"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -509,6 +536,9 @@ TEST(Comparison, BadInputIsRefusedOrNoted) {
         std::string all = result.refusal;
         for (const std::string& note : result.notes) all += "\n" + note;
         EXPECT_NE(all.find(c.message_part), std::string::npos) << all;
+        if (!c.absent.empty()) {
+            EXPECT_EQ(all.find(c.absent), std::string::npos) << all;
+        }
         if (!result.usable) {
             EXPECT_TRUE(result.mac.values.empty());
             EXPECT_TRUE(result.pairing.pairs.empty());
@@ -517,6 +547,17 @@ TEST(Comparison, BadInputIsRefusedOrNoted) {
 }
 
 TEST(Comparison, ChineseTextsToo) {
+    {
+        ModeSet a = random_set(4, 2, false, 1), b = random_set(4, 2, false, 1);
+        a.path = "a.mdp";
+        b.path = "b.mdp";
+        for (double& x : b.x) x *= 25.4;
+        const Comparison told = compare_sets(a, b, {}, false);
+        ASSERT_EQ(told.notes.size(), 1u);
+        EXPECT_EQ(
+            told.notes[0],
+            "b.mdp 的尺寸是 a.mdp 的 25.4 倍（按节点包围盒对角线）：请确认两个文件的单位相同。");
+    }
     ModeSet a = random_set(4, 2, false, 1), b = random_set(4, 2, false, 2);
     a.labels = {1, 2, 3, 4};
     b.labels = {5, 6, 7, 8};

@@ -13,10 +13,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <initializer_list>
 #include <utility>
 
 #include "gl_picture.h"
+#include "model/display_style.h"
 #include "render/bitmap_text.h"
 #include "render/plane_batches.h"
 #include "render/structure_drawing.h"
@@ -260,6 +262,13 @@ class BatchedDrawingOfSubPixelPlanes : public BatchedDrawingInChunks {
     }
 };
 
+// Quads just more than one block of planes holds: a second block of a few.
+class BatchedDrawingInTwoBlocks : public BatchedDrawingInChunks {
+  protected:
+    int grid_side() const override { return 130; }
+    bool node_markers() const override { return false; }
+};
+
 // Strips enough to fill several glMultiDrawArrays calls (every row and
 // every column of the grid, single segments between some of them) and one
 // strip through every node, longer than a call's arrays span.
@@ -290,14 +299,72 @@ class BatchedDrawingOfManyStrips : public BatchedDrawingInChunks {
 };
 
 // Triangles the last pass of filled planes handed to GL.
-std::size_t drawn_triangles() {
-    std::size_t indices = 0;
-    for (const VertexBatch& batch : plane_batches()) indices += batch.indices.size();
-    return indices / 3;
-}
+std::size_t drawn_triangles() { return last_plane_pass().indices / 3; }
 
 TEST_F(BatchedDrawing, EqualsPerPrimitiveDrawingInEveryStyle) {
     expect_batched_equal_to_one_by_one_in_every_style();
+}
+
+// Shaded planes: each plane's normal goes with its vertices.
+TEST_F(BatchedDrawing, EqualsPerPrimitiveDrawingWithShadedPlanes) {
+    model_.shaded_planes = true;
+    expect_batched_equal_to_one_by_one_in_every_style({3, 4, 5, 6, 7, 8});
+}
+
+TEST_F(BatchedDrawingOfSubPixelPlanes, EqualsPerPrimitiveDrawingWithShadedPlanes) {
+    model_.shaded_planes = true;
+    expect_batched_equal_to_one_by_one_in_every_style({3, 4});
+}
+
+// The lists a block keeps from frame to frame: kept while its planes stay,
+// worked out again when anything they follow from changes, and the picture
+// then that of the changed planes, as lists worked out afresh draw it (a
+// pass of another kind in between has every block's lists worked out again).
+// (Drawn one by one, the first picture after fewer nodes can differ from the
+// next in a few pixels: the reference here is the batches' own.)
+TEST_F(BatchedDrawingInTwoBlocks, KeepsBlockListsUntilThePlanesChange) {
+    struct Edit {
+        const char* what;
+        std::function<void(AnimationModel&)> apply;
+        int blocks_rebuilt;  // of the two
+    };
+    const int last = model_.plane_count - 1;  // a plane of the second block
+    const Edit edits[] = {
+        {"a point renumbered",
+         [](AnimationModel& m) { m.plane_points[5] = m.plane_points[5] % 900 + 7; }, 1},
+        {"a point renumbered in the last plane",
+         [last](AnimationModel& m) { m.plane_points[m.plane_first[last] + 1] = 17; }, 1},
+        {"a point count", [](AnimationModel& m) { m.plane_point_count[3] = 3; }, 1},
+        {"a first point moved", [](AnimationModel& m) { m.plane_first[2] = m.plane_first[9]; }, 1},
+        {"a point naming no node",
+         [](AnimationModel& m) { m.plane_points[m.plane_first[4]] = m.node_count + 5; }, 1},
+        {"a plane fewer", [](AnimationModel& m) { --m.plane_count; }, 1},
+        {"fewer nodes", [](AnimationModel& m) { m.node_count -= 500; }, 2},
+        {"own colours", [](AnimationModel& m) { m.display_style = 3; }, 2},
+        {"outlines", [](AnimationModel& m) { m.display_style = 1; }, 2},
+        {"nothing", [](AnimationModel&) {}, 0},
+    };
+    auto draw = [&] {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        draw_planes(model_, 0, 0.7, 0, nullptr);
+    };
+    use_batched_drawing(true);
+    for (const Edit& edit : edits) {
+        model_.display_style = 4;
+        draw();
+        ASSERT_EQ(last_plane_pass().blocks, 2) << edit.what;
+        edit.apply(model_);  // the edits add up
+        draw();
+        const Picture kept = read_picture();
+        EXPECT_EQ(last_plane_pass().blocks_rebuilt, edit.blocks_rebuilt) << edit.what;
+        const int style = model_.display_style;
+        model_.display_style = display_style_traits(style).outlines ? 4 : 1;
+        draw();
+        model_.display_style = style;
+        draw();
+        ASSERT_EQ(last_plane_pass().blocks_rebuilt, 2) << edit.what;
+        EXPECT_EQ(differences(read_picture(), kept), 0) << edit.what;
+    }
 }
 
 TEST_F(BatchedDrawingInChunks, EqualsPerPrimitiveDrawingInEveryStyle) {
@@ -317,9 +384,7 @@ TEST_F(BatchedDrawingOfManyStrips, EqualsPerPrimitiveDrawingSmoothedAndAliased) 
 TEST_F(BatchedDrawingOfScatteredPlanes, EqualsPerPrimitiveDrawingInEveryStyle) {
     expect_batched_equal_to_one_by_one_in_every_style({3, 4, 7, 9});
     // The planes were filled in more than one block, side by side.
-    EXPECT_GT(std::count_if(plane_batches().begin(), plane_batches().end(),
-                            [](const VertexBatch& b) { return !b.indices.empty(); }),
-              1);
+    EXPECT_GT(last_plane_pass().blocks, 1);
 }
 
 TEST_F(BatchedDrawingOfSubPixelPlanes, EqualsPerPrimitiveDrawingInEveryStyle) {
@@ -355,17 +420,24 @@ TEST_F(BatchedDrawingOfSubPixelPlanes, LeavesOutTrianglesThatLightNoPixel) {
 }
 
 TEST_F(BatchedDrawing, LeavesTheCurrentColourAsPerPrimitiveDrawingDoes) {
-    for (int style : {3, 4, 8}) {
-        model_.display_style = style;
-        float colours[2][4];
-        for (int batched = 0; batched <= 1; ++batched) {
-            use_batched_drawing(batched == 1);
-            glColor4f(0.1f, 0.2f, 0.3f, 0.4f);
-            draw_planes(model_, 0, 0.7, 0, glyph_font());
-            glGetFloatv(GL_CURRENT_COLOR, colours[batched]);
+    for (bool shaded : {false, true})
+        for (int style : {3, 4, 8}) {
+            model_.display_style = style;
+            model_.shaded_planes = shaded;
+            float colours[2][4], normals[2][3];
+            for (int batched = 0; batched <= 1; ++batched) {
+                use_batched_drawing(batched == 1);
+                glColor4f(0.1f, 0.2f, 0.3f, 0.4f);
+                glNormal3f(0.6f, 0.0f, 0.8f);
+                draw_planes(model_, 0, 0.7, 0, glyph_font());
+                glGetFloatv(GL_CURRENT_COLOR, colours[batched]);
+                glGetFloatv(GL_CURRENT_NORMAL, normals[batched]);
+            }
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(colours[0][k], colours[1][k]) << style << " shaded " << shaded;
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(normals[0][k], normals[1][k]) << style << " shaded " << shaded;
         }
-        for (int k = 0; k < 4; ++k) EXPECT_EQ(colours[0][k], colours[1][k]) << style;
-    }
 }
 
 }  // namespace

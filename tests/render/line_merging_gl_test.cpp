@@ -1,12 +1,12 @@
-// Smoothed lines of sub-pixel segments drawn merged against drawn as they
-// are: wavy polylines in two passes, the second (merged, the last) depth-
-// tested against the first, the model turned several ways. The merged
-// picture may differ only at the lines' edges and where lines of nearly the
-// same depth cross: at most 2 % of the lit pixels, each next to a pixel lit
-// in both pictures. Where merging must not apply (segments over a pixel, a
-// pass that later ones are depth-tested against, a perspective view,
-// stippled or blended lines, plane outlines in their colours) the pictures
-// are the same byte for byte.
+// Lines of sub-pixel segments, smoothed and aliased, drawn merged against
+// drawn as they are: wavy polylines in two passes, the second (merged, the
+// last) depth-tested against the first, the model turned several ways. The
+// merged picture may differ only at the lines' edges and where lines of
+// nearly the same depth cross: at most 2 % of the lit pixels, each next to a
+// pixel lit in both pictures. Where merging must not apply (segments over a
+// pixel, a pass that later ones are depth-tested against, a perspective
+// view, stippled or blended lines, plane outlines in their colours) the
+// pictures are the same byte for byte.
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -149,22 +149,27 @@ void turn_by(float about_x, float about_y, float about_z) {
 }
 
 TEST_F(LineMergingPicture, DiffersOnlyAtTheEdgesOfSubPixelLines) {
-    glEnable(GL_LINE_SMOOTH);
     const int vertices = static_cast<int>(across_.xs.size());
-    for (const auto& turn : std::vector<std::array<float, 3>>{
-             {0, 0, 0}, {25, -35, 10}, {-60, 20, 100}, {40, 70, 215}, {0, 0, 300}}) {
-        draw_both([&] { turn_by(turn[0], turn[1], turn[2]); });
-        const Comparison c = compare();
-        const VertexBatch& sent = vertex_batch(BatchSlot::merged_lines);
-        const float about_z = turn[2];
-        EXPECT_GT(c.lit, size * size / 4) << about_z;
-        EXPECT_LE(c.differing * 100, 2 * c.lit) << about_z;
-        EXPECT_EQ(c.lonely, 0) << about_z;
-        // The last pass went to GL merged, each polyline on its own, in far
-        // fewer vertices.
-        EXPECT_EQ(sent.run_starts.size(), 32u) << about_z;
-        EXPECT_LT(sent.vertex_count() * 2, vertices) << about_z;
-    }
+    for (bool smoothed : {true, false})
+        for (const auto& turn : std::vector<std::array<float, 3>>{
+                 {0, 0, 0}, {25, -35, 10}, {-60, 20, 100}, {40, 70, 215}, {0, 0, 300}}) {
+            if (smoothed)
+                glEnable(GL_LINE_SMOOTH);
+            else
+                glDisable(GL_LINE_SMOOTH);
+            draw_both([&] { turn_by(turn[0], turn[1], turn[2]); });
+            const Comparison c = compare();
+            const VertexBatch& sent = vertex_batch(BatchSlot::merged_lines);
+            const float about_z = turn[2];
+            EXPECT_GT(c.lit, size * size / (smoothed ? 4 : 8))
+                << about_z << " smoothed " << smoothed;
+            EXPECT_LE(c.differing * 100, 2 * c.lit) << about_z << " smoothed " << smoothed;
+            EXPECT_EQ(c.lonely, 0) << about_z << " smoothed " << smoothed;
+            // The last pass went to GL merged, each polyline on its own, in
+            // far fewer vertices.
+            EXPECT_EQ(sent.run_starts.size(), 32u) << about_z;
+            EXPECT_LT(sent.vertex_count() * 2, vertices) << about_z;
+        }
 }
 
 struct UnchangedCase {
@@ -178,7 +183,15 @@ TEST_F(LineMergingPicture, LeavesOtherLinesAsTheyAre) {
     const UnchangedCase cases[] = {
         {"segments over a pixel", 80, [] { glEnable(GL_LINE_SMOOTH); }},
         {"a pass later ones are depth-tested against", 600, [] { glEnable(GL_LINE_SMOOTH); }, true},
-        {"lines not smoothed", 600, [] { glDisable(GL_LINE_SMOOTH); }},
+        {"aliased segments over a pixel", 80, [] { glDisable(GL_LINE_SMOOTH); }},
+        {"aliased, a pass later ones are depth-tested against", 600,
+         [] { glDisable(GL_LINE_SMOOTH); }, true},
+        {"aliased and stippled", 600,
+         [] {
+             glDisable(GL_LINE_SMOOTH);
+             glEnable(GL_LINE_STIPPLE);
+             glLineStipple(1, 0x5555);
+         }},
         {"stippled lines", 600,
          [] {
              glEnable(GL_LINE_SMOOTH);
