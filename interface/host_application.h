@@ -136,6 +136,38 @@ struct ModelExport {
     std::string message;
 };
 
+// view_arrays_message: l = address of an ArrayModelRequest. The view opens
+// the model the numbers describe as Open Animation File opens the same
+// numbers written as native files (`name` standing for the chosen file's
+// path: the title and the base path; nothing is read from it). Returns 1
+// when the geometry opened, 0 with `message` telling why not (the view then
+// shows nothing).
+inline constexpr unsigned view_arrays_message = platform::msg::user + 0x340;
+struct ArrayModelRequest {
+    struct Part {
+        int system = 1;  // 1 Cartesian, 2 cylindrical (r, theta), 3 spherical (r, theta, phi)
+        int nodes = 0;
+        std::array<float, 3> origin{};
+        // Row r, column c at 3 * r + c: column c is local axis c in global coordinates.
+        std::array<float, 9> axes{1, 0, 0, 0, 1, 0, 0, 0, 1};
+        std::vector<int> lines;  // -k starts a polyline at the part's node k (from 1), +k goes on
+    };
+    struct Plane {
+        std::uint32_t color = 0;   // 0x00BBGGRR
+        std::vector<int> corners;  // node numbers from 1
+    };
+    std::string name;
+    std::vector<Part> parts;
+    std::vector<float> coordinates;  // x y z per node in its part's system, part after part
+    std::vector<int> extra_lines;    // between parts, node numbers from 1
+    std::vector<Plane> planes;
+    // The real modes: frequency (Hz) and damping ratio each, and the shapes,
+    // mode after mode, x y z per node in its part's directions.
+    std::vector<double> frequency, damping;
+    std::vector<float> shapes;
+    std::string message;
+};
+
 // view_compare_message: l = address of a CompareRequest. The view compares
 // its modes with a second set of modes: opens it, writes the numbers or the
 // MAC picture, or shows two paired modes. Returns 1 when done, 0 with

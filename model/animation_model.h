@@ -18,6 +18,7 @@
 namespace kinor {
 
 struct UffSource;      // model/uff/uff_source.h
+struct ArrayModes;     // model/array_model.h
 struct RestCache;      // engine/rest_cache.h
 struct FinishedSlots;  // model/finished_slots.h
 namespace measured {
@@ -191,6 +192,8 @@ struct AnimationModel {
     std::vector<int> node_labels;
     std::string uff_path;
     std::shared_ptr<const UffSource> uff_source;
+    // A model the host handed over as numbers: its modes (null otherwise).
+    std::shared_ptr<const ArrayModes> array_modes;
     // Measured functions, the operating shape shown, the fill of nodes
     // without data and the equations (null until one of them is used).
     std::shared_ptr<measured::MeasuredState> measured;

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "model/array_model.h"
 #include "model/measured/measured_model.h"
 #include "model/mode_file_loader.h"
 #include "model/model_messages.h"
@@ -21,6 +22,10 @@ int load_mode_shapes_unguarded(AnimationModel& model, int selected_source,
     if (measured::load_measured_slots(model, context)) return 1;
     if (model.uff_source) {
         uff::load_mode_slots(model, context);
+        return 1;
+    }
+    if (model.array_modes) {
+        load_array_slots(model);
         return 1;
     }
     return load_mode_file_shapes(model, selected_source, context);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "model/array_model.h"
 #include "model/measured/measured_model.h"
 #include "model/model_messages.h"
 #include "model/number_scanner.h"
@@ -125,6 +126,28 @@ bool uff_modes(const AnimationModel& model, bool english_ui,
     return true;
 }
 
+void array_modes(const AnimationModel& model,
+                 const std::function<void(int, const ExportedMode&)>& visit) {
+    const ArrayModes& modes = *model.array_modes;
+    const auto n = static_cast<std::size_t>(modes.node_count);
+    std::vector<float> x(n), y(n), z(n);
+    for (int q = 0; q < modes.mode_count(); ++q) {
+        const float* from = modes.shapes.data() + static_cast<std::size_t>(q) * n * 3;
+        for (std::size_t i = 0; i < n; ++i) {
+            x[i] = from[3 * i];
+            y[i] = from[3 * i + 1];
+            z[i] = from[3 * i + 2];
+        }
+        ExportedMode mode;
+        mode.frequency = modes.frequency[static_cast<std::size_t>(q)];
+        mode.damping = modes.damping[static_cast<std::size_t>(q)];
+        mode.x = x.data();
+        mode.y = y.data();
+        mode.z = z.data();
+        visit(q, mode);
+    }
+}
+
 }  // namespace
 
 bool for_each_mode(const AnimationModel& model, int selected_source, bool english_ui,
@@ -148,6 +171,10 @@ bool for_each_mode(const AnimationModel& model, int selected_source, bool englis
     };
     if (measured::for_each_measured_mode(model, measured_mode)) return true;
     if (model.uff_source) return uff_modes(model, english_ui, visit, message);
+    if (model.array_modes) {
+        array_modes(model, visit);
+        return true;
+    }
     return native_modes(model, selected_source, english_ui, visit, message);
 }
 

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "model/address_space.h"
+#include "model/array_model.h"
 #include "model/display_style.h"
 #include "model/model_messages.h"
 #include "model/uff/uff_model.h"
@@ -81,6 +82,14 @@ void take_chosen_file(AnimationModel& model, std::string_view chosen_path) {
 
 namespace {
 
+// What a geometry load reads instead of the model's files: a universal file
+// the caller read already, or numbers the host handed over.
+struct GeometryInput {
+    uff::Prepared* prepared = nullptr;
+    const ArrayGeometry* arrays = nullptr;
+    std::shared_ptr<const ArrayModes> modes;
+};
+
 // The geometry of a universal file, read now unless the caller already has.
 int load_uff_geometry(AnimationModel& model, const ReaderContext& context,
                       const BilingualText& memory_message, uff::Prepared* prepared) {
@@ -110,7 +119,14 @@ int geometry_loaded(AnimationModel& model, bool keep_display) {
 
 int load_geometry_unguarded(AnimationModel& model, const ReaderContext& context,
                             const BilingualText& memory_message, bool keep_display,
-                            uff::Prepared* prepared) {
+                            const GeometryInput& input) {
+    uff::Prepared* prepared = input.prepared;
+    model.array_modes.reset();
+    if (input.arrays != nullptr) {
+        if (!load_array_geometry(model, *input.arrays, input.modes, context, memory_message))
+            return 0;
+        return geometry_loaded(model, keep_display);
+    }
     if (!model.uff_path.empty()) {
         if (!load_uff_geometry(model, context, memory_message, prepared)) {
             model.view_mode = view_nothing;
@@ -145,9 +161,9 @@ int load_geometry_unguarded(AnimationModel& model, const ReaderContext& context,
 
 int load_geometry_from(AnimationModel& model, const ReaderContext& context,
                        const BilingualText& memory_message, bool keep_display,
-                       uff::Prepared* prepared) {
+                       const GeometryInput& input) {
     try {
-        return load_geometry_unguarded(model, context, memory_message, keep_display, prepared);
+        return load_geometry_unguarded(model, context, memory_message, keep_display, input);
     } catch (const std::bad_alloc&) {
         // Memory ran out on the way (a reader's buffer, a message text): the
         // model is left as empty as after a refused file, and the user is told.
@@ -159,7 +175,7 @@ int load_geometry_from(AnimationModel& model, const ReaderContext& context,
 
 int reload_from(AnimationModel& model, const HostNames& host, HostTemperatures* temperatures,
                 MessageSink* sink, ViewHooks& view, const BilingualText& memory_message,
-                bool invalidate, uff::Prepared* prepared) {
+                bool invalidate, const GeometryInput& input) {
     const ReaderContext context{sink, host.english_ui};
     scan_result_sources(model, temperatures, context);
     view.fill_method_combo();
@@ -170,7 +186,7 @@ int reload_from(AnimationModel& model, const HostNames& host, HostTemperatures* 
     }
     show_whole_structure(model);
     const int loaded =
-        load_geometry_from(model, context, memory_message, host.demo_mode != 0, prepared);
+        load_geometry_from(model, context, memory_message, host.demo_mode != 0, input);
     if (invalidate) view.invalidate();
     return loaded;
 }
@@ -179,7 +195,7 @@ int reload_from(AnimationModel& model, const HostNames& host, HostTemperatures* 
 
 int load_geometry(AnimationModel& model, const ReaderContext& context,
                   const BilingualText& memory_message, bool keep_display) {
-    return load_geometry_from(model, context, memory_message, keep_display, nullptr);
+    return load_geometry_from(model, context, memory_message, keep_display, {});
 }
 
 void create_view_model(AnimationModel& model, const HostNames& host, MessageSink* sink,
@@ -233,12 +249,24 @@ bool open_chosen_file(AnimationModel& model, std::string_view chosen_path, const
         take_chosen_file(model, chosen_path);
         model.current_mode = 1;
         return reload_from(model, host, temperatures, sink, view, memory_message, true,
-                           &prepared) == 1;
+                           {&prepared, nullptr, nullptr}) == 1;
     }
     model.display_style = style_line;
     take_chosen_file(model, chosen_path);
     model.current_mode = 1;
-    return reload_from(model, host, temperatures, sink, view, memory_message, true, nullptr) == 1;
+    return reload_from(model, host, temperatures, sink, view, memory_message, true, {}) == 1;
+}
+
+bool open_array_model(AnimationModel& model, std::string_view name, const ArrayGeometry& geometry,
+                      std::shared_ptr<const ArrayModes> modes, const HostNames& host,
+                      HostTemperatures* temperatures, MessageSink* sink, ViewHooks& view,
+                      const BilingualText& memory_message) {
+    model.display_style = style_line;
+    take_chosen_file(model, name);
+    model.uff_path.clear();
+    model.current_mode = 1;
+    return reload_from(model, host, temperatures, sink, view, memory_message, true,
+                       {nullptr, &geometry, std::move(modes)}) == 1;
 }
 
 bool find_demo_preset(std::string_view base_name, DemoPreset& preset) {
@@ -272,7 +300,7 @@ void open_host_preset(AnimationModel& model, const HostNames& host, HostTemperat
 void reload_model(AnimationModel& model, const HostNames& host, HostTemperatures* temperatures,
                   MessageSink* sink, ViewHooks& view, const BilingualText& memory_message,
                   bool invalidate) {
-    reload_from(model, host, temperatures, sink, view, memory_message, invalidate, nullptr);
+    reload_from(model, host, temperatures, sink, view, memory_message, invalidate, {});
 }
 
 }  // namespace kinor

@@ -8,10 +8,12 @@
 // open_host_preset does the rest through the view's ViewHooks.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "model/animation_model.h"
+#include "model/array_model.h"
 #include "model/geometry_reader.h"
 #include "model/result_sources.h"
 #include "resources/text.h"
@@ -86,6 +88,14 @@ std::string demo_file_path(std::string_view program_folder);
 // 0, names from the file, current_mode 1, reload. The caller closes the
 // plane dialog first. True when the file's structure was read.
 bool open_chosen_file(AnimationModel& model, std::string_view chosen_path, const HostNames& host,
+                      HostTemperatures* temperatures, MessageSink* sink, ViewHooks& view,
+                      const BilingualText& memory_message);
+
+// A model the host handed over as numbers, opened as open_chosen_file opens
+// files: `name` stands for the chosen file (its base path and the title).
+// The caller closes the plane dialog first. True when the geometry loaded.
+bool open_array_model(AnimationModel& model, std::string_view name, const ArrayGeometry& geometry,
+                      std::shared_ptr<const ArrayModes> modes, const HostNames& host,
                       HostTemperatures* temperatures, MessageSink* sink, ViewHooks& view,
                       const BilingualText& memory_message);
 

@@ -17,6 +17,21 @@ inline constexpr BilingualText local_lines_missing{"There is no local lines file
 // Animation File say it without "!", Open Demo File with it.
 inline constexpr BilingualText out_of_memory{"Out of memory", "内存不够"};
 inline constexpr BilingualText out_of_memory_demo{"Out of memory!", "内存不够"};
+// A model the host handed over as numbers that cannot be opened; "{}" is
+// one of the reasons after it.
+inline constexpr BilingualText array_model_refused{"The model handed over cannot be opened: {}.",
+                                                   "无法打开所交来的模型:{}。"};
+inline constexpr BilingualText array_parts{"it needs 1 to 50 parts", "需要1到50个部件"};
+inline constexpr BilingualText array_system{
+    "a part's system is Cartesian (1), cylindrical (2) or spherical (3)",
+    "部件坐标系须为直角(1)、柱(2)或球(3)坐标系"};
+inline constexpr BilingualText array_counts{"a count is negative or beyond its limit",
+                                            "某个数目为负或超过上限"};
+inline constexpr BilingualText array_not_finite{"a number is not finite", "某个数不是有限数"};
+inline constexpr BilingualText array_node_number{"a node number is out of range",
+                                                 "某个节点号超出范围"};
+inline constexpr BilingualText array_shapes{"each mode needs one shape of three numbers per node",
+                                            "每个振型需要每个节点三个数"};
 inline constexpr BilingualText invalid_source{
     "Invalid result source selection: no mode-shape file is chosen.",
     "结果来源选择无效:未选定振型文件。"};

@@ -39,29 +39,6 @@ std::optional<std::string> message_since(RenderHost& host, std::size_t before) {
     return boxes[before].text;
 }
 
-// The presented picture as a 24-bit BMP, cut to a multiple of 8 pixels
-// across as the module's own captures are.
-// The presented picture's RGBA pixels as a 24-bit picture cut to a multiple
-// of 8 pixels across; false when the surface holds none.
-bool front_buffer_bgr(platform::GlSurface& surface, std::vector<std::uint8_t>& bgr, int& width,
-                      int& height) {
-    std::vector<std::uint8_t> rgba;
-    if (!surface.read_front_rgba(rgba)) return false;
-    const int full_width = surface.width();
-    height = surface.height();
-    width = full_width & ~7;
-    bgr.assign(static_cast<std::size_t>(width) * height * 3, 0);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * full_width + x) * 4];
-            std::uint8_t* q = &bgr[(static_cast<std::size_t>(y) * width + x) * 3];
-            q[0] = p[2];
-            q[1] = p[1];
-            q[2] = p[0];
-        }
-    return true;
-}
-
 Result write_front_buffer(platform::GlSurface& surface, const std::string& path) {
     std::vector<std::uint8_t> bgr;
     int width = 0, height = 0;
@@ -97,6 +74,25 @@ bool run_to_next_paint(RenderHost& host, platform::View& view) {
 }
 
 }  // namespace
+
+bool front_buffer_bgr(platform::GlSurface& surface, std::vector<std::uint8_t>& bgr, int& width,
+                      int& height) {
+    std::vector<std::uint8_t> rgba;
+    if (!surface.read_front_rgba(rgba)) return false;
+    const int full_width = surface.width();
+    height = surface.height();
+    width = full_width & ~7;
+    bgr.assign(static_cast<std::size_t>(width) * height * 3, 0);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * full_width + x) * 4];
+            std::uint8_t* q = &bgr[(static_cast<std::size_t>(y) * width + x) * 3];
+            q[0] = p[2];
+            q[1] = p[1];
+            q[2] = p[0];
+        }
+    return true;
+}
 
 Result do_save(RenderHost& host, const Action& a) {
     if (a.rest.empty()) return std::string("usage: save FILE.bmp");
@@ -168,16 +164,8 @@ Result do_frames(RenderHost& host, const Action& a) {
     return std::nullopt;
 }
 
-Result do_frame_at(RenderHost& host, const Action& a) {
-    if (a.words.size() < 2) return std::string("usage: frame-at DEGREES FILE");
-    const std::string& degrees_text = a.words[0];
-    char* end = nullptr;
-    const double degrees = std::strtod(degrees_text.c_str(), &end);
-    if (degrees_text.empty() || end != degrees_text.c_str() + degrees_text.size() ||
-        !std::isfinite(degrees))
-        return "frame-at takes an angle in degrees, not '" + degrees_text + "'";
-    const std::string path = a.rest.substr(a.rest.find(degrees_text) + degrees_text.size());
-    const std::string file = path.substr(path.find_first_not_of(" \t"));
+Result picture_at_angle(RenderHost& host, double degrees, std::vector<std::uint8_t>& bgr,
+                        int& width, int& height) {
     platform::View* view = host.animation_view();
     if (view == nullptr) return std::string("there is no animation view");
     view->update_window();
@@ -193,8 +181,6 @@ Result do_frame_at(RenderHost& host, const Action& a) {
     if (wanted <= -180.0) wanted += 360.0;
     wanted *= 1000.0;
     double best_distance = std::numeric_limits<double>::infinity();
-    std::vector<std::uint8_t> best;
-    int width = 0, height = 0;
     for (int frame = 1; frame <= 4 * half_swing; ++frame) {
         if (!run_to_next_paint(host, *view)) return std::string("the animation stopped");
         const auto angle = static_cast<double>(view->send_message(
@@ -204,9 +190,25 @@ Result do_frame_at(RenderHost& host, const Action& a) {
         distance = std::min(distance, 360000.0 - distance);
         if (distance >= best_distance) continue;
         best_distance = distance;
-        if (!front_buffer_bgr(*surface, best, width, height))
+        if (!front_buffer_bgr(*surface, bgr, width, height))
             return std::string("the animation view has no picture");
     }
+    return std::nullopt;
+}
+
+Result do_frame_at(RenderHost& host, const Action& a) {
+    if (a.words.size() < 2) return std::string("usage: frame-at DEGREES FILE");
+    const std::string& degrees_text = a.words[0];
+    char* end = nullptr;
+    const double degrees = std::strtod(degrees_text.c_str(), &end);
+    if (degrees_text.empty() || end != degrees_text.c_str() + degrees_text.size() ||
+        !std::isfinite(degrees))
+        return "frame-at takes an angle in degrees, not '" + degrees_text + "'";
+    const std::string path = a.rest.substr(a.rest.find(degrees_text) + degrees_text.size());
+    const std::string file = path.substr(path.find_first_not_of(" \t"));
+    std::vector<std::uint8_t> best;
+    int width = 0, height = 0;
+    if (Result e = picture_at_angle(host, degrees, best, width, height)) return e;
     // OpenGL reads the bottom row first, as a BgrPicture holds it.
     const kinor::BgrPicture picture{best.data(), width, height,
                                     static_cast<std::size_t>(width) * 3};

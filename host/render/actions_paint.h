@@ -1,11 +1,14 @@
 // The script actions about the picture: save, copy and frames.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/render/render_host.h"
 #include "host/render/script.h"
+#include "platform/gl_surface.h"
 
 namespace kinor_hosts::render {
 
@@ -22,5 +25,17 @@ std::optional<std::string> do_frames(RenderHost& host, const Action& action);
 // by paint; the picture whose swing angle is nearest DEGREES (the first of
 // equals) is written to FILE, as PNG for a .png name, else as BMP.
 std::optional<std::string> do_frame_at(RenderHost& host, const Action& action);
+
+// The presented picture's pixels as 24-bit BGR, bottom row first, cut to a
+// multiple of 8 pixels across as the module's captures are; false when the
+// surface holds none.
+bool front_buffer_bgr(platform::GlSurface& surface, std::vector<std::uint8_t>& bgr, int& width,
+                      int& height);
+// frame-at's picture: over one swing of the running animation, paint by
+// paint, the one whose swing angle is nearest `degrees` (the first of
+// equals), as front_buffer_bgr gives it. The reason when there is none.
+std::optional<std::string> picture_at_angle(RenderHost& host, double degrees,
+                                            std::vector<std::uint8_t>& bgr, int& width,
+                                            int& height);
 
 }  // namespace kinor_hosts::render

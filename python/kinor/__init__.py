@@ -33,6 +33,7 @@ from . import _kinor
 __all__ = [
     "Mode",
     "Model",
+    "System",
     "KinorError",
     "KinorWarning",
     "open",
@@ -44,6 +45,9 @@ __all__ = [
 VIEWS = ("animation", "structure", "nodes", "trace", "two-direction", "positive", "negative")
 LAYOUTS = ("single", "multi", "projections")
 _FORMATS = ("png", "gif", "mp4", "glb", "html")
+# The picture options of render() that the other calls take by name.
+_PICTURE_OPTIONS = ("style", "layout", "size", "angles", "lang", "scale", "phase")
+_CLIP_OPTIONS = ("style", "layout", "size", "angles", "lang", "scale")
 _MAX_MODES = 200
 _MAX_PARTS = 50
 _DEFAULT_PLANE_COLOR = (0, 160, 255)
@@ -178,6 +182,54 @@ class Mode:
         )
 
 
+_SYSTEMS = {"cartesian": 1, "cylindrical": 2, "spherical": 3}
+
+
+class System:
+    """A part's coordinate system: kind "cartesian", "cylindrical" (its
+    nodes as r, theta in degrees, z; displacements in the r, theta, z
+    directions) or "spherical" (r, theta from the local z axis and phi
+    round it, both in degrees; displacements in those directions); origin
+    the local origin and axes a 3x3 array whose rows are the local x, y and
+    z axes, all in global Cartesian coordinates."""
+
+    __slots__ = ("kind", "origin", "axes")
+
+    def __init__(self, kind: str = "cartesian", origin: Any = (0.0, 0.0, 0.0), axes: Any = None) -> None:
+        if kind not in _SYSTEMS:
+            raise ValueError("a system is one of %s; got %r" % (", ".join(_SYSTEMS), kind))
+        origin = _float_array(origin, "origin")
+        axes = _float_array(np.eye(3) if axes is None else axes, "axes")
+        if origin.shape != (3,) or not np.all(np.isfinite(origin)):
+            raise ValueError("origin must be three finite numbers; got %r" % (origin.tolist(),))
+        if axes.shape != (3, 3) or not np.all(np.isfinite(axes)):
+            raise ValueError("axes must be a 3x3 array of finite numbers (rows: local x, y, z)")
+        self.kind = kind
+        self.origin = origin
+        self.axes = axes
+
+    def __repr__(self) -> str:
+        return "kinor.System(%r, origin=%r)" % (self.kind, self.origin.tolist())
+
+
+def _part_systems(systems: Any, part_numbers: np.ndarray) -> List[System]:
+    """Each part's System, in increasing part number (Cartesian and global
+    where none is given)."""
+    chosen = [System() for _ in part_numbers]
+    if systems is None:
+        return chosen
+    if not isinstance(systems, dict):
+        raise ValueError("systems must map part numbers to kinor.System; got %s" % type(systems).__name__)
+    for number, system in systems.items():
+        if not isinstance(system, System):
+            raise ValueError("systems[%r] must be a kinor.System; got %s" % (number, type(system).__name__))
+        at = np.searchsorted(part_numbers, number)
+        if isinstance(number, bool) or at >= part_numbers.size or part_numbers[at] != number:
+            raise ValueError("systems: no node is in part %r" % (number,))
+        chosen[int(at)] = system
+    return chosen
+
+
 def _color_bgr(color: Any, where: str) -> int:
     """A plane's colour as 0x00BBGGRR from (r, g, b) bytes or '#rrggbb'."""
     if isinstance(color, str):
@@ -240,6 +292,10 @@ class Model:
     parts   (n,) part number of each node (at most 50 parts); nodes are
             grouped by part in increasing part number (a stable order).
     modes   a list of kinor.Mode, each with an (n, 3) shape (at most 200).
+    systems {part number: kinor.System}: parts in a cylindrical or
+            spherical (or moved and turned Cartesian) system; their rows of
+            nodes and of the shapes are in that system, as kinor's native
+            files hold them. Needs real modes.
 
     Errors in the arrays raise ValueError naming the argument.
     """
@@ -252,6 +308,7 @@ class Model:
         labels: Any = None,
         parts: Any = None,
         modes: Optional[Sequence[Mode]] = None,
+        systems: Optional[Dict[int, "System"]] = None,
     ) -> None:
         coordinates = _float_array(nodes, "nodes")
         if coordinates.ndim != 2 or coordinates.shape[1] != 3:
@@ -292,6 +349,7 @@ class Model:
         if part_numbers.size > _MAX_PARTS:
             raise ValueError("parts: at most %d parts; got %d" % (_MAX_PARTS, part_numbers.size))
 
+        part_systems = _part_systems(systems, part_numbers)
         mode_list = list(modes) if modes is not None else []
         if len(mode_list) > _MAX_MODES:
             raise ValueError("modes: at most %d modes; got %d" % (_MAX_MODES, len(mode_list)))
@@ -307,10 +365,14 @@ class Model:
         self._folder = tempfile.mkdtemp(prefix="model-", dir=_private_folder())
         self._owns_folder = True
         self._messages: List[str] = []
+        self._arrays = None
+        self._path: Optional[str] = None
         try:
             # Native mode files are real and hold at least one mode: a model
             # with complex modes or none is written as a universal file.
             if not mode_list or any(mode.is_complex for mode in mode_list):
+                if systems:
+                    raise ValueError("systems need real modes (a model with complex modes or none is one Cartesian part)")
                 if part_numbers.size > 1:
                     warnings.warn(
                         "a model with complex modes or none is one part: the parts are drawn as one",
@@ -321,13 +383,17 @@ class Model:
                     self._folder, coordinates, polylines, plane_list, labels, mode_list
                 )
             else:
-                self._path = _write_native(
-                    self._folder, coordinates, polylines, plane_list, part_of, part_numbers, mode_list
+                # Handed to the module in memory; written as native files
+                # only when asked for (path, kinor_render_args).
+                self._layout = _NativeLayout(
+                    coordinates, polylines, plane_list, part_of, part_numbers, mode_list, part_systems
                 )
+                self._arrays = _module_arrays(os.path.join(self._folder, "model"), self._layout)
         except BaseException:
             shutil.rmtree(self._folder, ignore_errors=True)
             raise
-        # Opened on first use: the arrays were checked, so the files read.
+        self._key = self._path or "arrays:%d" % id(self._arrays)
+        # Opened on first use: the arrays were checked, so the model opens.
         self._info_cache: Optional[Dict[str, Any]] = None
 
     @staticmethod
@@ -371,13 +437,15 @@ class Model:
         model._owns_folder = False
         model._messages = []
         model._path = os.path.abspath(path)
+        model._arrays = None
+        model._key = model._path
         model._info_cache = None
         model._check_opens()
         return model
 
     def __del__(self) -> None:
         try:
-            if _kept["path"] is not None and _kept["path"] == getattr(self, "_path", None):
+            if _kept["path"] is not None and _kept["path"] == getattr(self, "_key", None):
                 _kept["path"] = None
                 _kinor.close_window()
         except Exception:  # the interpreter is ending
@@ -386,14 +454,17 @@ class Model:
             shutil.rmtree(self._folder, ignore_errors=True)
 
     def __repr__(self) -> str:
-        return "kinor.Model(%r)" % self._path
+        return "kinor.Model(%r)" % (self._path or "from arrays")
 
     # --- running the window ---------------------------------------------------
 
     @property
     def path(self) -> str:
-        """The file kinor opens for this model (in a private folder for a
-        model from arrays)."""
+        """The model's file: the file opened, or for a model from arrays its
+        native files written into a private folder on first use (the module
+        itself takes the arrays in memory)."""
+        if self._path is None:
+            self._path = _write_native(os.path.join(self._folder, "model"), self._layout)
         return self._path
 
     @property
@@ -408,8 +479,8 @@ class Model:
         want_info: bool = False,
         keep: bool = False,
     ) -> Dict[str, Any]:
-        _kept["path"] = self._path if keep else None
-        result = _kinor.run_window(list(args) + ["--model", self._path], list(actions), want_info, keep)
+        _kept["path"] = self._key if keep else None
+        result = self._run_window(list(args), list(actions), want_info, keep)
         self._messages = list(result["messages"])
         for message in result["messages"]:
             warnings.warn(message, KinorWarning, stacklevel=3)
@@ -417,15 +488,25 @@ class Model:
             raise KinorError(result["error"])
         return result
 
+    def _run_window(self, args: List[str], actions: List[str], want_info: bool, keep: bool) -> Dict[str, Any]:
+        if self._arrays is not None:
+            result = _kinor.run_window(args, actions, want_info, keep, self._arrays)
+        else:
+            result = _kinor.run_window(args + ["--model", self._path], actions, want_info, keep)
+        if _kinor.forked_after_drawing():
+            # Not the model's fault: a process forked from one that drew.
+            raise KinorError(result["error"])
+        return result
+
     def _check_opens(self) -> None:
         # A still view of a mode: the modes are read, as the info needs.
         _kept["path"] = None
-        result = _kinor.run_window(["--model", self._path, "--view-mode", "positive"], [], True, False)
+        result = self._run_window(["--view-mode", "positive"], [], True, False)
         self._messages = list(result["messages"])
         if result["error"] is not None:
             detail = "; ".join(result["messages"])
             raise ValueError(
-                "kinor cannot open %s: %s%s" % (self._path, result["error"], (": " + detail) if detail else "")
+                "kinor cannot open %s: %s%s" % (self._path or "the arrays", result["error"], (": " + detail) if detail else "")
             )
         for message in result["messages"]:
             warnings.warn(message, KinorWarning, stacklevel=3)
@@ -470,18 +551,17 @@ class Model:
         style  display style 0 to 9 (None: the module's default).
         """
         args = self._window_args(mode, view, style, layout, size, angles, lang, scale, phase)
-        # The capture as kinor writes it, uncompressed where it can be.
-        out = _scratch_file(".png" if view == "animation" and phase is None else ".bmp")
+        # One window for the model's pictures with the same options: the
+        # next picture chooses its mode in it (and starts the swing again).
+        if phase is not None:
+            return self._run(["capture-at %r" % float(phase)], args, keep=True)["picture"]
+        if view != "animation":
+            # The shown picture, read from the window as Save Bitmap keeps it.
+            return self._run(["capture"], args, keep=True)["picture"]
+        out = _scratch_file(".png")
         try:
-            if phase is not None:
-                self._run(["frame-at %r %s" % (float(phase), out)], args)
-                return _kinor.read_bmp(out)
-            if view == "animation":
-                self._run(["save-png " + out], args)
-                return _kinor.read_png(out)
-            # A still picture: the window stays open for the next mode.
-            self._run(["save " + out], args, keep=True)
-            return _kinor.read_bmp(out)
+            self._run(["save-png " + out], args, keep=True)
+            return _kinor.read_png(out)
         finally:
             if os.path.exists(out):
                 os.unlink(out)
@@ -490,18 +570,8 @@ class Model:
         """Writes the picture of render(mode, ...) as a PNG file (the same
         options as render); returns the path."""
         picture_options = dict(options)
-        view = picture_options.get("view", "animation")
-        args = self._window_args(
-            mode,
-            view,
-            picture_options.get("style"),
-            picture_options.get("layout", "single"),
-            picture_options.get("size", (800, 600)),
-            picture_options.get("angles"),
-            picture_options.get("lang", "en"),
-            picture_options.get("scale", 1),
-            picture_options.get("phase"),
-        )
+        view = picture_options.pop("view", "animation")
+        args = self._options_args(mode, view, picture_options)
         path = _checked_target(path)
         if picture_options.get("phase") is not None:
             self._run(["frame-at %r %s" % (float(picture_options["phase"]), path)], args)
@@ -521,17 +591,7 @@ class Model:
 
     def _clip(self, kind: str, path: str, mode: int, swings: int, options: Dict[str, Any]) -> str:
         swings = _whole(swings, "swings", 1, 100)
-        args = self._window_args(
-            mode,
-            "animation",
-            options.get("style"),
-            options.get("layout", "single"),
-            options.get("size", (800, 600)),
-            options.get("angles"),
-            options.get("lang", "en"),
-            options.get("scale", 1),
-            None,
-        )
+        args = self._options_args(mode, "animation", options, _CLIP_OPTIONS)
         path = _checked_target(path)
         self._run(["%s --swings %d %s" % (kind, swings, path)], args)
         return path
@@ -544,17 +604,7 @@ class Model:
         if fmt not in _FORMATS:
             raise ValueError("fmt must be one of %s; got %r" % (", ".join(_FORMATS), fmt))
         swings = _whole(swings, "swings", 1, 100)
-        args = self._window_args(
-            1,
-            "animation",
-            options.get("style"),
-            options.get("layout", "single"),
-            options.get("size", (800, 600)),
-            options.get("angles"),
-            options.get("lang", "en"),
-            options.get("scale", 1),
-            None,
-        )
+        args = self._options_args(1, "animation", options, _CLIP_OPTIONS)
         folder = os.path.abspath(folder)
         self._run(["export-modes --swings %d %s %s" % (swings, folder, fmt)], args)
         import json
@@ -572,13 +622,33 @@ class Model:
         return self._share("html", path, options)
 
     def _share(self, kind: str, path: str, options: Dict[str, Any]) -> str:
-        args = self._window_args(
-            1, "animation", options.get("style"), "single", (800, 600), None,
-            options.get("lang", "en"), 1, None,
-        )
+        args = self._options_args(1, "animation", options, ("style", "lang"))
         path = _checked_target(path)
         self._run(["%s %s" % (kind, path)], args)
         return path
+
+    def _options_args(
+        self, mode: int, view: str, options: Dict[str, Any], allowed: Sequence[str] = _PICTURE_OPTIONS
+    ) -> List[str]:
+        """_window_args with the picture options a call was given by name
+        (render's defaults for the others); a name the call does not take
+        raises TypeError, as a misspelt keyword does."""
+        unknown = sorted(set(options) - set(allowed))
+        if unknown:
+            raise TypeError(
+                "unexpected option %s; this call takes %s" % (", ".join(map(repr, unknown)), ", ".join(allowed))
+            )
+        return self._window_args(
+            mode,
+            view,
+            options.get("style"),
+            options.get("layout", "single"),
+            options.get("size", (800, 600)),
+            options.get("angles"),
+            options.get("lang", "en"),
+            options.get("scale", 1),
+            options.get("phase"),
+        )
 
     def _window_args(self, mode, view, style, layout, size, angles, lang, scale, phase) -> List[str]:
         mode = _whole(mode, "mode", 1, _MAX_MODES)
@@ -626,17 +696,7 @@ class Model:
     def kinor_render_args(self, mode: int = 1, view: str = "animation", **options: Any) -> List[str]:
         """The kinor-render arguments that show the same picture as
         render(mode, view, ...): the same window, before its action."""
-        return self._window_args(
-            mode,
-            view,
-            options.get("style"),
-            options.get("layout", "single"),
-            options.get("size", (800, 600)),
-            options.get("angles"),
-            options.get("lang", "en"),
-            options.get("scale", 1),
-            options.get("phase"),
-        ) + ["--model", self._path]
+        return self._options_args(mode, view, options        ) + ["--model", self.path]
 
 
 def _number(value: float) -> str:
@@ -722,67 +782,113 @@ def _line_entries(block: np.ndarray, offset: int) -> np.ndarray:
     return entries.ravel()
 
 
-def _write_native(folder, coordinates, polylines, planes, part_of, part_numbers, modes) -> str:
-    base = os.path.join(folder, "model")
-    order = np.argsort(part_of, kind="stable")
-    identity = np.array_equal(order, np.arange(order.size))
-    new_index = np.empty_like(order)
-    new_index[order] = np.arange(order.size)
-    part_index = np.searchsorted(part_numbers, part_of[order])  # 0-based part per new node
-    counts = np.bincount(part_index, minlength=part_numbers.size)
-    offsets = np.concatenate(([0], np.cumsum(counts)[:-1]))
-    parts = part_numbers.size
+class _NativeLayout:
+    """A model from arrays in the native files' order: nodes grouped by
+    part, each part's line entries with part-local numbers, the lines
+    between parts, planes and shapes with the new node numbers."""
 
-    part_lines: List[List[np.ndarray]] = [[] for _ in range(parts + 1)]
-    for block in polylines:
-        nodes = block if identity else new_index[block]
-        if parts == 1:
-            part_lines[0].append(_line_entries(nodes, 0))
-            continue
-        owners = part_index[nodes]
-        inside = np.all(owners == owners[:, :1], axis=1)
-        for p in range(parts):
-            mine = inside & (owners[:, 0] == p)
-            if np.any(mine):
-                part_lines[p].append(_line_entries(nodes[mine], int(offsets[p])))
-        if not np.all(inside):
-            part_lines[parts].append(_line_entries(nodes[~inside], 0))
-    entry_counts = [int(sum(e.size for e in lines)) for lines in part_lines]
+    def __init__(self, coordinates, polylines, planes, part_of, part_numbers, modes, systems) -> None:
+        self.systems = systems
+        order = np.argsort(part_of, kind="stable")
+        identity = np.array_equal(order, np.arange(order.size))
+        new_index = np.empty_like(order)
+        new_index[order] = np.arange(order.size)
+        part_index = np.searchsorted(part_numbers, part_of[order])  # 0-based part per new node
+        counts = np.bincount(part_index, minlength=part_numbers.size)
+        offsets = np.concatenate(([0], np.cumsum(counts)[:-1]))
+        parts = part_numbers.size
 
+        part_lines: List[List[np.ndarray]] = [[] for _ in range(parts + 1)]
+        for block in polylines:
+            nodes = block if identity else new_index[block]
+            if parts == 1:
+                part_lines[0].append(_line_entries(nodes, 0))
+                continue
+            owners = part_index[nodes]
+            inside = np.all(owners == owners[:, :1], axis=1)
+            for p in range(parts):
+                mine = inside & (owners[:, 0] == p)
+                if np.any(mine):
+                    part_lines[p].append(_line_entries(nodes[mine], int(offsets[p])))
+            if not np.all(inside):
+                part_lines[parts].append(_line_entries(nodes[~inside], 0))
+        self.parts = parts
+        self.counts = counts
+        self.offsets = offsets
+        self.lines = [
+            np.concatenate(lines) if lines else np.zeros(0, dtype=np.int64) for lines in part_lines
+        ]
+        if parts < 2:
+            self.lines[parts] = np.zeros(0, dtype=np.int64)
+        self.coordinates = coordinates if identity else coordinates[order]
+        self.planes = [(color, (corners if identity else new_index[corners]) + 1) for corners, color in planes]
+        self.frequency = np.array([m.frequency for m in modes], dtype=np.float64)
+        self.damping = np.array([m.damping for m in modes], dtype=np.float64)
+        self.shapes = [(m.shape if identity else m.shape[order]) for m in modes]
+
+
+def _module_arrays(name: str, layout: _NativeLayout):
+    """The layout as the module takes it in memory: the numbers as the
+    native files' readers would read them back (single precision)."""
+    parts = layout.parts
+    frames = np.zeros((parts, 12), dtype=np.float32)
+    for p, system in enumerate(layout.systems):
+        frames[p, :3] = system.origin
+        frames[p, 3:] = system.axes.T.ravel()  # row r, column c of the rotation
+    shapes = np.stack(layout.shapes).astype(np.float32) if layout.shapes else np.zeros((0, 0, 3), np.float32)
+    return _kinor.Arrays(
+        name,
+        np.array([_SYSTEMS[system.kind] for system in layout.systems], dtype=np.int64),
+        layout.counts.astype(np.int64),
+        frames,
+        layout.lines[:parts],
+        np.ascontiguousarray(layout.coordinates, dtype=np.float32),
+        layout.lines[parts],
+        [(color, corners.astype(np.int64)) for color, corners in layout.planes],
+        layout.frequency,
+        layout.damping,
+        shapes,
+    )
+
+
+def _write_native(base: str, layout: _NativeLayout) -> str:
+    parts = layout.parts
+    entry_counts = [int(lines.size) for lines in layout.lines]
     structure = ["%d" % parts]
-    structure += ["1 %d %d" % (counts[p], entry_counts[p]) for p in range(parts)]
+    structure += [
+        "%d %d %d" % (_SYSTEMS[system.kind], layout.counts[p], entry_counts[p])
+        for p, system in enumerate(layout.systems)
+    ]
     structure.append("%d" % entry_counts[parts])
-    structure += ["0 0 0"] * parts
-    structure += ["1 0 0\n0 1 0\n0 0 1"] * parts
+    # The numbers as the module takes them (single precision), shortest text.
+    single = lambda values: " ".join(repr(float(v)) for v in np.asarray(values, dtype=np.float32))
+    structure += [single(system.origin) for system in layout.systems]
+    # The axes column by column of the rotation: each local axis in turn.
+    structure += [single(system.axes.ravel()) for system in layout.systems]
     with builtins_open(base + ".xyz", "w") as out:
         out.write("\n".join(structure) + "\n")
-    ordered = coordinates if identity else coordinates[order]
     for p in range(parts):
-        _kinor.write_rows("%s%d.xyz" % (base, p + 1), "", ordered[offsets[p] : offsets[p] + counts[p]])
-    for p in range(parts + 1):
-        if p == parts and (parts < 2 or not part_lines[p]):
-            break
-        entries = np.concatenate(part_lines[p]) if part_lines[p] else np.zeros(0, dtype=np.int64)
-        _write_ints("%s%d.lin" % (base, p + 1), "", entries)
-    if planes:
-        total = sum(corners.size for corners, _ in planes)
+        start, count = layout.offsets[p], layout.counts[p]
+        _kinor.write_rows("%s%d.xyz" % (base, p + 1), "", layout.coordinates[start : start + count])
+    for p in range(parts):
+        _write_ints("%s%d.lin" % (base, p + 1), "", layout.lines[p])
+    if parts >= 2 and layout.lines[parts].size:
+        _write_ints("%s%d.lin" % (base, parts + 1), "", layout.lines[parts])
+    if layout.planes:
+        total = sum(corners.size for _, corners in layout.planes)
         with builtins_open(base + ".pcl", "w") as out:
-            out.write("%d\n%d" % (len(planes), total))
-            for corners, color in planes:
-                nodes = corners if identity else new_index[corners]
-                out.write("\n%d %x %s" % (nodes.size, color, " ".join(map(str, (nodes + 1).tolist()))))
+            out.write("%d\n%d" % (len(layout.planes), total))
+            for color, corners in layout.planes:
+                out.write("\n%d %x %s" % (corners.size, color, " ".join(map(str, corners.tolist()))))
             out.write("\n")
-    n = coordinates.shape[0]
+    n = layout.coordinates.shape[0]
     header = "%d %d\n%s\n%s\n" % (
-        len(modes),
+        len(layout.shapes),
         n,
-        " ".join(repr(m.frequency) for m in modes),
-        " ".join(repr(m.damping) for m in modes),
+        " ".join(repr(float(f)) for f in layout.frequency),
+        " ".join(repr(float(d)) for d in layout.damping),
     )
-    if modes:
-        shapes = np.concatenate([(m.shape if identity else m.shape[order]) for m in modes])
-    else:
-        shapes = np.zeros((0, 3))
+    shapes = np.concatenate(layout.shapes) if layout.shapes else np.zeros((0, 3))
     _kinor.write_rows(base + ".mdp", header, shapes)
     return base + ".mdp"
 
@@ -897,13 +1003,15 @@ def open(path: str) -> Model:  # noqa: A001 - kinor.open, as the module's Open
 
 def _render_one(job: Tuple[str, str, str, Dict[str, Any]]) -> Tuple[str, List[str], Optional[str]]:
     path, out_dir, fmt, options = job
+    options = dict(options)
+    every_mode_folder = options.pop("every_mode_folder", False)
     try:
         with warnings.catch_warnings():
             warnings.simplefilter("ignore")
             model = open(path)
             stem = os.path.splitext(os.path.basename(path))[0]
             target = os.path.join(out_dir, stem)
-            if fmt in ("glb", "html") and not options.get("every_mode_folder", False):
+            if fmt in ("glb", "html") and not every_mode_folder:
                 written = [getattr(model, fmt)(target + "." + fmt)]
             else:
                 written = model.export_modes(target, fmt, **options)

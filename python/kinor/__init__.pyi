@@ -20,6 +20,14 @@ class Mode:
     @property
     def is_complex(self) -> bool: ...
 
+class System:
+    kind: str
+    origin: np.ndarray
+    axes: np.ndarray
+    def __init__(
+        self, kind: str = ..., origin: npt.ArrayLike = ..., axes: Optional[npt.ArrayLike] = ...
+    ) -> None: ...
+
 class Model:
     def __init__(
         self,
@@ -29,6 +37,7 @@ class Model:
         labels: Optional[npt.ArrayLike] = ...,
         parts: Optional[npt.ArrayLike] = ...,
         modes: Optional[Sequence[Mode]] = ...,
+        systems: Optional[Dict[int, System]] = ...,
     ) -> None: ...
     @property
     def path(self) -> str: ...

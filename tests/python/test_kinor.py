@@ -41,15 +41,23 @@ def test_arrays_render_as_kinor_render_draws_the_native_files(plate_model, nativ
     assert len(np.unique(picture.reshape(-1, 3), axis=0)) > 2
 
 
-@pytest.mark.parametrize("view", ["positive", "trace"])
-def test_a_loop_over_the_modes_draws_what_kinor_render_draws(plate_model, native_plate, tmp_path, view):
-    # Still pictures of one model reuse its window; each is still the
-    # picture of a new kinor-render window with that --mode.
+LOOPS = [
+    pytest.param(dict(view="positive"), "save", id="positive"),
+    pytest.param(dict(view="trace"), "save", id="trace"),
+    pytest.param(dict(view="animation"), "save-png", id="animation"),
+    pytest.param(dict(phase=60.0), "frame-at 60", id="phase-60"),
+]
+
+
+@pytest.mark.parametrize("options,action", LOOPS)
+def test_a_loop_over_the_modes_draws_what_kinor_render_draws(plate_model, native_plate, tmp_path, options, action):
+    # The pictures of one model reuse its window; each is still the picture
+    # of a new kinor-render window with that --mode (the swing starts again).
     for mode in (3, 1, 2, 2):
-        picture = plate_model.render(mode, view=view, size=(400, 300))
-        args = plate_model.kinor_render_args(mode, view=view, size=(400, 300))
+        picture = plate_model.render(mode, size=(400, 300), **options)
+        args = plate_model.kinor_render_args(mode, size=(400, 300), **options)
         reference = tmp_path / ("mode%d.png" % mode)
-        run_kinor_render(args[: args.index("--model")] + ["--model", native_plate], ["save %s" % reference])
+        run_kinor_render(args[: args.index("--model")] + ["--model", native_plate], ["%s %s" % (action, reference)])
         assert np.array_equal(picture, read_png(str(reference))), "mode %d" % mode
 
 
@@ -211,6 +219,23 @@ def test_bad_render_options_raise_value_error(plate_model, options, message):
     assert message in str(raised.value)
 
 
+@pytest.mark.parametrize(
+    "call,options",
+    [
+        ("save_png", dict(sise=(320, 240))),
+        ("mp4", dict(phase=30.0)),
+        ("export_modes", dict(view="positive")),
+        ("glb", dict(size=(320, 240))),
+        ("kinor_render_args", dict(swings=2)),
+    ],
+)
+def test_options_a_call_does_not_take_raise_type_error(plate_model, tmp_path, call, options):
+    target = [] if call == "kinor_render_args" else [str(tmp_path / "out")]
+    with pytest.raises(TypeError, match="unexpected option"):
+        getattr(plate_model, call)(*target, **options)
+    assert not os.path.exists(str(tmp_path / "out"))
+
+
 def test_a_model_without_modes_says_so_on_render():
     model = kinor.Model(GOOD["nodes"], lines=GOOD["lines"])
     assert model.info()["nodes"] == 4 and model.info()["modes"] == []
@@ -357,6 +382,20 @@ def test_memory_stays_flat_over_a_thousand_models():
     assert len(os.listdir(folder)) < 10
 
 
+def test_a_model_from_arrays_is_opened_from_memory_and_written_only_when_asked(tmp_path):
+    nodes, pairs, bend, _ = _plate_arrays()
+    model = kinor.Model(nodes, lines=pairs, modes=[kinor.Mode(5.0, 0.01, _z_shape(bend))])
+    folder = model._folder
+    picture = model.render(1, view="positive", size=(320, 240))
+    model.export_modes(str(tmp_path / "out"), "glb")
+    assert os.listdir(folder) == []
+    # Its native files, once asked for, draw the same in kinor-render.
+    args = model.kinor_render_args(1, view="positive", size=(320, 240))
+    assert sorted(os.listdir(folder)) == ["model.mdp", "model.xyz", "model1.lin", "model1.xyz"]
+    run_kinor_render(args, ["save %s" % (tmp_path / "r.png")])
+    assert np.array_equal(picture, read_png(str(tmp_path / "r.png")))
+
+
 def test_models_from_arrays_live_in_a_folder_of_this_process():
     nodes, pairs, bend, _ = _plate_arrays()
     model = kinor.Model(nodes, lines=pairs, modes=[kinor.Mode(5.0, 0.01, _z_shape(bend))])
@@ -399,3 +438,119 @@ def test_installed_package_works_on_its_own(tmp_path):
     result = subprocess.run([sys.executable, "-c", script], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
     assert result.returncode == 0, result.stderr
     assert result.stdout.strip() == "(48, 64, 3)"
+
+
+def _round_parts():
+    """A ring (cylindrical part 2, r theta z) above a cap (spherical part 3,
+    r theta phi) beside a turned flat strip (Cartesian part 1), each with its
+    own origin and axes; shapes in each part's own directions."""
+    strip = np.array([[x, y, 0.0] for x in (0.0, 0.5, 1.0) for y in (0.0, 0.3)])
+    ring = np.array([[1.0, theta, z] for z in (0.0, 0.4) for theta in range(0, 360, 45)], dtype=float)
+    cap = np.array([[0.8, theta, phi] for theta in (20.0, 50.0) for phi in range(0, 360, 60)], dtype=float)
+    nodes = np.vstack([strip, ring, cap])
+    parts = np.repeat([1, 2, 3], [len(strip), len(ring), len(cap)])
+    turn = np.array([[0.0, 1.0, 0.0], [-1.0, 0.0, 0.0], [0.0, 0.0, 1.0]])
+    systems = {
+        1: kinor.System("cartesian", origin=(-2.0, 0.0, 0.0), axes=turn),
+        2: kinor.System("cylindrical", origin=(0.0, 0.0, 0.5), axes=np.eye(3)),
+        3: kinor.System("spherical", origin=(0.0, 0.0, 1.5), axes=[[1, 0, 0], [0, 0, 1], [0, -1, 0]]),
+    }
+    pairs = [(0, 1), (2, 3), (0, 2), (1, 3), (2, 4)]
+    pairs += [(6 + k, 6 + (k + 1) % 8) for k in range(8)] + [(6 + k, 14 + k) for k in range(8)]
+    pairs += [(22 + k, 22 + (k + 1) % 6) for k in range(6)] + [(22 + k, 28 + k) for k in range(6)]
+    pairs += [(5, 6), (14, 22)]  # between parts
+    k = np.arange(len(nodes))
+    shapes = [np.column_stack([np.sin(q * k), 0.5 * np.cos(q * k), 0.2 * q * np.ones(len(k))]) for q in (1, 2, 3)]
+    return nodes, parts, systems, np.array(pairs), shapes
+
+
+def _write_round_parts(base, nodes, parts, systems, pairs, shapes):
+    """The same model as native files, written here by hand."""
+    entries = {1: [], 2: [], 3: [], 4: []}
+    first = {p: int(np.argmax(parts == p)) for p in (1, 2, 3)}
+    for a, b in pairs:
+        if parts[a] == parts[b]:
+            p = parts[a]
+            entries[p] += [-(a - first[p] + 1), b - first[p] + 1]
+        else:
+            entries[4] += [-(a + 1), b + 1]
+    kinds = {"cartesian": 1, "cylindrical": 2, "spherical": 3}
+    with open(base + ".xyz", "w") as f:
+        f.write("3\n")
+        for p in (1, 2, 3):
+            f.write("%d %d %d\n" % (kinds[systems[p].kind], np.sum(parts == p), len(entries[p])))
+        f.write("%d\n" % len(entries[4]))
+        for p in (1, 2, 3):
+            f.write("%.9g %.9g %.9g\n" % tuple(systems[p].origin))
+        for p in (1, 2, 3):  # each local axis (a column of the rotation) in turn
+            f.write(" ".join("%.9g" % v for v in np.asarray(systems[p].axes, dtype=float).ravel()) + "\n")
+    for p in (1, 2, 3, 4):
+        if p < 4:
+            with open("%s%d.xyz" % (base, p), "w") as f:
+                for row in nodes[parts == p]:
+                    f.write("%.9g %.9g %.9g\n" % tuple(row))
+        with open("%s%d.lin" % (base, p), "w") as f:
+            f.write("\n".join(str(v) for v in entries[p]) + "\n")
+    with open(base + ".mdp", "w") as f:
+        f.write("%d %d\n%s\n%s\n" % (len(shapes), len(nodes), "4.5 9.25 13.125", "0.01 0.02 0.03"))
+        for s in shapes:
+            for row in s:
+                f.write("%.9g %.9g %.9g\n" % tuple(row))
+    return base + ".mdp"
+
+
+@pytest.mark.parametrize(
+    "options,action",
+    [
+        pytest.param(dict(mode=1, view="positive"), "save", id="positive"),
+        pytest.param(dict(mode=2, view="animation"), "save-png", id="animation"),
+        pytest.param(dict(mode=3, view="two-direction", angles=(300, 0, 30)), "save", id="two-direction"),
+    ],
+)
+def test_cylindrical_and_spherical_parts_draw_as_their_native_files(tmp_path, options, action):
+    nodes, parts, systems, pairs, shapes = _round_parts()
+    modes = [kinor.Mode(f, d, s) for f, d, s in zip((4.5, 9.25, 13.125), (0.01, 0.02, 0.03), shapes)]
+    model = kinor.Model(nodes, lines=pairs, parts=parts, systems=systems, modes=modes)
+    info = model.info()
+    assert info["parts"] == 3 and info["nodes"] == len(nodes)
+    native = _write_round_parts(str(tmp_path / "round"), nodes, parts, systems, pairs, shapes)
+    picture = model.render(size=(400, 300), **options)
+    args = model.kinor_render_args(size=(400, 300), **options)
+    run_kinor_render(args[: args.index("--model")] + ["--model", native], ["%s %s" % (action, tmp_path / "r.png")])
+    assert np.array_equal(picture, read_png(str(tmp_path / "r.png")))
+    # The model's own native files (path) hold the same.
+    run_kinor_render(args, ["%s %s" % (action, tmp_path / "own.png")])
+    assert np.array_equal(picture, read_png(str(tmp_path / "own.png")))
+    # The systems matter: the same numbers as global Cartesian parts draw otherwise.
+    flat = kinor.Model(nodes, lines=pairs, parts=parts, modes=modes)
+    assert not np.array_equal(flat.render(size=(400, 300), **options), picture)
+
+
+@pytest.mark.parametrize(
+    "systems,complex_mode,message",
+    [
+        ({4: kinor.System("cylindrical")}, False, "no node is in part 4"),
+        ({1: "cylindrical"}, False, "must be a kinor.System"),
+        ([kinor.System()], False, "systems must map part numbers"),
+        ({1: kinor.System("cylindrical")}, True, "systems need real modes"),
+    ],
+)
+def test_bad_systems_raise(systems, complex_mode, message):
+    nodes, pairs, bend, _ = _plate_arrays()
+    shape = _z_shape(bend) * (1j if complex_mode else 1)
+    with pytest.raises(ValueError, match=message):
+        kinor.Model(nodes, lines=pairs, modes=[kinor.Mode(5.0, 0.01, shape + (0.5 if complex_mode else 0))], systems=systems)
+
+
+@pytest.mark.parametrize(
+    "args,message",
+    [
+        (("polar",), "a system is one of"),
+        (("cylindrical", (0, 0)), "origin must be three finite numbers"),
+        (("spherical", (0, 0, 0), np.eye(2)), "axes must be a 3x3"),
+        (("cartesian", (0, 0, 0), [[1, 0, 0], [0, np.nan, 0], [0, 0, 1]]), "axes must be a 3x3"),
+    ],
+)
+def test_bad_system_raises(args, message):
+    with pytest.raises(ValueError, match=message):
+        kinor.System(*args)

@@ -1,8 +1,12 @@
 """Many files at once: a pool of processes on this machine, and Dask's
 distributed scheduler with a local cluster of two worker processes."""
 
+import multiprocessing
 import os
+import subprocess
+import sys
 
+import numpy as np
 import pytest
 
 import kinor
@@ -54,3 +58,38 @@ def test_dask_cluster_of_two_workers(model_files, tmp_path):
         (files,) = [v for k, v in result.items() if k != "failed"]
         with open(files[0], "rb") as f:
             assert f.read(4) == b"glTF"
+
+
+def _render_in_worker(size):
+    nodes = np.array([[0.0, 0, 0], [1, 0, 0], [0, 1, 0]])
+    model = kinor.Model(nodes, lines=[[0, 1, 2, 0]], modes=[kinor.Mode(3.0, 0.01, np.eye(3))])
+    try:
+        return model.render(1, view="positive", size=size).shape
+    except kinor.KinorError as e:
+        return str(e)
+
+
+def test_a_child_forked_while_a_window_is_open_refuses_to_draw(plate_model):
+    # This process has drawn (and keeps a window open): its GL context and
+    # threads are not the child's to use.
+    reference = plate_model.render(1, view="positive", size=(160, 120))
+    context = multiprocessing.get_context("fork")
+    with context.Pool(1) as pool:
+        told = pool.apply_async(_render_in_worker, ((64, 48),)).get(timeout=60)
+    assert "forked from one that had drawn" in told and "spawn" in told
+    # The parent goes on drawing in its window.
+    assert np.array_equal(plate_model.render(1, view="positive", size=(160, 120)), reference)
+
+
+def test_a_child_forked_before_any_picture_draws():
+    script = (
+        "import multiprocessing, sys\n"
+        "sys.path.insert(0, %r)\n"
+        "import test_scale_out as t\n"
+        "with multiprocessing.get_context('fork').Pool(1) as pool:\n"
+        "    print(pool.apply_async(t._render_in_worker, ((64, 48),)).get(timeout=60))\n"
+        "print(t._render_in_worker((32, 24)))\n" % os.path.dirname(__file__)
+    )
+    result = subprocess.run([sys.executable, "-c", script], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, timeout=120)
+    assert result.returncode == 0, result.stderr
+    assert result.stdout.split("\n")[:2] == ["(48, 64, 3)", "(24, 32, 3)"]

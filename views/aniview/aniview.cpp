@@ -75,6 +75,7 @@ constexpr platform::MessageEntry<ANIVIEW> view_messages[] = {
     {view_frame_message, &ANIVIEW::OnHostFrameReport},
     {view_value_message, &ANIVIEW::OnHostValue},
     {view_export_message, &ANIVIEW::OnHostExport},
+    {view_arrays_message, &ANIVIEW::OnHostArrays},
     {view_measured_message, &ANIVIEW::OnHostMeasured},
     {view_compare_message, &ANIVIEW::OnHostCompare},
     {ANIVIEW::close_plane_dialog_message, &ANIVIEW::OnClosePlaneDialog},

@@ -147,6 +147,9 @@ class ANIVIEW : public platform::View {
     // The model written to other files for the host (view_export_message;
     // aniview_model_export.cpp).
     std::intptr_t OnHostExport(std::uintptr_t w, std::intptr_t l);
+    // A model the host hands over as numbers (view_arrays_message;
+    // aniview_open.cpp).
+    std::intptr_t OnHostArrays(std::uintptr_t w, std::intptr_t l);
     // Measured functions, operating shapes, the fill and the equations
     // (view_measured_message; aniview_measured.cpp).
     std::intptr_t OnHostMeasured(std::uintptr_t w, std::intptr_t l);

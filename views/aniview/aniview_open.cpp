@@ -1,6 +1,7 @@
 // Opening a model in the animation view: the window's creation, the two open
 // commands with their file dialog, and what the reload asks of the window
 // (panel, title, timer, repaint). The model's side is model/model_open.h.
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -98,6 +99,50 @@ platform::FileDialogRequest platform_dialog(const OpenDialogRequest& request) {
     return dialog;
 }
 
+// The numbers of a host's request as the model takes them.
+ArrayGeometry array_geometry(ArrayModelRequest& request) {
+    ArrayGeometry geometry;
+    for (ArrayModelRequest::Part& from : request.parts) {
+        ArrayPart part;
+        part.coord_type = from.system;
+        part.node_count = from.nodes;
+        part.origin = from.origin;
+        part.axes = from.axes;
+        part.lines = from.lines;
+        geometry.parts.push_back(std::move(part));
+    }
+    geometry.coordinates = request.coordinates;
+    geometry.extra_lines = request.extra_lines;
+    for (const ArrayModelRequest::Plane& from : request.planes)
+        geometry.planes.push_back({from.color, from.corners});
+    return geometry;
+}
+
+// Messages kept until the opening is known to have worked (then shown) or
+// not (then handed back to the host).
+class KeptMessages final : public MessageSink {
+  public:
+    void show(std::string_view caption, std::string_view text, MessageIcon icon) override {
+        kept_.push_back({std::string(caption), std::string(text), icon});
+    }
+    void show_in(ANIVIEW& view) const {
+        for (const Kept& m : kept_) view.show_model_message(m.caption, m.text, m.icon);
+    }
+    std::string joined() const {
+        std::string out;
+        for (const Kept& m : kept_) out += (out.empty() ? "" : "\n") + m.text;
+        return out;
+    }
+
+  private:
+    struct Kept {
+        std::string caption;
+        std::string text;
+        MessageIcon icon;
+    };
+    std::vector<Kept> kept_;
+};
+
 // A file whose structure was read goes to the host's recent files.
 void tell_application_opened(const std::string& path) {
     if (platform::Application* app = platform::current_application()) app->add_recent_file(path);
@@ -191,6 +236,38 @@ void ANIVIEW::OnOpenAnimationFile() {
         }
     } catch (const std::bad_alloc&) {
         // Out of memory while opening: the model keeps what the last step left.
+    }
+}
+
+std::intptr_t ANIVIEW::OnHostArrays(std::uintptr_t /*w*/, std::intptr_t l) {
+    auto* request = reinterpret_cast<ArrayModelRequest*>(l);  // NOLINT(performance-no-int-to-ptr)
+    if (request == nullptr) return 0;
+    try {
+        const HostNames names = current_host_names();
+        std::optional<HostTemperatureStore> temperatures;
+        if (HostValues* host = host_values()) temperatures.emplace(*host);
+        auto modes = std::make_shared<ArrayModes>();
+        modes->node_count = static_cast<int>(request->coordinates.size() / 3);
+        modes->frequency = request->frequency;
+        modes->damping = request->damping;
+        modes->shapes = request->shapes;
+        const ArrayGeometry geometry = array_geometry(*request);
+        KeptMessages kept;
+        ViewReloadHooks hooks(*this);
+        close_plane_dialog_later();
+        if (!open_array_model(model, request->name, geometry,
+                              modes->frequency.empty() ? nullptr : std::move(modes), names,
+                              temperatures ? &*temperatures : nullptr, &kept, hooks,
+                              text::out_of_memory)) {
+            request->message = kept.joined();
+            return 0;
+        }
+        kept.show_in(*this);
+        list_modes_after_open();
+        return 1;
+    } catch (const std::bad_alloc&) {
+        request->message = text::out_of_memory.pick(english_ui());
+        return 0;
     }
 }
 
