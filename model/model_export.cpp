@@ -127,7 +127,7 @@ bool uff_modes(const AnimationModel& model, bool english_ui,
 }
 
 void array_modes(const AnimationModel& model,
-                 const std::function<void(int, const ExportedMode&)>& visit) {
+                 const std::function<void(int, const ModeShapeForExport&)>& visit) {
     const ArrayModes& modes = *model.array_modes;
     const auto n = static_cast<std::size_t>(modes.node_count);
     std::vector<float> x(n), y(n), z(n);
@@ -138,7 +138,7 @@ void array_modes(const AnimationModel& model,
             y[i] = from[3 * i + 1];
             z[i] = from[3 * i + 2];
         }
-        ExportedMode mode;
+        ModeShapeForExport mode;
         mode.frequency = modes.frequency[static_cast<std::size_t>(q)];
         mode.damping = modes.damping[static_cast<std::size_t>(q)];
         mode.x = x.data();

@@ -210,7 +210,7 @@ TEST_P(ArrayModelMatchesFiles, AsTheNativeFilesOfTheSameNumbers) {
         std::string message;
         ASSERT_TRUE(for_each_mode(
             k == 0 ? a : b, -1, true,
-            [&](int, const ExportedMode& m) {
+            [&](int, const ModeShapeForExport& m) {
                 exported[k].emplace_back(m.x, m.x + 12);
                 exported[k].back().insert(exported[k].back().end(), m.z, m.z + 12);
                 exported[k].back().push_back(static_cast<float>(m.frequency));
