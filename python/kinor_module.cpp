@@ -180,7 +180,9 @@ std::optional<std::string> capture(render::RenderHost& host, const render::Actio
     if (action.name == capture_at_action) {
         const double degrees =
             action.words.empty() ? 0.0 : std::strtod(action.words[0].c_str(), nullptr);
-        return render::picture_at_angle(host, degrees, picture.bgr, picture.width, picture.height);
+        // The next call starts the swing again: the rest of this one is not needed.
+        return render::picture_at_angle(host, degrees, picture.bgr, picture.width, picture.height,
+                                        true);
     }
     platform::View* view = host.animation_view();
     if (view == nullptr) return std::string("there is no animation view");

@@ -165,7 +165,7 @@ Result do_frames(RenderHost& host, const Action& a) {
 }
 
 Result picture_at_angle(RenderHost& host, double degrees, std::vector<std::uint8_t>& bgr,
-                        int& width, int& height) {
+                        int& width, int& height, bool stop_at_exact) {
     platform::View* view = host.animation_view();
     if (view == nullptr) return std::string("there is no animation view");
     view->update_window();
@@ -192,6 +192,8 @@ Result picture_at_angle(RenderHost& host, double degrees, std::vector<std::uint8
         best_distance = distance;
         if (!front_buffer_bgr(*surface, bgr, width, height))
             return std::string("the animation view has no picture");
+        // No later frame comes nearer than the angle itself.
+        if (stop_at_exact && distance == 0.0) break;
     }
     return std::nullopt;
 }

@@ -34,8 +34,10 @@ bool front_buffer_bgr(platform::GlSurface& surface, std::vector<std::uint8_t>& b
 // frame-at's picture: over one swing of the running animation, paint by
 // paint, the one whose swing angle is nearest `degrees` (the first of
 // equals), as front_buffer_bgr gives it. The reason when there is none.
+// With stop_at_exact the swing stops at a picture at exactly that angle
+// (the same picture; the window's clock is then not a whole swing on).
 std::optional<std::string> picture_at_angle(RenderHost& host, double degrees,
-                                            std::vector<std::uint8_t>& bgr, int& width,
-                                            int& height);
+                                            std::vector<std::uint8_t>& bgr, int& width, int& height,
+                                            bool stop_at_exact = false);
 
 }  // namespace kinor_hosts::render
