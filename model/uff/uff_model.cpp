@@ -6,14 +6,19 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "model/complex_shapes.h"
 #include "model/display_style.h"
 #include "model/file_reader.h"
 #include "model/measured/measured_model.h"
+#include "model/mode_record_cache.h"
 #include "model/model_messages.h"
 #include "model/shape_slots.h"
 #include "model/uff/uff_colors.h"
@@ -715,6 +720,139 @@ bool read_mode(const UffSource& source, int mode, int node_count, float* x, floa
         error);
 }
 
+namespace {
+
+// The modes the last loads read from a file, as read_mode gave them (before
+// the slots are filled, scaled and signed), so that a step, which moves
+// three of the four slots' modes along, reads and converts only the one new
+// mode. A copy counts only for the same opened file (the source it was read
+// for) while that file is as it was at opening; at most kept_modes copies
+// of kept_bytes in all, the least recently used given up first.
+class ReadModes {
+  public:
+    struct Slot {
+        float *x, *y, *z, *ix, *iy, *iz;
+        unsigned char* seen;
+    };
+    // Copies mode `mode` into the slot when it is kept; false otherwise.
+    bool copy_out(const std::shared_ptr<const UffSource>& source, int mode, int nodes,
+                  const Slot& slot) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        Copy* copy = find(source, mode, nodes, slot);
+        if (copy == nullptr) return false;
+        copy->last_use = ++clock_;
+        const auto n = static_cast<std::size_t>(nodes);
+        float* const parts[6] = {slot.x, slot.y, slot.z, slot.ix, slot.iy, slot.iz};
+        for (std::size_t k = 0; k < 6 && parts[k] != nullptr; ++k)
+            std::copy_n(copy->values.data() + k * n, n, parts[k]);
+        if (slot.seen) std::copy_n(copy->seen.data(), n, slot.seen);
+        return true;
+    }
+    // Whether mode `mode` is kept for slots like `slot`.
+    bool holds(const std::shared_ptr<const UffSource>& source, int mode, int nodes,
+               const Slot& slot) {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        return find(source, mode, nodes, slot) != nullptr;
+    }
+    // Keeps a copy of mode `mode` as the slot holds it.
+    void keep(const std::shared_ptr<const UffSource>& source, int mode, int nodes,
+              const Slot& slot) {
+        const auto n = static_cast<std::size_t>(nodes);
+        const std::size_t parts = slot.ix != nullptr ? 6 : 3;
+        const std::size_t bytes = n * (parts * sizeof(float) + (slot.seen ? 1 : 0));
+        if (bytes > kept_bytes) return;
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (find(source, mode, nodes, slot) != nullptr) return;
+        copies_.erase(std::remove_if(copies_.begin(), copies_.end(),
+                                     [](const Copy& c) { return c.source.expired(); }),
+                      copies_.end());
+        while (!copies_.empty() && (copies_.size() >= kept_modes || held() + bytes > kept_bytes))
+            copies_.erase(std::min_element(
+                copies_.begin(), copies_.end(),
+                [](const Copy& a, const Copy& b) { return a.last_use < b.last_use; }));
+        Copy copy{source, mode, nodes, parts == 6, slot.seen != nullptr, {}, {}, ++clock_};
+        copy.values.resize(parts * n);
+        const float* const from[6] = {slot.x, slot.y, slot.z, slot.ix, slot.iy, slot.iz};
+        for (std::size_t k = 0; k < parts; ++k) std::copy_n(from[k], n, copy.values.data() + k * n);
+        if (slot.seen) copy.seen.assign(slot.seen, slot.seen + n);
+        copies_.push_back(std::move(copy));
+    }
+
+    // Made on first use, after the read ahead's thread holder, so gone
+    // before it: a read ahead still keeping a mode is waited for (and one
+    // not started given up) first.
+    ~ReadModes() { forget_kept_modes(); }
+
+  private:
+    static constexpr std::size_t kept_modes = 8;
+    static constexpr std::size_t kept_bytes = std::size_t{64} << 20;
+    struct Copy {
+        std::weak_ptr<const UffSource> source;
+        int mode = 0, nodes = 0;
+        bool complex = false, with_seen = false;
+        std::vector<float> values;  // x, y, z (and ix, iy, iz), `nodes` each
+        std::vector<unsigned char> seen;
+        std::uint64_t last_use = 0;
+    };
+    Copy* find(const std::shared_ptr<const UffSource>& source, int mode, int nodes,
+               const Slot& slot) {
+        for (Copy& c : copies_)
+            if (c.mode == mode && c.nodes == nodes && c.complex == (slot.ix != nullptr) &&
+                c.with_seen == (slot.seen != nullptr) && !c.source.expired() &&
+                !c.source.owner_before(source) && !source.owner_before(c.source))
+                return &c;
+        return nullptr;
+    }
+    std::size_t held() const {
+        std::size_t bytes = 0;
+        for (const Copy& c : copies_) bytes += c.values.size() * sizeof(float) + c.seen.size();
+        return bytes;
+    }
+    std::mutex mutex_;
+    std::vector<Copy> copies_;
+    std::uint64_t clock_ = 0;
+};
+
+ReadModes& read_modes() {
+    static ReadModes modes;
+    return modes;
+}
+
+// Whether the source's file is still the one it was opened from.
+bool file_as_opened(const UffSource& source) {
+    FileReader file;
+    return file.open(source.path) && file.size() == source.file_size &&
+           modified_ns(file.identity()) == source.modified_ns;
+}
+
+// Reads mode `mode` into the kept modes on a thread of its own once the
+// view has painted (defer_reading_ahead), as the native files' next mode is
+// read: the Next Mode after this load then reads nothing from the file.
+void read_next_mode_ahead(const std::shared_ptr<const UffSource>& source, int mode, int nodes,
+                          bool with_seen) {
+    const bool complex = source->modes[static_cast<std::size_t>(mode)].complex;
+    defer_reading_ahead([source, mode, nodes, with_seen, complex] {
+        const auto n = static_cast<std::size_t>(nodes);
+        std::vector<float> values(n * (complex ? 6 : 3));
+        std::vector<unsigned char> seen(with_seen ? n : 0);
+        float* v = values.data();
+        const ReadModes::Slot slot{v,
+                                   v + n,
+                                   v + 2 * n,
+                                   complex ? v + 3 * n : nullptr,
+                                   complex ? v + 4 * n : nullptr,
+                                   complex ? v + 5 * n : nullptr,
+                                   with_seen ? seen.data() : nullptr};
+        if (read_modes().holds(source, mode, nodes, slot)) return;
+        Error error;
+        if (read_mode(*source, mode, nodes, slot.x, slot.y, slot.z, slot.ix, slot.iy, slot.iz,
+                      error, slot.seen))
+            read_modes().keep(source, mode, nodes, slot);
+    });
+}
+
+}  // namespace
+
 void load_mode_slots(AnimationModel& model, const ReaderContext& context) {
     const UffSource& source = *model.uff_source;
     const int modes = static_cast<int>(source.modes.size());
@@ -747,14 +885,30 @@ void load_mode_slots(AnimationModel& model, const ReaderContext& context) {
     std::array<std::vector<unsigned char>, shape_slot_count> seen;
     if (fill)
         for (int s = 0; s < slots; ++s) seen[static_cast<std::size_t>(s)].resize(stride);
-    tbb::parallel_for(0, slots, [&](int s) {
+    auto slot_arrays = [&](int s) {
         const std::size_t at = static_cast<std::size_t>(s) * stride;
-        read[s] = read_mode(source, mode_of[s], n, model.shape_x.get() + at,
-                            model.shape_y.get() + at, model.shape_z.get() + at,
-                            complex[s] ? model.shape_imag_x.get() + at : nullptr,
-                            complex[s] ? model.shape_imag_y.get() + at : nullptr,
-                            complex[s] ? model.shape_imag_z.get() + at : nullptr, errors[s],
-                            fill ? seen[static_cast<std::size_t>(s)].data() : nullptr);
+        return ReadModes::Slot{model.shape_x.get() + at,
+                               model.shape_y.get() + at,
+                               model.shape_z.get() + at,
+                               complex[s] ? model.shape_imag_x.get() + at : nullptr,
+                               complex[s] ? model.shape_imag_y.get() + at : nullptr,
+                               complex[s] ? model.shape_imag_z.get() + at : nullptr,
+                               fill ? seen[static_cast<std::size_t>(s)].data() : nullptr};
+    };
+    // Modes read before are copied from what they gave while the file is
+    // as it was opened; the others are read side by side.
+    std::array<bool, shape_slot_count> kept{};
+    if (file_as_opened(source))
+        for (int s = 0; s < slots; ++s)
+            kept[s] = read_modes().copy_out(model.uff_source, mode_of[s], n, slot_arrays(s));
+    tbb::parallel_for(0, slots, [&](int s) {
+        if (kept[s]) {
+            read[s] = true;
+            return;
+        }
+        const ReadModes::Slot slot = slot_arrays(s);
+        read[s] = read_mode(source, mode_of[s], n, slot.x, slot.y, slot.z, slot.ix, slot.iy,
+                            slot.iz, errors[s], slot.seen);
     });
     for (int s = 0; s < slots; ++s) {
         if (!read[s]) {
@@ -764,6 +918,10 @@ void load_mode_slots(AnimationModel& model, const ReaderContext& context) {
             return;
         }
     }
+    for (int s = 0; s < slots; ++s)
+        if (!kept[s]) read_modes().keep(model.uff_source, mode_of[s], n, slot_arrays(s));
+    if (modes > slots)
+        read_next_mode_ahead(model.uff_source, (model.current_mode - 1 + slots) % modes, n, fill);
     if (fill)
         for (int s = 0; s < slots; ++s)
             measured::fill_shape_slot(model, s, seen[static_cast<std::size_t>(s)].data());

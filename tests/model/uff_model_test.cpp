@@ -14,6 +14,7 @@
 
 #include "model/file_reader.h"
 #include "model/measured/measured_model.h"
+#include "model/mode_record_cache.h"
 #include "model/mode_shape_loader.h"
 #include "model/model_messages.h"
 #include "model/model_open.h"
@@ -419,6 +420,115 @@ TEST(UffModel, AFileChangedAfterOpeningIsNotMisread) {
     EXPECT_TRUE(o.model.node_labels.empty());
     EXPECT_EQ(o.model.uff_source, nullptr);
     EXPECT_EQ(node_display_number(o.model, 4), 5);
+}
+
+// A mode of its own values at each node: (number / 10, label / 5, 1).
+std::string varied_mode(int number, double frequency, const std::vector<int>& labels) {
+    char text[200];
+    std::string out = "    -1\n    55\nm\nNONE\nNONE\nNONE\nNONE\n";
+    std::snprintf(text, sizeof text,
+                  "%10d%10d%10d%10d%10d%10d\n%10d%10d%10d%10d\n%13.5E%13.5E%13.5E%13.5E\n", 1, 2, 2,
+                  8, 2, 3, 2, 4, 1, number, frequency, 1.0, 0.01, 0.0);
+    out += text;
+    for (int label : labels) {
+        std::snprintf(text, sizeof text, "%10d\n%13.5E%13.5E%13.5E\n", label, 0.1 * number,
+                      0.2 * label, 1.0);
+        out += text;
+    }
+    return out + "    -1\n";
+}
+
+// A step moves three of the four slots' modes along: it reads only the new
+// mode from the file (modes read before are kept), and the slots are those
+// a fresh opening of the file loads, a mode that lacks a node filled as
+// there; a file changed since it was opened is still told, however many of
+// its modes were read before.
+TEST(UffModel, AStepReadsOnlyTheNewModeAndLoadsAsAFreshOpening) {
+    ScratchFolder folder;
+    std::string text =
+        "    -1\n    15\n" + node_line(1, 0) + node_line(2, 1) + node_line(3, 2) + "    -1\n";
+    for (int q = 1; q <= 6; ++q)
+        text +=
+            varied_mode(q, 10.0 * q, q == 3 ? std::vector<int>{1, 3} : std::vector<int>{1, 2, 3});
+    const std::string path = folder.write("m.unv", text);
+    struct Step {
+        int current_mode;
+        int reads;  // modes read from the file
+    };
+    const Step steps[] = {{1, 4}, {2, 1}, {3, 1}, {2, 0}, {6, 0}, {5, 0}};
+    // The slots of a fresh opening at each step's mode (each opening gone
+    // before the steps).
+    struct Slots {
+        std::vector<float> x, y, z, sign;
+    };
+    std::vector<Slots> fresh;
+    for (const Step& step : steps) {
+        Opened f;
+        f.open(path);
+        f.model.current_mode = step.current_mode;
+        f.load_modes();
+        const int values = shape_slot_count * f.model.node_count;
+        fresh.push_back({{f.model.shape_x.get(), f.model.shape_x.get() + values},
+                         {f.model.shape_y.get(), f.model.shape_y.get() + values},
+                         {f.model.shape_z.get(), f.model.shape_z.get() + values},
+                         {f.model.shape_sign.get(), f.model.shape_sign.get() + values}});
+    }
+    Opened o;
+    o.open(path);
+    ASSERT_EQ(o.model.mode_count, 6);
+    int reads = 0;
+    set_file_read_hook([&](const std::string& read_path) { reads += read_path == path ? 1 : 0; });
+    for (std::size_t k = 0; k < std::size(steps); ++k) {
+        const Step& step = steps[k];
+        o.model.current_mode = step.current_mode;
+        reads = 0;
+        o.load_modes();
+        EXPECT_EQ(reads, step.reads) << "mode " << step.current_mode;
+        ASSERT_EQ(o.model.view_mode, view_animation);
+        const int values = shape_slot_count * o.model.node_count;
+        const Slots& f = fresh[k];
+        EXPECT_EQ(f.x, std::vector<float>(o.model.shape_x.get(), o.model.shape_x.get() + values));
+        EXPECT_EQ(f.y, std::vector<float>(o.model.shape_y.get(), o.model.shape_y.get() + values));
+        EXPECT_EQ(f.z, std::vector<float>(o.model.shape_z.get(), o.model.shape_z.get() + values));
+        EXPECT_EQ(f.sign,
+                  std::vector<float>(o.model.shape_sign.get(), o.model.shape_sign.get() + values));
+    }
+    set_file_read_hook(nullptr);
+    o.sink.texts.clear();
+    folder.write("m.unv", text + "\n");
+    o.load_modes();  // modes 5, 6, 1, 2: all read before
+    EXPECT_EQ(o.model.view_mode, view_node_numbers);
+    ASSERT_EQ(o.sink.texts.size(), 1u);
+    EXPECT_NE(o.sink.texts[0].find("has changed since it was opened"), std::string::npos);
+}
+
+// After a load the mode the next step brings in is read ahead (here at once,
+// as when no paint started it): the step then reads nothing from the file.
+TEST(UffModel, TheNextStepsModeIsReadAhead) {
+    ScratchFolder folder;
+    std::string text = "    -1\n    15\n" + node_line(1, 0) + node_line(2, 1) + "    -1\n";
+    for (int q = 1; q <= 5; ++q) text += varied_mode(q, 10.0 * q, {1, 2});
+    const std::string path = folder.write("m.unv", text);
+    Opened o;
+    o.open(path);
+    int reads = 0;
+    set_file_read_hook([&](const std::string& read_path) { reads += read_path == path ? 1 : 0; });
+    o.model.current_mode = 1;
+    o.load_modes();  // modes 1 to 4
+    EXPECT_EQ(reads, 4);
+    finish_reading_ahead();  // mode 5
+    EXPECT_EQ(reads, 5);
+    o.model.current_mode = 2;
+    o.load_modes();
+    set_file_read_hook(nullptr);
+    EXPECT_EQ(reads, 5);
+    ASSERT_EQ(o.model.view_mode, view_animation);
+    Opened fresh;
+    fresh.open(path);
+    fresh.model.current_mode = 2;
+    fresh.load_modes();
+    for (int k = 0; k < shape_slot_count * o.model.node_count; ++k)
+        EXPECT_EQ(o.model.shape_x[k], fresh.model.shape_x[k]) << k;
 }
 
 // Another program cuts the file while its modes are read (after the first
