@@ -122,6 +122,7 @@ struct BlockShape {
 // those that light no pixel are left out.
 struct FrameBlock {
     std::vector<float> positions, colors, normals;
+    ProjectedNodes window;  // where the vertices land, when triangles are left out
     IndexLists kept;
     bool leaves_out = false;
 };
@@ -258,9 +259,9 @@ void build_block(const AnimationModel& model, const PassKind& kind, int first, i
 
 // The triangles of `all` that may light a pixel, into `kept`.
 template <typename Index>
-void keep_lit_triangles(const std::vector<Index>& all, const std::vector<int>& vertex_nodes,
-                        const IndexLists& lists, const ProjectedNodes& projected,
-                        std::vector<Index>& kept, std::vector<IndexChunk>& kept_chunks) {
+void keep_lit_triangles(const std::vector<Index>& all, const IndexLists& lists,
+                        const ProjectedNodes& window, std::vector<Index>& kept,
+                        std::vector<IndexChunk>& kept_chunks) {
     kept.clear();
     kept_chunks.clear();
     const std::size_t chunks = lists.chunks.size();
@@ -269,10 +270,10 @@ void keep_lit_triangles(const std::vector<Index>& all, const std::vector<int>& v
         const std::size_t end =
             c + 1 < chunks ? static_cast<std::size_t>(lists.chunks[c + 1].first_index) : all.size();
         kept_chunks.push_back({chunk.first_vertex, static_cast<int>(kept.size())});
-        const int* nodes = vertex_nodes.data() + chunk.first_vertex;
+        const int base = chunk.first_vertex;
         for (std::size_t k = static_cast<std::size_t>(chunk.first_index); k + 2 < end; k += 3) {
             const Index a = all[k], b = all[k + 1], o = all[k + 2];
-            if (triangle_misses_pixel_centres(projected, nodes[a], nodes[b], nodes[o])) continue;
+            if (triangle_misses_pixel_centres(window, base + a, base + b, base + o)) continue;
             kept.push_back(a);
             kept.push_back(b);
             kept.push_back(o);
@@ -325,15 +326,17 @@ void fill_frame_block(const AnimationModel& model, const PlanePass& pass, int fi
             v += own;
         }
     }
-    frame.leaves_out = pass.projected != nullptr && !pass.outlines;
+    frame.leaves_out = pass.leave_out != nullptr && !pass.outlines;
     if (!frame.leaves_out) return;
+    frame.window.project_interleaved(*pass.leave_out, frame.positions.data(),
+                                     static_cast<int>(vertices));
     frame.kept.is_wide = shape.lists.is_wide;
     if (shape.lists.is_wide)
-        keep_lit_triangles(shape.lists.wide, nodes, shape.lists, *pass.projected, frame.kept.wide,
+        keep_lit_triangles(shape.lists.wide, shape.lists, frame.window, frame.kept.wide,
                            frame.kept.chunks);
     else
-        keep_lit_triangles(shape.lists.narrow, nodes, shape.lists, *pass.projected,
-                           frame.kept.narrow, frame.kept.chunks);
+        keep_lit_triangles(shape.lists.narrow, shape.lists, frame.window, frame.kept.narrow,
+                           frame.kept.chunks);
 }
 
 // glDrawElements of one block, a call per chunk.

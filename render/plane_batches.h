@@ -25,7 +25,7 @@
 
 namespace kinor {
 
-struct ProjectedNodes;
+struct WindowProjection;
 
 // The points of plane j that lie inside the plane_points array.
 std::span<const int> plane_points_of(const AnimationModel& model, int j);
@@ -43,8 +43,9 @@ struct PlanePass {
     // Filled planes: each plane carries its normal (plane_normal) for the
     // lighting, as one glNormal per plane gives it.
     bool shaded = false;
-    // Filled planes: the triangles that light no pixel are left out.
-    const ProjectedNodes* projected = nullptr;
+    // Filled planes: the triangles that light no pixel at this projection
+    // are left out (the vertices placed in the window block by block).
+    const WindowProjection* leave_out = nullptr;
 };
 
 // Fills the pass's batches and draws them (GL_LINES or GL_TRIANGLES).

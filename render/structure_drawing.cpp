@@ -117,26 +117,25 @@ void draw_plane_primitives_one_by_one(const AnimationModel& model, const VertexC
 }
 
 // Filled planes leave out the triangles that cannot light a pixel (see
-// window_projection.h) when their triangles are small: then the nodes'
-// window positions, else none (the test would keep nearly every triangle).
-const ProjectedNodes* nodes_for_leaving_out(const AnimationModel& model, int planes,
-                                            const float* xs, const float* ys, const float* zs,
-                                            int node_limit) {
+// window_projection.h) when their triangles are small: then the window
+// projection the batches place their vertices with, else none (the test
+// would keep nearly every triangle).
+std::optional<WindowProjection> projection_for_leaving_out(const AnimationModel& model, int planes,
+                                                           const float* xs, const float* ys,
+                                                           const float* zs, int node_limit) {
     // Below this many pixels per triangle on average, a good share of the
     // triangles holds no pixel centre.
     constexpr double small_triangle = 1.0;
     const long long points = std::clamp(model.plane_point_total, 0, model.plane_points_capacity);
     const long long triangles = points - 2LL * planes;
-    if (triangles < 1) return nullptr;
+    if (triangles < 1) return std::nullopt;
     // Every 64th node shows the model's extent closely enough.
     constexpr int sample_stride = 64;
     const auto projection = WindowProjection::from_gl_state();
     if (!projection || projection->sampled_box_area(xs, ys, zs, node_limit, sample_stride) >=
                            small_triangle * static_cast<double>(triangles))
-        return nullptr;
-    static ProjectedNodes nodes;
-    nodes.project(*projection, xs, ys, zs, node_limit);
-    return &nodes;
+        return std::nullopt;
+    return projection;
 }
 
 // The planes in vertex-array batches (see plane_batches.h); every node's map
@@ -169,8 +168,10 @@ void draw_plane_primitives_batched(const AnimationModel& model, const VertexColo
         };
     }
     const int planes = plane_count_in_arrays(model);
+    std::optional<WindowProjection> leave_out;
     if (!pass.outlines)
-        pass.projected = nodes_for_leaving_out(model, planes, xs, ys, zs, node_limit);
+        leave_out = projection_for_leaving_out(model, planes, xs, ys, zs, node_limit);
+    if (leave_out) pass.leave_out = &*leave_out;
 
     if (rest_colors && planes > 0) value_to_color(0.0f, style, model.color_direction);
     if (const std::optional<Rgba> last = draw_plane_batches(model, pass))

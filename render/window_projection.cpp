@@ -105,35 +105,47 @@ double WindowProjection::sampled_box_area(const float* xs, const float* ys, cons
     return (upper_x - lower_x) * (upper_y - lower_y);
 }
 
+namespace {
+
+// Point k at (px, py, pz) into nodes' arrays.
+void project_point(const WindowProjection& projection, double px, double py, double pz,
+                   std::size_t k, ProjectedNodes& nodes) {
+    const double wx = WindowProjection::apply(projection.row_x, px, py, pz);
+    const double wy = WindowProjection::apply(projection.row_y, px, py, pz);
+    const double qx = std::fabs(px), qy = std::fabs(py), qz = std::fabs(pz);
+    const double error = roundings * float_epsilon *
+                         std::max(WindowProjection::apply(projection.magnitude_x, qx, qy, qz),
+                                  WindowProjection::apply(projection.magnitude_y, qx, qy, qz));
+    const double s = error + fixed_slack;
+    const bool usable = std::fabs(wx) < farthest && std::fabs(wy) < farthest &&
+                        s < largest_slack;  // false for NaN too
+    nodes.x[k] = usable ? static_cast<float>(wx) : 0.0f;
+    nodes.y[k] = usable ? static_cast<float>(wy) : 0.0f;
+    nodes.slack[k] = usable ? static_cast<float>(s) : -1.0f;
+}
+
+}  // namespace
+
 void ProjectedNodes::project(const WindowProjection& projection, const float* xs, const float* ys,
                              const float* zs, int count) {
     const auto n = static_cast<std::size_t>(std::max(count, 0));
     x.resize(n);
     y.resize(n);
     slack.resize(n);
-    const auto& rx = projection.row_x;
-    const auto& ry = projection.row_y;
-    const auto& ax = projection.magnitude_x;
-    const auto& ay = projection.magnitude_y;
-    auto work = [&](int begin, int end) {
-        for (int i = begin; i < end; ++i) {
-            const double px = xs[i], py = ys[i], pz = zs[i];
-            const double wx = WindowProjection::apply(rx, px, py, pz);
-            const double wy = WindowProjection::apply(ry, px, py, pz);
-            const double qx = std::fabs(px), qy = std::fabs(py), qz = std::fabs(pz);
-            const double error = roundings * float_epsilon *
-                                 std::max(WindowProjection::apply(ax, qx, qy, qz),
-                                          WindowProjection::apply(ay, qx, qy, qz));
-            const double s = error + fixed_slack;
-            const auto k = static_cast<std::size_t>(i);
-            const bool usable = std::fabs(wx) < farthest && std::fabs(wy) < farthest &&
-                                s < largest_slack;  // false for NaN too
-            x[k] = usable ? static_cast<float>(wx) : 0.0f;
-            y[k] = usable ? static_cast<float>(wy) : 0.0f;
-            slack[k] = usable ? static_cast<float>(s) : -1.0f;
-        }
-    };
-    for_node_ranges(count, work);
+    for_node_ranges(count, [&](int begin, int end) {
+        for (int i = begin; i < end; ++i)
+            project_point(projection, xs[i], ys[i], zs[i], static_cast<std::size_t>(i), *this);
+    });
+}
+
+void ProjectedNodes::project_interleaved(const WindowProjection& projection, const float* xyz,
+                                         int count) {
+    const auto n = static_cast<std::size_t>(std::max(count, 0));
+    x.resize(n);
+    y.resize(n);
+    slack.resize(n);
+    for (std::size_t k = 0; k < n; ++k)
+        project_point(projection, xyz[3 * k], xyz[3 * k + 1], xyz[3 * k + 2], k, *this);
 }
 
 }  // namespace kinor

@@ -59,6 +59,9 @@ struct ProjectedNodes {
 
     void project(const WindowProjection& projection, const float* xs, const float* ys,
                  const float* zs, int count);
+    // The same for `count` points given as x, y, z one after another, on
+    // the calling thread.
+    void project_interleaved(const WindowProjection& projection, const float* xyz, int count);
 };
 
 namespace window_projection_detail {
