@@ -21,6 +21,7 @@
 #include "platform/mdi.h"
 #include "platform/resource_registry.h"
 #include "platform/splitter.h"
+#include "tests/support/view_arrangement.h"
 #include "views/aniview/aniview.h"
 
 extern "C" void InitkinorDLL() noexcept;
@@ -68,7 +69,7 @@ class ViewHost {
         backend_->queue_file_dialog_answer(mdp_path);
         main_.execute_command(kinor::cmd::open_animation_file);
         backend_->pump();
-        return view_->model.node_count > 0 ? view_ : nullptr;
+        return view_->animation().node_count > 0 ? view_ : nullptr;
     }
 
     // A menu command, as the frame's menu or a script's `command` sends it.

@@ -31,6 +31,7 @@
 #include "bench/plate_model_files.h"
 #include "bench/view_bench_host.h"
 #include "render/vertex_batches.h"
+#include "tests/support/view_arrangement.h"
 
 namespace {
 
@@ -146,7 +147,7 @@ void batch_step(benchmark::State& state, bool on_mode_file) {
     kinor::ANIVIEW* view = batch_view(on_mode_file);
     if (view == nullptr) return state.SkipWithError("the plate did not open");
     // Up to the mode before M, one step at a time as a batch goes.
-    while (view->model.current_mode != static_cast<int>(state.range(0)) - 1)
+    while (view->animation().current_mode != static_cast<int>(state.range(0)) - 1)
         host().command(kinor::cmd::next_mode);
     for (auto _ : state) {
         // As a script runs it: the command marks the modes stale, the paint
@@ -155,8 +156,8 @@ void batch_step(benchmark::State& state, bool on_mode_file) {
         if (!save_picture(*view)) return state.SkipWithError("Save Bitmap showed no dialog");
     }
     host().finish();
-    state.counters["last_mode"] = view->model.current_mode;
-    state.counters["nodes"] = view->model.node_count;
+    state.counters["last_mode"] = view->animation().current_mode;
+    state.counters["nodes"] = view->animation().node_count;
 }
 BENCHMARK_CAPTURE(batch_step, plate, false)
     ->Name("batch_step")
@@ -195,7 +196,7 @@ BENCHMARK_CAPTURE(batch_save, mode_file, true)->Name("file_save")->Unit(benchmar
 void file_step_against_save(benchmark::State& state) {
     kinor::ANIVIEW* view = batch_view(true);
     if (view == nullptr) return state.SkipWithError("the mode-load bench file did not open");
-    while (view->model.current_mode != static_cast<int>(state.range(0)) - 1)
+    while (view->animation().current_mode != static_cast<int>(state.range(0)) - 1)
         host().command(kinor::cmd::next_mode);
     using clock = std::chrono::steady_clock;
     double step_seconds = 0.0;
@@ -218,7 +219,7 @@ void file_step_against_save(benchmark::State& state) {
     state.counters["step_ms"] = 1000.0 * step_seconds / pairs;
     state.counters["save_ms"] = 1000.0 * save_seconds / pairs;
     state.counters["ratio"] = save_seconds > 0.0 ? step_seconds / save_seconds : 0.0;
-    state.counters["last_mode"] = view->model.current_mode;
+    state.counters["last_mode"] = view->animation().current_mode;
 }
 BENCHMARK(file_step_against_save)
     ->Arg(2)

@@ -34,6 +34,7 @@
 #include "model/module_state.h"
 #include "platform/compressor_dialog.h"
 #include "render/capture.h"
+#include "tests/support/view_arrangement.h"
 #include "video/video_compressor.h"
 #include "video/video_export.h"
 
@@ -89,9 +90,9 @@ void avi_export(benchmark::State& state) {
     const std::string compressor = state.range(0) == 0
                                        ? std::string(kinor::mjpeg_compressor_name)
                                        : std::string(kinor::uncompressed_compressor_name);
-    const int kept_speed = view->model.frames_per_half_swing;
-    view->model.frames_per_half_swing = static_cast<int>(state.range(1));
-    const int frames = kinor::recording_parameters(view->model.frames_per_half_swing).frames;
+    const int kept_speed = view->animation().frames_per_half_swing;
+    arrange(*view).frames_per_half_swing = static_cast<int>(state.range(1));
+    const int frames = kinor::recording_parameters(view->animation().frames_per_half_swing).frames;
     const int paints_before = host().backend().paints_delivered();
     for (auto _ : state) {
         host().backend().queue_file_dialog_answer(path);
@@ -108,7 +109,7 @@ void avi_export(benchmark::State& state) {
     state.counters["paints_per_frame"] =
         static_cast<double>(host().backend().paints_delivered() - paints_before) /
         (static_cast<double>(state.iterations()) * frames);
-    view->model.frames_per_half_swing = kept_speed;
+    arrange(*view).frames_per_half_swing = kept_speed;
     std::filesystem::remove(path);
     state.counters["frames_per_second"] =
         benchmark::Counter(frames, benchmark::Counter::kIsIterationInvariantRate);
@@ -140,17 +141,17 @@ void avi_paint_run(benchmark::State& state) {
     const int kept = shown;
     shown = 1;
     constexpr int paints = 40;
-    const int kept_frame = view->model.swing_frame;
-    const int speed = view->model.frames_per_half_swing;
+    const int kept_frame = view->animation().swing_frame;
+    const int speed = view->animation().frames_per_half_swing;
     for (auto _ : state) {
         for (int i = 0; i < paints; ++i) {
-            view->model.swing_frame = i % (2 * speed + 1);
+            arrange(*view).swing_frame = i % (2 * speed + 1);
             view->invalidate();
             view->update_window();
         }
         host().finish();
     }
-    view->model.swing_frame = kept_frame;
+    arrange(*view).swing_frame = kept_frame;
     shown = kept;
     state.counters["frames_per_second"] =
         benchmark::Counter(paints, benchmark::Counter::kIsIterationInvariantRate);

@@ -111,9 +111,79 @@ inline constexpr unsigned window_tile = 57651;
 // The host's own items of the template menus, which the host handles.
 inline constexpr unsigned new_animation_window = 32790;
 inline constexpr unsigned window_cascade = 57650;
+inline constexpr unsigned window_arrange_icons = 57649;
 inline constexpr unsigned app_about = 57664;
 inline constexpr unsigned app_exit = 57665;
 inline constexpr unsigned view_toolbar = 59392;
+inline constexpr unsigned view_status_bar = 59393;
+inline constexpr unsigned graph_color = 32793;
+// File.
+inline constexpr unsigned new_file = 57600;
+inline constexpr unsigned set_parameter = 32771;
+inline constexpr unsigned print_setup = 57606;
+inline constexpr unsigned report_output = 32801;
+inline constexpr unsigned edit_result = 40000;
+inline constexpr unsigned output_uff_file = 32838;
+inline constexpr unsigned import_uff_file = 33997;
+inline constexpr unsigned simulate_beam_data = 32970;
+inline constexpr unsigned simulate_beam_compare = 32971;
+inline constexpr unsigned simulate_plate_data = 32972;
+inline constexpr unsigned simulate_plate_compare = 32973;
+inline constexpr unsigned load_menu = 32792;
+inline constexpr unsigned exit_menu = 32791;
+// FRF calculation and structure.
+inline constexpr unsigned random_sampling = 32980;
+inline constexpr unsigned vtb_sampling = 32981;
+inline constexpr unsigned frf_calculation = 32979;
+inline constexpr unsigned real_time_frf_analysis = 32982;
+inline constexpr unsigned display_frf = 32983;
+inline constexpr unsigned construct_structure = 32773;
+// Modal fit: setting the order, the frequency and time methods, the others.
+inline constexpr unsigned order_average = 32776;
+inline constexpr unsigned order_one_frf = 32777;
+inline constexpr unsigned order_total_display = 32778;
+inline constexpr unsigned fit_complex_single_freedom = 32780;
+inline constexpr unsigned fit_complex_multi_freedom = 32781;
+inline constexpr unsigned fit_complex_global = 32784;
+inline constexpr unsigned fit_real_single_freedom = 32782;
+inline constexpr unsigned fit_real_multi_freedom = 32783;
+inline constexpr unsigned fit_real_mobile_circle = 32786;
+inline constexpr unsigned fit_polylscf = 32986;
+inline constexpr unsigned impulse_response_function = 32921;
+inline constexpr unsigned random_decrease_method = 32922;
+inline constexpr unsigned era = 32924;
+inline constexpr unsigned ssi = 32923;
+inline constexpr unsigned prony = 32926;
+inline constexpr unsigned ppm = 32978;
+inline constexpr unsigned pzm = 32985;
+inline constexpr unsigned iir = 33991;
+// Auto and Opt.: the English menu's item; the Chinese menu has its own number.
+inline constexpr unsigned auto_analysis = 32991;
+inline constexpr unsigned auto_analysis_chinese = 39999;
+inline constexpr unsigned thermo_auto_analysis = 33996;
+// Vector scaling and verification.
+inline constexpr unsigned mass_normalization = 32788;
+inline constexpr unsigned shape_normalization = 32789;
+inline constexpr unsigned mac_matrix_verify = 32800;
+inline constexpr unsigned compare_fit_outcome = 32785;
+// MIMO (the real-time FRF item is in the English menu only).
+inline constexpr unsigned mimo_set_parameter = 32958;
+inline constexpr unsigned mimo_frf_analysis = 32960;
+inline constexpr unsigned mimo_multi_trigger_frf = 32963;
+inline constexpr unsigned mimo_real_time_frf = 32984;
+inline constexpr unsigned mimo_display_frf = 32961;
+inline constexpr unsigned mimo_multi_coherence = 32962;
+inline constexpr unsigned mimo_frequency_domain = 32964;
+inline constexpr unsigned mimo_impulse_response = 32965;
+inline constexpr unsigned mimo_random_decrease = 32975;
+inline constexpr unsigned mimo_era = 32967;
+inline constexpr unsigned mimo_ssi = 32974;
+inline constexpr unsigned mimo_poly_iir = 33992;
+inline constexpr unsigned mimo_producing_data = 32968;
+inline constexpr unsigned mimo_compare_outcome = 32969;
+// Operating shapes and pure modes.
+inline constexpr unsigned ods = 32987;
+inline constexpr unsigned pure_modal = 42775;
 
 }  // namespace kinor::cmd
 

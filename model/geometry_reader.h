@@ -4,15 +4,9 @@
 #pragma once
 
 #include "model/animation_model.h"
-#include "model/message_sink.h"
+#include "model/reader_context.h"
 
 namespace kinor {
-
-// Where a reader reports and in which language.
-struct ReaderContext {
-    MessageSink* sink = nullptr;
-    bool english_ui = false;
-};
 
 // Reads base_path + ".xyz" and then base_path + ".pcl". Returns 0 when the
 // structure file is missing or its counts are refused (after a message; the

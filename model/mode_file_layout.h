@@ -8,10 +8,10 @@
 #include <string>
 
 #include "model/animation_model.h"
-#include "model/geometry_reader.h"
 #include "model/mode_file_bytes.h"
 #include "model/mode_file_index.h"
 #include "model/number_scanner.h"
+#include "model/reader_context.h"
 
 namespace kinor {
 

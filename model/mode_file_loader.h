@@ -5,7 +5,7 @@
 #pragma once
 
 #include "model/animation_model.h"
-#include "model/geometry_reader.h"
+#include "model/reader_context.h"
 
 namespace kinor {
 

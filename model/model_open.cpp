@@ -7,6 +7,7 @@
 #include "model/address_space.h"
 #include "model/array_model.h"
 #include "model/display_style.h"
+#include "model/geometry_reader.h"
 #include "model/model_messages.h"
 #include "model/uff/uff_model.h"
 

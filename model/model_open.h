@@ -14,7 +14,7 @@
 
 #include "model/animation_model.h"
 #include "model/array_model.h"
-#include "model/geometry_reader.h"
+#include "model/reader_context.h"
 #include "model/result_sources.h"
 #include "resources/text.h"
 #include "resources/text_model.h"

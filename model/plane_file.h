@@ -6,7 +6,7 @@
 #include <string>
 
 #include "model/animation_model.h"
-#include "model/geometry_reader.h"
+#include "model/reader_context.h"
 
 namespace kinor {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/animation_model.h"
-#include "model/geometry_reader.h"
+#include "model/reader_context.h"
 
 namespace kinor {
 

@@ -3,6 +3,7 @@
 // only by description, and a host can find a module's classes by name.
 #pragma once
 
+#include <exception>
 #include <new>
 
 namespace platform {
@@ -31,12 +32,15 @@ class Object {
 };
 
 // Factory for RuntimeClass::create: a new T, or null when it could not be
-// made (out of memory, or its constructor failed). Never throws.
+// made (out of memory, or its constructor failed with a standard exception,
+// bad_alloc among them). Anything else a constructor throws is a fault of
+// that class, not a failure to report: it ends the program here, as any
+// exception leaving a noexcept function does.
 template <class T>
 Object* create_object() noexcept {
     try {
         return new (std::nothrow) T;
-    } catch (...) {
+    } catch (const std::exception&) {
         return nullptr;
     }
 }

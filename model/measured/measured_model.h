@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "model/animation_model.h"
-#include "model/geometry_reader.h"
 #include "model/measured/dof_equations.h"
 #include "model/measured/measured_functions.h"
 #include "model/measured/node_fill.h"
+#include "model/reader_context.h"
 
 namespace kinor::measured {
 

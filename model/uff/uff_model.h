@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "model/animation_model.h"
-#include "model/geometry_reader.h"
 #include "model/measured/measured_functions.h"
+#include "model/reader_context.h"
 #include "model/uff/uff_file.h"
 #include "model/uff/uff_source.h"
 #include "resources/text.h"

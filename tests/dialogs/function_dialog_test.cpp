@@ -144,7 +144,7 @@ TEST_F(FunctionDialog, ADragMovesTheShapeWithThePointerAllTheWay) {
         const double expected = kinor::plot_frequency(curve(), plot_width(), to);
         EXPECT_DOUBLE_EQ(ods_hz(), expected) << "the shape follows while the button is held";
         EXPECT_NE(ods_hz(), before);
-        EXPECT_EQ(view->model.mode_frequency[0], expected);
+        EXPECT_EQ(view->animation().mode_frequency[0], expected);
         EXPECT_EQ(edit_text(id::frequency_edit), kinor::frequency_text(expected));
         EXPECT_NE(status().find("Operating shape at " + kinor::frequency_text(expected) +
                                 " Hz, reference 10:+z"),
@@ -279,13 +279,13 @@ TEST_F(FunctionDialog, PeaksFittedModesAndTheReferenceAreChosenHere) {
     auto* combo = dialog->control<platform::ComboBoxControl>(id::reference_combo);
     EXPECT_EQ(combo->items(), (std::vector<std::string>{"10:+z", "20:+z"}));
     EXPECT_TRUE(combo->is_enabled());
-    const int fitted_modes = view->model.mode_count;
+    const int fitted_modes = view->animation().mode_count;
 
     click(id::peaks_button);
     ASSERT_EQ(state().showing, Showing::peaks);
-    ASSERT_EQ(view->model.mode_count, 3);
+    ASSERT_EQ(view->animation().mode_count, 3);
     for (int k = 0; k < 3; ++k)
-        EXPECT_NEAR(view->model.mode_frequency[k], plate.modes[k].hz, plate.line_step) << k;
+        EXPECT_NEAR(view->animation().mode_frequency[k], plate.modes[k].hz, plate.line_step) << k;
     EXPECT_EQ(status(), "3 peaks as modes, reference 10:+z.");
 
     type(id::frequency_edit, "27");
@@ -301,7 +301,7 @@ TEST_F(FunctionDialog, PeaksFittedModesAndTheReferenceAreChosenHere) {
 
     click(id::fitted_button);
     EXPECT_EQ(state().showing, Showing::fitted);
-    EXPECT_EQ(view->model.mode_count, fitted_modes);
+    EXPECT_EQ(view->animation().mode_count, fitted_modes);
 }
 
 TEST_F(FunctionDialog, ASweepPlaysThroughTheBandAndStops) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/dialog.h"
+#include "tests/support/view_arrangement.h"
 #include "tests/view/view_host.h"
 #include "views/dialogs/disp_dlg.h"
 #include "views/dialogs/dlg_part.h"
@@ -90,16 +91,16 @@ class DisplayStyleDialog : public ViewDialogs {
                           {static_graph, two_dir, one_dir}, {static_graph, two_dir, one_dir});
     }
     void with_planes(int loaded, int count) {
-        view->model.planes_loaded = loaded;
-        view->model.plane_count = count;
+        arrange(*view).planes_loaded = loaded;
+        arrange(*view).plane_count = count;
     }
 };
 
 TEST_F(DisplayStyleDialog, OpensOnTheModelsStyleWithEveryStyleWhenPlanesAreLoaded) {
     ASSERT_NE(open(), nullptr);
     with_planes(1, 4);
-    view->model.display_style = 7;
-    view->model.show_static_graph = 1;
+    arrange(*view).display_style = 7;
+    arrange(*view).show_static_graph = 1;
     ASSERT_TRUE(run(nullptr, platform::id_cancel));
     EXPECT_EQ(shown.template_id, 17045);
     EXPECT_EQ(shown.caption, "Choose Display Style");
@@ -118,7 +119,7 @@ TEST_F(DisplayStyleDialog, OpensOnTheModelsStyleWithEveryStyleWhenPlanesAreLoade
 TEST_F(DisplayStyleDialog, ChineseTextsAreTheTemplates) {
     ASSERT_NE(open(0), nullptr);
     with_planes(1, 4);
-    view->model.display_style = 7;
+    arrange(*view).display_style = 7;
     ASSERT_TRUE(run(nullptr, platform::id_cancel));
     EXPECT_EQ(shown.caption, "选择显示方式");
     ASSERT_EQ(shown.entries.size(), 10u);
@@ -130,16 +131,16 @@ TEST_F(DisplayStyleDialog, ChineseTextsAreTheTemplates) {
 TEST_F(DisplayStyleDialog, OkWritesTheChoiceIntoTheModelAndRepaints) {
     ASSERT_NE(open(), nullptr);
     with_planes(1, 4);
-    view->model.display_style = 1;
+    arrange(*view).display_style = 1;
     backend->pump();
     ASSERT_TRUE(run([](Dialog& d) {
         d.control<ComboBoxControl>(style_combo)->user_pick(4);
         d.control<CheckButton>(static_graph)->user_click();
         d.control<CheckButton>(one_dir)->user_click();
     }));
-    EXPECT_EQ(view->model.display_style, 4);
-    EXPECT_EQ(view->model.show_static_graph, 1);
-    EXPECT_EQ(view->model.color_direction, 1);
+    EXPECT_EQ(view->animation().display_style, 4);
+    EXPECT_EQ(view->animation().show_static_graph, 1);
+    EXPECT_EQ(view->animation().color_direction, 1);
     EXPECT_TRUE(view->needs_paint());
 }
 
@@ -160,35 +161,35 @@ TEST_F(DisplayStyleDialog, EnterIsOkAndCancelOrEscapeChangeNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         with_planes(1, 4);
-        view->model.display_style = 2;
-        view->model.show_static_graph = 0;
-        view->model.color_direction = 0;
+        arrange(*view).display_style = 2;
+        arrange(*view).show_static_graph = 0;
+        arrange(*view).color_direction = 0;
         ASSERT_TRUE(run([&](Dialog& d) {
             d.control<ComboBoxControl>(style_combo)->user_pick(8);
             d.control<CheckButton>(static_graph)->user_click();
             d.control<CheckButton>(one_dir)->user_click();
             c.finish(d);
         }));
-        EXPECT_EQ(view->model.display_style, c.applied ? 8 : 2);
-        EXPECT_EQ(view->model.show_static_graph, c.applied ? 1 : 0);
-        EXPECT_EQ(view->model.color_direction, c.applied ? 1 : 0);
+        EXPECT_EQ(view->animation().display_style, c.applied ? 8 : 2);
+        EXPECT_EQ(view->animation().show_static_graph, c.applied ? 1 : 0);
+        EXPECT_EQ(view->animation().color_direction, c.applied ? 1 : 0);
     }
 }
 
 TEST_F(DisplayStyleDialog, WithoutPlanesOnlyTheLineStyleIsOffered) {
     ASSERT_NE(open(), nullptr);
     with_planes(0, 0);
-    view->model.display_style = 5;
-    view->model.show_static_graph = 1;
-    view->model.color_direction = 1;
+    arrange(*view).display_style = 5;
+    arrange(*view).show_static_graph = 1;
+    arrange(*view).color_direction = 1;
     ASSERT_TRUE(run(nullptr));
     EXPECT_EQ(shown.entries, (std::vector<std::string>{"Line"}));
     EXPECT_EQ(shown.selection, 0);
     EXPECT_EQ(shown.enabled, (std::vector<bool>{false, false, false}));
     // OK resets the style and writes back the unchanged (disabled) values.
-    EXPECT_EQ(view->model.display_style, 0);
-    EXPECT_EQ(view->model.show_static_graph, 1);
-    EXPECT_EQ(view->model.color_direction, 1);
+    EXPECT_EQ(view->animation().display_style, 0);
+    EXPECT_EQ(view->animation().show_static_graph, 1);
+    EXPECT_EQ(view->animation().color_direction, 1);
 }
 
 TEST_F(DisplayStyleDialog, StoredValuesAreNormalisedOnOk) {
@@ -208,13 +209,13 @@ TEST_F(DisplayStyleDialog, StoredValuesAreNormalisedOnOk) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         with_planes(c.planes_loaded, c.plane_count);
-        view->model.display_style = c.style;
-        view->model.color_direction = c.color_direction;
+        arrange(*view).display_style = c.style;
+        arrange(*view).color_direction = c.color_direction;
         ASSERT_TRUE(run(nullptr));
         EXPECT_EQ(shown.entries.size(), 10u);
         EXPECT_EQ(shown.checks[1] == 1 ? two_dir : one_dir, c.expected_radio_checked);
-        EXPECT_EQ(view->model.display_style, c.expected_style);
-        EXPECT_EQ(view->model.color_direction, c.expected_direction);
+        EXPECT_EQ(view->animation().display_style, c.expected_style);
+        EXPECT_EQ(view->animation().color_direction, c.expected_direction);
     }
 }
 
@@ -225,9 +226,9 @@ constexpr int part_combo = 17001;
 class PartChooser : public ViewDialogs {
   protected:
     void with_parts(std::vector<int> node_counts) {
-        view->model.part_count = static_cast<int>(node_counts.size());
+        arrange(*view).part_count = static_cast<int>(node_counts.size());
         for (std::size_t i = 0; i < node_counts.size(); ++i)
-            view->model.part_node_count[i] = node_counts[i];
+            arrange(*view).part_node_count[i] = node_counts[i];
     }
     bool choose(int entry, int finish = platform::id_ok) {
         return run_dialog(
@@ -248,9 +249,9 @@ TEST_F(PartChooser, EachPartGetsItsNodeRange) {
         SCOPED_TRACE(c.entry);
         ASSERT_TRUE(choose(c.entry));
         EXPECT_EQ(shown.entries, (std::vector<std::string>{"1", "2", "3"}));
-        EXPECT_EQ(view->model.part_node_begin, c.begin);
-        EXPECT_EQ(view->model.part_node_end, c.end);
-        EXPECT_EQ(view->model.selected_part, c.selected_part);
+        EXPECT_EQ(view->animation().part_node_begin, c.begin);
+        EXPECT_EQ(view->animation().part_node_end, c.end);
+        EXPECT_EQ(view->animation().selected_part, c.selected_part);
     }
 }
 
@@ -261,7 +262,7 @@ TEST_F(PartChooser, OpensOnTheShownPartOrOnPartOneForTheWholeStructure) {
     ASSERT_TRUE(choose(2, platform::id_cancel));
     EXPECT_EQ(shown.selection, 2);
     main.execute_command(32775);  // Display Whole
-    EXPECT_EQ(view->model.selected_part, 0);
+    EXPECT_EQ(view->animation().selected_part, 0);
     ASSERT_TRUE(choose(0, platform::id_cancel));
     EXPECT_EQ(shown.selection, 0);
 }
@@ -272,22 +273,22 @@ TEST_F(PartChooser, TwelvePartsAreListedInNumericOrder) {
     ASSERT_TRUE(choose(1));
     EXPECT_EQ(shown.entries, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8", "9",
                                                        "10", "11", "12"}));
-    EXPECT_EQ(view->model.selected_part, 2);
-    EXPECT_EQ(view->model.part_node_begin, 5);
-    EXPECT_EQ(view->model.part_node_end, 10);
+    EXPECT_EQ(view->animation().selected_part, 2);
+    EXPECT_EQ(view->animation().part_node_begin, 5);
+    EXPECT_EQ(view->animation().part_node_end, 10);
 }
 
 TEST_F(PartChooser, CancelKeepsThePartButStopsTheAnimation) {
     ASSERT_NE(open(), nullptr);
     with_parts({10, 20, 30});
     ASSERT_TRUE(choose(2));
-    view->model.timer_running = 1;
+    arrange(*view).timer_running = 1;
     view->set_timer(1, 15);
     ASSERT_TRUE(choose(0, platform::id_cancel));
-    EXPECT_EQ(view->model.selected_part, 3);
-    EXPECT_EQ(view->model.part_node_begin, 30);
-    EXPECT_EQ(view->model.part_node_end, 60);
-    EXPECT_EQ(view->model.timer_running, 0);
+    EXPECT_EQ(view->animation().selected_part, 3);
+    EXPECT_EQ(view->animation().part_node_begin, 30);
+    EXPECT_EQ(view->animation().part_node_end, 60);
+    EXPECT_EQ(view->animation().timer_running, 0);
     EXPECT_FALSE(has_swing_timer(*view));
     EXPECT_TRUE(view->needs_paint());
 }
@@ -295,21 +296,21 @@ TEST_F(PartChooser, CancelKeepsThePartButStopsTheAnimation) {
 TEST_F(PartChooser, OnePartMeansNoDialog) {
     ASSERT_NE(open(), nullptr);
     with_parts({40});
-    view->model.timer_running = 1;
+    arrange(*view).timer_running = 1;
     EXPECT_FALSE(choose(0));
-    EXPECT_EQ(view->model.selected_part, 0);
-    EXPECT_EQ(view->model.timer_running, 1);
+    EXPECT_EQ(view->animation().selected_part, 0);
+    EXPECT_EQ(view->animation().timer_running, 1);
 }
 
 TEST_F(PartChooser, NoPartsOpensAnEmptyListAndOkChangesNothing) {
     ASSERT_NE(open(), nullptr);
     with_parts({});
-    view->model.part_node_begin = 0;
-    view->model.part_node_end = 77;
+    arrange(*view).part_node_begin = 0;
+    arrange(*view).part_node_end = 77;
     ASSERT_TRUE(choose(0));
     EXPECT_TRUE(shown.entries.empty());
-    EXPECT_EQ(view->model.selected_part, 0);
-    EXPECT_EQ(view->model.part_node_end, 77);
+    EXPECT_EQ(view->animation().selected_part, 0);
+    EXPECT_EQ(view->animation().part_node_end, 77);
 }
 
 TEST_F(PartChooser, CaptionAndButtonsInBothLanguages) {

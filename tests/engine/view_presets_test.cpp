@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <vector>
 
 #include "interface/command_ids.h"
@@ -21,7 +22,7 @@ using Vec = std::array<double, 3>;
 // A node turned as the view turns it: x, then y, then z (glRotate order,
 // so z acts first on the node).
 Vec turned(const std::array<int, 3>& angles, Vec v) {
-    constexpr double radians = 3.14159265358979323846 / 180.0;
+    constexpr double radians = std::numbers::pi / 180.0;
     const auto about = [](Vec p, int axis, double a) {
         const double c = std::cos(a), s = std::sin(a);
         const int i = (axis + 1) % 3, j = (axis + 2) % 3;

@@ -7,12 +7,13 @@
 
 #include <cmath>
 #include <complex>
+#include <numbers>
 #include <vector>
 
 namespace kinor::measured {
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
+constexpr double pi = std::numbers::pi;
 constexpr int nodes = 40;
 constexpr double line_step = 0.05;  // Hz
 constexpr int lines = 1201;         // 0 .. 60 Hz

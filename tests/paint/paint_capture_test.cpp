@@ -9,6 +9,7 @@
 #include "render/bitmap_header.h"
 #include "tests/paint/paint_fixture.h"
 #include "tests/support/command_output.h"
+#include "tests/support/view_arrangement.h"
 
 namespace {
 
@@ -51,10 +52,10 @@ TEST_F(PaintCapture, SaveBitmapWritesTheNextPictureUnderTheChosenNameEndingInP) 
     EXPECT_EQ(request.kind, platform::FileDialogKind::save);
     EXPECT_EQ(request.default_extension, "bmp");
     EXPECT_EQ(request.filter, "BMP Files (*.bmp)|*.bmp|PNG Files (*.png)|*.png||");
-    EXPECT_TRUE(view->capture_pending);
+    EXPECT_TRUE(view->capture_pending());
     EXPECT_FALSE(fs::exists(dir / "beam.bmp"));  // only the paint saves
     backend->pump();
-    EXPECT_FALSE(view->capture_pending);
+    EXPECT_FALSE(view->capture_pending());
     ASSERT_TRUE(fs::exists(dir / "beam.bmp"));
     EXPECT_EQ(fs::file_size(dir / "beam.bmp"), 54u + 160u * kHeight * 3u);
     const std::string probe = run_output(
@@ -78,9 +79,9 @@ TEST_F(PaintCapture, SaveBitmapWritesTheNextPictureUnderTheChosenNameEndingInP) 
 TEST_F(PaintCapture, CopyGraphPutsAPackedDibOnTheClipboard) {
     open_beam_163();
     main.execute_command(cmd::copy_graph);
-    EXPECT_TRUE(view->capture_pending);
+    EXPECT_TRUE(view->capture_pending());
     backend->pump();
-    EXPECT_FALSE(view->capture_pending);
+    EXPECT_FALSE(view->capture_pending());
     const auto dib = platform::clipboard().get(platform::ClipboardFormat::dib);
     ASSERT_TRUE(dib.has_value());
     ASSERT_EQ(dib->size(), 40u + 160u * kHeight * 3u);
@@ -104,12 +105,12 @@ TEST_F(PaintCapture, NothingWhileTheAnimationRuns) {
     open_beam_163();
     main.execute_command(cmd::single_view);
     backend->pump();
-    ASSERT_EQ(view->model.view_mode, kinor::view_animation);
+    ASSERT_EQ(view->animation().view_mode, kinor::view_animation);
     const std::size_t dialogs = backend->file_dialogs().size();
     main.execute_command(cmd::save_bitmap);
     main.execute_command(cmd::copy_graph);
     EXPECT_EQ(backend->file_dialogs().size(), dialogs);
-    EXPECT_FALSE(view->capture_pending);
+    EXPECT_FALSE(view->capture_pending());
 }
 
 TEST_F(PaintCapture, UnwritablePathIsReportedAndTheRequestEnds) {
@@ -117,7 +118,7 @@ TEST_F(PaintCapture, UnwritablePathIsReportedAndTheRequestEnds) {
     backend->queue_file_dialog_answer((dir / "missing" / "folder" / "x.bmp").string());
     main.execute_command(cmd::save_bitmap);
     backend->pump();
-    EXPECT_FALSE(view->capture_pending);
+    EXPECT_FALSE(view->capture_pending());
     ASSERT_FALSE(backend->message_boxes().empty());
     EXPECT_EQ(backend->message_boxes().back().text,
               "Save Bitmap Failure!\nFile " + (dir / "missing" / "folder" / "x.bmp").string() +
@@ -128,7 +129,7 @@ TEST_F(PaintCapture, CancelledDialogLeavesNoRequest) {
     open_beam_163();
     backend->queue_file_dialog_answer(std::nullopt);
     main.execute_command(cmd::save_bitmap);
-    EXPECT_FALSE(view->capture_pending);
+    EXPECT_FALSE(view->capture_pending());
 }
 
 }  // namespace

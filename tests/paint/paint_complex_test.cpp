@@ -7,6 +7,7 @@
 #include "model/complex_shapes.h"
 #include "render/scene_view_mode.h"
 #include "tests/paint/paint_fixture.h"
+#include "tests/support/view_arrangement.h"
 #include "views/aniview/aniview.h"
 
 namespace {
@@ -23,14 +24,14 @@ class PaintComplex : public PaintTest {
         app->values.saved_y_angle = app->values.saved_z_angle = 0;
         ASSERT_NE(open("beam", "beam"), nullptr);
         main.execute_command(32796);
-        view->model.amplitude_exponent = 30;
-        ASSERT_EQ(view->model.view_mode, kinor::view_trace);
+        arrange(*view).amplitude_exponent = 30;
+        ASSERT_EQ(view->animation().view_mode, kinor::view_trace);
     }
     // Slot 0 becomes complex: the bending amplitude along the beam (x) as
     // the real part and across it (z) as the imaginary part, so every node
     // circles in x-z, while the real part alone moves along the beam's axis.
     void make_slot_complex() {
-        auto& m = view->model;
+        auto& m = arrange(*view);
         ASSERT_EQ(kinor::begin_complex_slot(m, 0), 1);
         for (int i = 0; i < m.node_count; ++i) {
             m.shape_x[i] = m.shape_imag_z[i] = m.shape_z[i];
@@ -45,7 +46,7 @@ class PaintComplex : public PaintTest {
         int x, y;
     };
     std::vector<Point> path_points() {
-        auto& m = view->model;
+        auto& m = arrange(*view);
         const int n = m.node_count;
         std::vector<float> rx(n), ry(n), rz(n), px(n), py(n), pz(n);
         kinor::deform_into(m, kinor::rest_factor, 0, rx.data(), ry.data(), rz.data());
@@ -82,7 +83,7 @@ TEST_F(PaintComplex, TraceOfAComplexModeDrawsTheNodesPaths) {
     EXPECT_GE(lit(points), static_cast<int>(points.size()) * 8 / 10);
     // The same slot taken as real swings along the axis only: the path
     // points off it stay dark.
-    view->model.slot_complex[0] = 0;
+    arrange(*view).slot_complex[0] = 0;
     paint();
     EXPECT_LE(lit(points), static_cast<int>(points.size()) * 3 / 10);
 }

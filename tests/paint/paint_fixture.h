@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/gl_surface.h"
+#include "tests/support/view_arrangement.h"
 #include "tests/view/view_host.h"
 
 namespace paint_test {
@@ -117,10 +118,10 @@ class PaintTest : public view_test::ViewHost {
     // The pixel a model position projects to in the single view without
     // rotation and pan (the whole view volume on the whole view).
     int pixel_x(float x) const {
-        return static_cast<int>((x / view->model.ortho_half_width + 1.0f) * 0.5f * width_);
+        return static_cast<int>((x / view->animation().ortho_half_width + 1.0f) * 0.5f * width_);
     }
     int pixel_y(float y) const {
-        return static_cast<int>((y / view->model.ortho_half_height + 1.0f) * 0.5f * height_);
+        return static_cast<int>((y / view->animation().ortho_half_height + 1.0f) * 0.5f * height_);
     }
 
     void save_ppm() const {

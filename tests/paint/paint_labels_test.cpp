@@ -12,6 +12,7 @@
 
 #include "render/label_places.h"
 #include "tests/paint/paint_fixture.h"
+#include "tests/support/view_arrangement.h"
 #include "views/aniview/aniview.h"
 
 namespace {
@@ -154,7 +155,7 @@ TEST_F(PaintLabels, ComplexModeMarkIsTheSameDrawnLabelInBothLanguages) {
     paint();  // loads the modes
     const std::vector<AreaInk> real = paint_and_check(layout, 640, 480);
     // The beam's first mode taken as complex: its label gets the mark.
-    view->model.mode_complex[0] = 1;
+    arrange(*view).mode_complex[0] = 1;
     const std::vector<AreaInk> english = paint_and_check(layout, 640, 480);
     app->values.english_ui = 0;
     const std::vector<AreaInk> chinese = paint_and_check(layout, 640, 480);

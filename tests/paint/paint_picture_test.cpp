@@ -12,6 +12,7 @@
 #include "platform/message.h"
 #include "render/scene_view_mode.h"
 #include "tests/paint/paint_fixture.h"
+#include "tests/support/view_arrangement.h"
 #include "views/aniview/aniview.h"
 
 namespace {
@@ -28,7 +29,7 @@ class PaintPicture : public PaintTest {
         ASSERT_NE(open("beam", "beam"), nullptr);
         main.execute_command(32775);
         paint();
-        ASSERT_EQ(view->model.view_mode, kinor::view_structure);
+        ASSERT_EQ(view->animation().view_mode, kinor::view_structure);
     }
     // The plate (lines and planes) in the structure view, display style 4.
     void open_plate_planes() {
@@ -36,7 +37,7 @@ class PaintPicture : public PaintTest {
         main.execute_command(32775);
         main.execute_command(32824);
         paint();
-        ASSERT_EQ(view->model.display_style, 4);
+        ASSERT_EQ(view->animation().display_style, 4);
     }
     // Pixels neither background nor border nor text: the structure's own.
     int structure_pixels() const {
@@ -74,8 +75,8 @@ TEST_F(PaintPicture, LinesPassThroughTheProjectedNodes) {
     // No rotation from the panel: the model's x and y are the view's.
     app->values.saved_x_angle = app->values.saved_y_angle = app->values.saved_z_angle = 0;
     open_beam_structure();
-    ASSERT_EQ(view->model.rotation_x, 0.0);
-    const auto& m = view->model;
+    ASSERT_EQ(view->animation().rotation_x, 0.0);
+    const auto& m = view->animation();
     int checked = 0;
     for (int i = 0; i < m.node_count; ++i) {
         const int px = pixel_x(m.frame_x[i]), py = pixel_y(m.frame_y[i]);
@@ -202,17 +203,17 @@ TEST_F(PaintPicture, StaticCopyIsTranslucent) {
     // Seen from the side, so the swung planes leave the rest planes.
     app->values.saved_x_angle = 60;
     open_plate_planes();
-    view->model.amplitude_exponent = 30;  // 1.05^30: a swing of several pixels
+    arrange(*view).amplitude_exponent = 30;  // 1.05^30: a swing of several pixels
     // Wherever the rest-shape copy lies in front, the picture becomes 0.35 of
     // its green over 0.65 of what was there; elsewhere nothing changes.
     // Tolerance 4: two roundings of a blend of bytes.
     int changed = 0, blended = 0;
     for (unsigned shape : {32797u, 32799u}) {  // positive and negative extremes
         main.execute_command(shape);
-        view->model.show_static_graph = 0;
+        arrange(*view).show_static_graph = 0;
         paint();
         const std::vector<std::uint8_t> before = rgba_;
-        view->model.show_static_graph = 1;
+        arrange(*view).show_static_graph = 1;
         paint();
         for (std::size_t i = 0; i + 3 < rgba_.size(); i += 4) {
             if (std::equal(&rgba_[i], &rgba_[i + 3], &before[i])) continue;
@@ -236,10 +237,10 @@ TEST_F(PaintPicture, TraceIsStippled) {
     app->values.saved_y_angle = app->values.saved_z_angle = 0;
     ASSERT_NE(open("beam", "beam"), nullptr);
     main.execute_command(32796);
-    view->model.amplitude_exponent = 30;  // long trajectories
+    arrange(*view).amplitude_exponent = 30;  // long trajectories
     paint();
-    ASSERT_EQ(view->model.view_mode, kinor::view_trace);
-    auto& m = view->model;
+    ASSERT_EQ(view->animation().view_mode, kinor::view_trace);
+    auto& m = view->animation();
     // The trajectories' ends as the view shows them: the rotation about x
     // by 90 degrees takes z to the view's y.
     std::vector<float> px(m.node_count), py(m.node_count), pz(m.node_count);
@@ -290,7 +291,7 @@ TEST_F(PaintPicture, ModeLabelOnlyWithTheParameterSwitch) {
 
 TEST_F(PaintPicture, HintWithNothingLoaded) {
     ASSERT_NE(open("beam", ""), nullptr);
-    ASSERT_EQ(view->model.view_mode, kinor::view_nothing);
+    ASSERT_EQ(view->animation().view_mode, kinor::view_nothing);
     paint();
     // A white rectangle with the black hint near its top-left corner.
     const Pixel white{255, 255, 255}, black{0, 0, 0};
@@ -309,19 +310,19 @@ TEST_F(PaintPicture, SurfaceHandlers) {
     // With a context the view keeps the background from being erased.
     EXPECT_EQ(view->send_message(platform::msg::erase_background), 1);
     // The view volume follows the size: the shorter side spans -100..100.
-    EXPECT_FLOAT_EQ(view->model.ortho_half_height, 100.0f);
-    EXPECT_FLOAT_EQ(view->model.ortho_half_width, 100.0f * kWidth / kHeight);
+    EXPECT_FLOAT_EQ(view->animation().ortho_half_height, 100.0f);
+    EXPECT_FLOAT_EQ(view->animation().ortho_half_width, 100.0f * kWidth / kHeight);
     // A resize while animating stops timer 1 and leaves the restart to the next paint.
     main.execute_command(32830);
     backend->pump();
     ASSERT_TRUE(has_swing_timer(*view));
     ASSERT_TRUE(resize_view(kHeight, kWidth));
     EXPECT_FALSE(has_swing_timer(*view));
-    EXPECT_EQ(view->model.timer_running, 0);
-    EXPECT_FLOAT_EQ(view->model.ortho_half_width, 100.0f);
+    EXPECT_EQ(view->animation().timer_running, 0);
+    EXPECT_FLOAT_EQ(view->animation().ortho_half_width, 100.0f);
     paint();
     EXPECT_TRUE(has_swing_timer(*view));
-    EXPECT_EQ(view->model.timer_running, 1);
+    EXPECT_EQ(view->animation().timer_running, 1);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/deform_nodes.h"
 #include "interface/command_ids.h"
 #include "tests/paint/paint_fixture.h"
+#include "tests/support/view_arrangement.h"
 #include "views/aniview/aniview.h"
 #include "views/dialogs/dlg_part.h"
 
@@ -32,7 +33,7 @@ class PaintRestCache : public PaintTest {
         backend->queue_file_dialog_answer(mdp.string());
         ASSERT_TRUE(main.execute_command(cmd::open_animation_file));
         backend->pump();
-        ASSERT_GT(view->model.node_count, 0);
+        ASSERT_GT(view->animation().node_count, 0);
     }
 
     // A copy of an example folder the test may change.
@@ -47,7 +48,7 @@ class PaintRestCache : public PaintTest {
     // The paint's rest positions (node_x/y/z) against the same call with no
     // cache to start from.
     void expect_fresh_rest_positions() {
-        kinor::AnimationModel& m = view->model;
+        kinor::AnimationModel& m = arrange(*view);
         const std::size_t n = static_cast<std::size_t>(m.node_count);
         const std::vector<float> painted_x(m.node_x.get(), m.node_x.get() + n);
         const std::vector<float> painted_y(m.node_y.get(), m.node_y.get() + n);
@@ -82,7 +83,7 @@ class PaintRestCache : public PaintTest {
         for (const auto& change : changes) {
             SCOPED_TRACE(change.name);
             if (change.command == choose_first_part) {
-                ASSERT_TRUE(kinor::choose_part(view->model, 0));
+                ASSERT_TRUE(kinor::choose_part(arrange(*view), 0));
                 view->invalidate();
             } else {
                 ASSERT_TRUE(main.execute_command(change.command));
@@ -97,13 +98,13 @@ class PaintRestCache : public PaintTest {
 
 TEST_F(PaintRestCache, CylindricalRestPositionsFollowZoomLayoutAndPartChoice) {
     ASSERT_NE(open("shell", "shell"), nullptr);
-    ASSERT_EQ(view->model.part_coord_type[0], kinor::coord_cylindrical);
+    ASSERT_EQ(view->animation().part_coord_type[0], kinor::coord_cylindrical);
     change_view_and_check();
 }
 
 TEST_F(PaintRestCache, SphericalRestPositionsFollowZoomLayoutAndPartChoice) {
     ASSERT_NE(open("yuxi", "yuxi"), nullptr);
-    ASSERT_EQ(view->model.part_coord_type[0], kinor::coord_spherical);
+    ASSERT_EQ(view->animation().part_coord_type[0], kinor::coord_spherical);
     change_view_and_check();
 }
 
@@ -124,7 +125,7 @@ TEST_F(PaintRestCache, RestPositionsFollowTheModelOpened) {
         std::ifstream in(folder / "shell1.xyz");
         std::vector<float> numbers;
         for (float v; in >> v;) numbers.push_back(v);
-        ASSERT_EQ(numbers.size(), 3u * static_cast<std::size_t>(view->model.node_count));
+        ASSERT_EQ(numbers.size(), 3u * static_cast<std::size_t>(view->animation().node_count));
         std::ofstream out(folder / "shell1.xyz");
         for (std::size_t i = 0; i < numbers.size(); i += 3)
             out << numbers[i] * 1.25f << " " << numbers[i + 1] + 7.0f << " " << numbers[i + 2]

@@ -8,6 +8,7 @@
 #include "platform/controls.h"
 #include "platform/message.h"
 #include "tests/paint/paint_fixture.h"
+#include "tests/support/view_arrangement.h"
 #include "views/aniview/aniview.h"
 #include "views/panel/para_view.h"
 
@@ -48,11 +49,11 @@ TEST_F(PaintTurn, AfterADragTheStructureIsDrawnTurnedByThePanelsAngles) {
     ASSERT_NE(open("beam", "beam"), nullptr);
     ASSERT_NE(view->panel(), nullptr);
     paint();
-    ASSERT_EQ(view->model.view_mode, kinor::view_structure);
+    ASSERT_EQ(view->animation().view_mode, kinor::view_structure);
 
     drag(25, 35);  // turns about the view's y and x axes at once
     paint();
-    const auto& m = view->model;
+    const auto& m = view->animation();
     // The paint drew with the angles the drag left in the panel.
     EXPECT_EQ(m.rotation_x, panel().x_angle);
     EXPECT_EQ(m.rotation_y, panel().y_angle);
@@ -94,18 +95,18 @@ TEST_F(PaintTurn, ForwardXTurnAtSpeed15AddsOneDegreePerPaintInTheAnimation) {
     slider->user_release_at(2);
     ASSERT_EQ(panel().x_turn, 2);
     paint();
-    EXPECT_EQ(view->model.rotation_x, 358.0);
+    EXPECT_EQ(view->animation().rotation_x, 358.0);
 
     main.execute_command(32830);  // animation in the single view
-    ASSERT_EQ(view->model.frames_per_half_swing, 15);
+    ASSERT_EQ(view->animation().frames_per_half_swing, 15);
     const double expected_x[] = {359, 360, 1, 2};  // 361 wraps to 1
     for (double x : expected_x) {
         paint();
-        ASSERT_EQ(view->model.view_mode, kinor::view_animation);
-        EXPECT_EQ(view->model.rotation_x, x);
+        ASSERT_EQ(view->animation().view_mode, kinor::view_animation);
+        EXPECT_EQ(view->animation().rotation_x, x);
         EXPECT_EQ(panel().x_angle, static_cast<int>(x));
-        EXPECT_EQ(view->model.rotation_y, 10.0);
-        EXPECT_EQ(view->model.rotation_z, 20.0);
+        EXPECT_EQ(view->animation().rotation_y, 10.0);
+        EXPECT_EQ(view->animation().rotation_z, 20.0);
     }
     // Only the angle fields turn: the edit box and the host's angle stay.
     EXPECT_EQ(panel().control<platform::EditControl>(1008)->text(), "358");
@@ -115,7 +116,7 @@ TEST_F(PaintTurn, ForwardXTurnAtSpeed15AddsOneDegreePerPaintInTheAnimation) {
     slider->user_release_at(1);
     paint();
     paint();
-    EXPECT_EQ(view->model.rotation_x, 358.0) << "a slider release reads the edit boxes again";
+    EXPECT_EQ(view->animation().rotation_x, 358.0) << "a slider release reads the edit boxes again";
 }
 
 }  // namespace

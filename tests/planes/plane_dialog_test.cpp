@@ -12,6 +12,7 @@
 #include "platform/dialog.h"
 #include "platform/message.h"
 #include "tests/paint/paint_fixture.h"
+#include "tests/support/view_arrangement.h"
 #include "ui/plane_edit.h"
 #include "views/dialogs/my_dlg.h"
 
@@ -75,8 +76,8 @@ class PlaneDialog : public PaintTest {
     kinor::CMyDlg* open_dialog() {
         main.execute_command(input_plane);
         backend->pump();
-        if (!view->plane_dialog || !view->plane_dialog->is_created()) return nullptr;
-        return view->plane_dialog.get();
+        if (view->plane_dialog() == nullptr || !view->plane_dialog()->is_created()) return nullptr;
+        return view->plane_dialog();
     }
 
     std::string text_of(int id) const { return dialog->control(id)->text(); }
@@ -98,10 +99,12 @@ class PlaneDialog : public PaintTest {
         return shown;
     }
     std::vector<int> stored(int plane) const {
-        const auto points = kinor::stored_plane_points(view->model, plane);
+        const auto points = kinor::stored_plane_points(view->animation(), plane);
         return {points.begin(), points.end()};
     }
-    bool window_open() const { return platform::find_window(view->plane_dialog_window) != nullptr; }
+    bool window_open() const {
+        return platform::find_window(view->plane_dialog_window()) != nullptr;
+    }
 
     fs::path folder;
     std::size_t boxes_after_open = 0;
@@ -112,12 +115,12 @@ using Texts = std::vector<std::string>;
 
 TEST_F(PlaneDialog, FirstUseAllocatesAndOpensOnAnEmptyPlaneOne) {
     ASSERT_NE(open_copy(), nullptr);
-    view->model.view_mode = kinor::view_animation;
+    arrange(*view).view_mode = kinor::view_animation;
     view->restart_animation();
     ASSERT_TRUE(has_swing_timer(*view));
     ASSERT_NE(dialog = open_dialog(), nullptr);
 
-    const kinor::AnimationModel& m = view->model;
+    const kinor::AnimationModel& m = view->animation();
     EXPECT_FALSE(has_swing_timer(*view));
     EXPECT_EQ(m.view_mode, kinor::view_node_numbers);
     EXPECT_EQ(m.display_style, 6);
@@ -138,9 +141,9 @@ TEST_F(PlaneDialog, FirstUseAllocatesAndOpensOnAnEmptyPlaneOne) {
     EXPECT_EQ(dialog->offset_spin->upper(), 500);
 
     // A second Input Plane while it is open changes nothing.
-    const platform::WindowId window = view->plane_dialog_window;
+    const platform::WindowId window = view->plane_dialog_window();
     main.execute_command(input_plane);
-    EXPECT_EQ(view->plane_dialog_window, window);
+    EXPECT_EQ(view->plane_dialog_window(), window);
     EXPECT_EQ(platform::open_dialogs().size(), 1u);
 }
 
@@ -159,7 +162,7 @@ TEST_F(PlaneDialog, SetAppendsAndPrefillsTheNextPlane) {
     ASSERT_NE(open_copy(), nullptr);
     ASSERT_NE(dialog = open_dialog(), nullptr);
     set_points({"1", "2", "3", "4"});
-    const kinor::AnimationModel& m = view->model;
+    const kinor::AnimationModel& m = view->animation();
     EXPECT_EQ(m.plane_count, 1);
     EXPECT_EQ(m.plane_point_total, 4);
     EXPECT_EQ(m.plane_color[0], 0x00FF00);
@@ -211,7 +214,7 @@ TEST_F(PlaneDialog, ReplaceAndDeleteThroughTheButtons) {
     set_points({"1", "2", "3", "4"});
     set_points({"5", "6", "7"});
     set_points({"8", "9", "10", "11", "12"});
-    const kinor::AnimationModel& m = view->model;
+    const kinor::AnimationModel& m = view->animation();
 
     type(plane_edit, "2");
     set_points({"20", "21", "22", "23", "24", "25"});
@@ -244,20 +247,20 @@ TEST_F(PlaneDialog, TooFewPointsAreRefusedWithAMessageAndFullArraysGrow) {
     set_points({"1", "90", "2"});
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0], "To construct a plane can't less than 3 points!");
-    EXPECT_EQ(view->model.plane_count, 0);
+    EXPECT_EQ(view->animation().plane_count, 0);
     EXPECT_EQ(dialog->plane_number, 1);
 
     // The arrays start with room for 504 points: 42 planes of twelve fill
     // them, and the 43rd makes them grow.
-    ASSERT_EQ(view->model.plane_points_capacity, 504);
+    ASSERT_EQ(view->animation().plane_points_capacity, 504);
     for (int j = 0; j < 42; ++j) set_points(Texts(12, "1"));
-    EXPECT_EQ(view->model.plane_point_total, 504);
+    EXPECT_EQ(view->animation().plane_point_total, 504);
     set_points({"1", "2", "3"});
     EXPECT_EQ(messages().size(), 1u);
-    EXPECT_EQ(view->model.plane_count, 43);
-    EXPECT_EQ(view->model.plane_point_total, 507);
+    EXPECT_EQ(view->animation().plane_count, 43);
+    EXPECT_EQ(view->animation().plane_point_total, 507);
     EXPECT_EQ(dialog->plane_limit, 44);
-    const std::span<const int> last = stored_plane_points(view->model, 43);
+    const std::span<const int> last = stored_plane_points(view->animation(), 43);
     EXPECT_EQ(std::vector<int>(last.begin(), last.end()), (std::vector<int>{1, 2, 3}));
 }
 
@@ -283,7 +286,7 @@ TEST_F(PlaneDialog, ColourChooserStartsOnGreenAndColoursTheNextSet) {
         EXPECT_EQ(shown.request.initial_color, 0x00FF00u);
 
     set_points({"1", "2", "3"});
-    EXPECT_EQ(view->model.plane_color[0], 0x0000FF);
+    EXPECT_EQ(view->animation().plane_color[0], 0x0000FF);
     // The swatch shows the dialog's colour, not the stored plane's.
     type(plane_edit, "1");
     EXPECT_EQ(swatch_colour(), 0x0000FFu);
@@ -312,7 +315,7 @@ TEST_P(PlaneDialogClosing, OkSavesThePlaneFileAndCloses) {
     EXPECT_EQ(dialog->active, 0);
     backend->pump();  // the view's closing message
     EXPECT_FALSE(window_open());
-    EXPECT_EQ(view->plane_dialog_window, 0u);
+    EXPECT_EQ(view->plane_dialog_window(), 0u);
     EXPECT_EQ(read_text(folder / "beam.pcl"), "2\n7\n4 123456 1 2 3 4 \n3 123456 10 11 12 ");
     EXPECT_TRUE(messages().empty());
 
@@ -325,8 +328,8 @@ TEST_P(PlaneDialogClosing, OkSavesThePlaneFileAndCloses) {
     EXPECT_EQ(static_cast<std::uint32_t>(again.plane_color[1]), 0x123456u);
 
     // The view stays in the node view with the static planes.
-    EXPECT_EQ(view->model.view_mode, kinor::view_node_numbers);
-    EXPECT_EQ(view->model.display_style, 6);
+    EXPECT_EQ(view->animation().view_mode, kinor::view_node_numbers);
+    EXPECT_EQ(view->animation().display_style, 6);
 }
 
 TEST_P(PlaneDialogClosing, CancelKeepsThePlanesButWritesNothing) {
@@ -337,7 +340,7 @@ TEST_P(PlaneDialogClosing, CancelKeepsThePlanesButWritesNothing) {
     backend->pump();
     EXPECT_FALSE(window_open());
     EXPECT_FALSE(fs::exists(folder / "beam.pcl"));
-    EXPECT_EQ(view->model.plane_count, 1);
+    EXPECT_EQ(view->animation().plane_count, 1);
     EXPECT_EQ(stored(1), (std::vector<int>{1, 2, 3}));
 }
 
@@ -347,7 +350,7 @@ TEST_F(PlaneDialog, OkThatCannotWriteTellsTheUser) {
     ASSERT_NE(open_copy(), nullptr);
     ASSERT_NE(dialog = open_dialog(), nullptr);
     set_points({"1", "2", "3"});
-    view->model.base_path = (folder / "no-such-folder" / "beam").string();
+    arrange(*view).base_path = (folder / "no-such-folder" / "beam").string();
     click(1);
     backend->pump();
     EXPECT_FALSE(window_open());
@@ -355,7 +358,7 @@ TEST_F(PlaneDialog, OkThatCannotWriteTellsTheUser) {
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_NE(messages()[0].find("could not be written"), std::string::npos);
     EXPECT_NE(messages()[0].find("no-such-folder/beam.pcl"), std::string::npos);
-    EXPECT_EQ(view->model.plane_count, 1);  // still there for the next OK
+    EXPECT_EQ(view->animation().plane_count, 1);  // still there for the next OK
 }
 
 TEST_F(PlaneDialog, ViewClosingMessageDestroysTheWindowAndReopeningStartsAgain) {
@@ -400,7 +403,7 @@ TEST_F(PlaneDialog, ClosingTheAnimationWindowTakesTheDialogWindowWithIt) {
 
 TEST_F(PlaneDialog, LoadedPlaneFileKeepsItsArrays) {
     ASSERT_NE(open_copy("plate", "plate"), nullptr);
-    const kinor::AnimationModel& m = view->model;
+    const kinor::AnimationModel& m = view->animation();
     ASSERT_EQ(m.planes_loaded, 1);
     const int capacity = m.plane_points_capacity;
     const int planes = m.plane_count;
@@ -419,7 +422,7 @@ TEST_F(PlaneDialog, ModelWithoutNodesGetsTheMemoryMessage) {
     main.execute_command(input_plane);
     backend->pump();
     EXPECT_FALSE(window_open());
-    EXPECT_EQ(view->model.planes_loaded, 0);
+    EXPECT_EQ(view->animation().planes_loaded, 0);
     ASSERT_EQ(messages().size(), 1u);
     EXPECT_EQ(messages()[0], "Out of memory!");
 }
@@ -434,8 +437,8 @@ TEST_F(PlaneDialog, NodeViewNumbersTheEditedPlaneInRed) {
     paint();
     const Pixel red{255, 0, 0};
     const auto red_near = [&](int node) {
-        const int px = pixel_x(view->model.frame_x[node - 1]),
-                  py = pixel_y(view->model.frame_y[node - 1]);
+        const int px = pixel_x(view->animation().frame_x[node - 1]),
+                  py = pixel_y(view->animation().frame_y[node - 1]);
         return count_near(px - 12, py - 10, px + 12, py + 10, red, 60);
     };
     EXPECT_GT(red_near(84), 0);

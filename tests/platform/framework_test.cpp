@@ -1,7 +1,11 @@
 // The document/view framework: resources found through the registry, a
 // template opening a document in a child frame with a static splitter, the
 // main frame's routing, and closing.
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "headless_fixture.h"
@@ -318,6 +322,56 @@ TEST_F(Framework, ApplicationIsCurrentAndOwnsTheTemplates) {
     EXPECT_EQ(current_application(), nullptr);
     EXPECT_EQ(g_live_documents, 0);
     EXPECT_TRUE(main.child_frames().empty());
+}
+
+// The factory of a run-time class: a made object, or null when the
+// constructor failed in a way the caller can report; what is not a
+// standard exception is a fault and ends the program.
+std::function<void()> g_before_construct;
+
+class TFragile : public Object {
+  public:
+    PLATFORM_DECLARE_RUNTIME_CLASS()
+    TFragile() {
+        if (g_before_construct) g_before_construct();
+    }
+};
+PLATFORM_IMPLEMENT_RUNTIME_CLASS(TFragile, Object);
+
+TEST(RuntimeClassFactory, GivesTheObjectOrNullWhenItsConstructorFailed) {
+    struct Case {
+        const char* name;
+        std::function<void()> constructor_step;
+        bool made;
+    };
+    const Case cases[] = {
+        {"constructs", {}, true},
+        {"out of memory", [] { throw std::bad_alloc(); }, false},
+        {"a failure it reports", [] { throw std::runtime_error("no surface"); }, false},
+        {"a system error",
+         [] { throw std::system_error(std::make_error_code(std::errc::too_many_files_open)); },
+         false},
+    };
+    for (const Case& c : cases) {
+        g_before_construct = c.constructor_step;
+        Object* made = TFragile::class_info.create();
+        EXPECT_EQ(made != nullptr, c.made) << c.name;
+        if (made != nullptr) {
+            EXPECT_TRUE(made->is_kind_of(&TFragile::class_info)) << c.name;
+            delete made;
+        }
+    }
+    g_before_construct = nullptr;
+}
+
+TEST(RuntimeClassFactoryDeathTest, SomethingThrownThatIsNoExceptionIsAFault) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            g_before_construct = [] { throw 42; };
+            delete TFragile::class_info.create();
+        },
+        "terminate called");
 }
 
 }  // namespace

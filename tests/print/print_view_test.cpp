@@ -81,8 +81,8 @@ TEST_F(PrintView, PageShowsThePicturePaintedBeforeTheDialogWithItsTitleLines) {
 
     // The job is over: no print image, no print capture, no temporary file.
     EXPECT_EQ(kinor::module_state().capture.print_image_width, 0);
-    EXPECT_FALSE(view->print_capture_pending);
-    EXPECT_TRUE(view->print_bitmap_path.empty());
+    EXPECT_FALSE(view->print_capture_pending());
+    EXPECT_TRUE(view->print_bitmap_path().empty());
 }
 
 // Looks at the temporary print bitmap while the dialog is open.
@@ -97,7 +97,7 @@ class WatchingRecorder : public platform::PrintService {
         return platform::headless::PageRecorder::default_printer();
     }
     std::optional<platform::PageSetup> print_dialog(const platform::PrintDialogRequest&) override {
-        path_seen = view->print_bitmap_path;
+        path_seen = view->print_bitmap_path();
         file_existed = std::filesystem::exists(path_seen);
         struct stat st {};
         if (stat(std::filesystem::path(path_seen).parent_path().c_str(), &st) == 0)
@@ -127,7 +127,7 @@ TEST_F(PrintView, CancelLeavesNothingBehindAndLaterPaintsStopCapturing) {
     EXPECT_EQ(backend->message_boxes().size(), boxes_before);
     EXPECT_FALSE(fs::exists(watcher->path_seen));
     EXPECT_FALSE(fs::exists(fs::path(watcher->path_seen).parent_path()));
-    EXPECT_FALSE(view->print_capture_pending);
+    EXPECT_FALSE(view->print_capture_pending());
     EXPECT_EQ(kinor::module_state().capture.print_image_width, 0);
     paint();
     EXPECT_EQ(kinor::module_state().capture.print_image_width, 0);  // no capture in a later paint

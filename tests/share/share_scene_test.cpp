@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -150,7 +151,7 @@ TEST(GlbFile, WeightCurves) {
         kinor::WeightCurve curve;
         double theta, weight;
     };
-    const double pi = 3.14159265358979323846;
+    const double pi = std::numbers::pi;
     const Case cases[] = {
         {kinor::WeightCurve::cosine, 0.0, 1.0},
         {kinor::WeightCurve::cosine, pi, -1.0},

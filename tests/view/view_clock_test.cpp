@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/view_arrangement.h"
 #include "tests/view/view_host.h"
 
 namespace {
@@ -29,15 +30,15 @@ class ViewClock : public view_test::ViewHost {
 TEST_F(ViewClock, CounterRunsUpAndDownOverTwiceTheHalfSwing) {
     kinor::ANIVIEW* view = open_beam();
     ASSERT_NE(view, nullptr);
-    view->model.view_mode = kinor::view_animation;
-    view->model.frames_per_half_swing = 2;
+    arrange(*view).view_mode = kinor::view_animation;
+    arrange(*view).frames_per_half_swing = 2;
     view->restart_animation();
     ASSERT_EQ(backend->timer_period(view->id(), 1), 15u);
-    EXPECT_EQ(view->model.mode_count, 8);  // the mode load ran
-    std::vector<int> frames{view->model.swing_frame};
+    EXPECT_EQ(view->animation().mode_count, 8);  // the mode load ran
+    std::vector<int> frames{view->animation().swing_frame};
     for (int tick = 0; tick < 10; ++tick) {
         backend->advance(15);
-        frames.push_back(view->model.swing_frame);
+        frames.push_back(view->animation().swing_frame);
     }
     EXPECT_EQ(frames, (std::vector<int>{3, 4, 3, 2, 1, 0, 1, 2, 3, 4, 3}));
 }
@@ -45,7 +46,7 @@ TEST_F(ViewClock, CounterRunsUpAndDownOverTwiceTheHalfSwing) {
 TEST_F(ViewClock, FirstPhasesAfterARestart) {
     kinor::ANIVIEW* view = open_beam();
     ASSERT_NE(view, nullptr);
-    view->model.view_mode = kinor::view_animation;
+    arrange(*view).view_mode = kinor::view_animation;
     view->restart_animation();
     for (int frame = 3; frame <= 5; ++frame) {
         EXPECT_DOUBLE_EQ(view->swing_phase(), std::sin((frame - 15) * 3.141593 / 30.0));
@@ -56,7 +57,7 @@ TEST_F(ViewClock, FirstPhasesAfterARestart) {
 TEST_F(ViewClock, SlowPaintLengthensThePeriodOneMillisecondPerTick) {
     kinor::ANIVIEW* view = open_beam();
     ASSERT_NE(view, nullptr);
-    view->model.view_mode = kinor::view_animation;
+    arrange(*view).view_mode = kinor::view_animation;
     view->restart_animation();
     backend->set_paint_cost(40);
     // Every period the clock goes through, in order.
@@ -88,14 +89,14 @@ TEST_F(ViewClock, TimerFiveRepaintsOnceAndStops) {
 TEST_F(ViewClock, StaticShapeLoadsNowAndStopsTheSwing) {
     kinor::ANIVIEW* view = open_beam();
     ASSERT_NE(view, nullptr);
-    view->model.view_mode = kinor::view_animation;
+    arrange(*view).view_mode = kinor::view_animation;
     view->restart_animation();
     ASSERT_TRUE(has_swing_timer(*view));
     ASSERT_TRUE(main.execute_command(32797));  // Positive Shape
     EXPECT_FALSE(has_swing_timer(*view));
-    EXPECT_EQ(view->model.view_mode, kinor::view_positive_shape);
-    EXPECT_EQ(view->model.timer_running, 1);
-    EXPECT_EQ(view->model.mode_count, 8);
+    EXPECT_EQ(view->animation().view_mode, kinor::view_positive_shape);
+    EXPECT_EQ(view->animation().timer_running, 1);
+    EXPECT_EQ(view->animation().mode_count, 8);
     EXPECT_EQ(view->swing_phase(), 1.0);
     EXPECT_TRUE(view->needs_paint());
 }
@@ -104,9 +105,9 @@ TEST_F(ViewClock, MissingModeFileShowsTheNodeNumbers) {
     host_test(examples / "frame", "hg8");
     kinor::ANIVIEW* view = open_window();
     ASSERT_NE(view, nullptr);
-    view->model.base_path += "-gone";  // the geometry stays, the mode file is not there
+    arrange(*view).base_path += "-gone";  // the geometry stays, the mode file is not there
     view->show_static_shape(kinor::view_trace);
-    EXPECT_EQ(view->model.view_mode, kinor::view_node_numbers);
+    EXPECT_EQ(view->animation().view_mode, kinor::view_node_numbers);
     EXPECT_TRUE(backend->message_boxes().empty());
 }
 
@@ -130,9 +131,9 @@ TEST_F(ViewClock, AnExceptionFromBelowStopsAtTheViewAsAMessage) {
     backend->queue_file_dialog_answer((folder / "beam.mdp").string());
     main.execute_command(32816);
     backend->pump();
-    view->model.view_mode = kinor::view_animation;
+    arrange(*view).view_mode = kinor::view_animation;
     view->restart_animation();
-    ASSERT_EQ(view->model.timer_running, 1);
+    ASSERT_EQ(view->animation().timer_running, 1);
 
     // Open Animation File, sent to the view as the host's menu does, of a
     // model whose structure is missing: its message box is the host's, and
@@ -150,7 +151,7 @@ TEST_F(ViewClock, AnExceptionFromBelowStopsAtTheViewAsAMessage) {
     EXPECT_NO_THROW(view->send_message(platform::msg::command, 32816));
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1], "the host's message box failed");
-    EXPECT_EQ(view->model.timer_running, 0) << "the swing stopped";
+    EXPECT_EQ(view->animation().timer_running, 0) << "the swing stopped";
     EXPECT_FALSE(backend->timer_period(view->id(), 1).has_value()) << "its timer killed";
 }
 

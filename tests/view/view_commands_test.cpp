@@ -4,6 +4,7 @@
 // "Structure Display" popup and the state of Display Part.
 #include "interface/command_ids.h"
 #include "platform/menu.h"
+#include "tests/support/view_arrangement.h"
 #include "tests/view/view_host.h"
 
 namespace {
@@ -53,47 +54,47 @@ TEST_F(ViewCommands, NextAndPreviousModeWrapInBothLayouts) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.command << " layout " << c.layout << " from " << c.from);
-        view->model.view_mode = kinor::view_animation;
-        view->model.timer_running = 1;
-        view->model.layout = c.layout;
-        view->model.mode_count = c.modes;
-        view->model.current_mode = c.from;
+        arrange(*view).view_mode = kinor::view_animation;
+        arrange(*view).timer_running = 1;
+        arrange(*view).layout = c.layout;
+        arrange(*view).mode_count = c.modes;
+        arrange(*view).current_mode = c.from;
         EXPECT_TRUE(repaints(*view, c.command));
-        EXPECT_EQ(view->model.current_mode, c.to);
-        EXPECT_EQ(view->model.timer_running, 0);  // the next paint restarts
+        EXPECT_EQ(view->animation().current_mode, c.to);
+        EXPECT_EQ(view->animation().timer_running, 0);  // the next paint restarts
     }
     // From the structure the step animates the next mode; with nothing shown it does nothing.
     for (int view_mode : {kinor::view_structure, kinor::view_node_numbers}) {
-        view->model.view_mode = view_mode;
-        view->model.current_mode = 2;
+        arrange(*view).view_mode = view_mode;
+        arrange(*view).current_mode = 2;
         EXPECT_TRUE(repaints(*view, cmd::next_mode));
-        EXPECT_EQ(view->model.current_mode, 3);
-        EXPECT_EQ(view->model.view_mode, kinor::view_animation);
+        EXPECT_EQ(view->animation().current_mode, 3);
+        EXPECT_EQ(view->animation().view_mode, kinor::view_animation);
     }
-    view->model.view_mode = kinor::view_nothing;
-    view->model.current_mode = 2;
+    arrange(*view).view_mode = kinor::view_nothing;
+    arrange(*view).current_mode = 2;
     EXPECT_FALSE(repaints(*view, cmd::next_mode));
-    EXPECT_EQ(view->model.current_mode, 2);
+    EXPECT_EQ(view->animation().current_mode, 2);
 }
 
 TEST_F(ViewCommands, SpeedOnlyInAnimationAndRecoverGraphSizeSetsFive) {
     kinor::ANIVIEW* view = open_example("beam", "beam.mdp");
     ASSERT_NE(view, nullptr);
     for (int view_mode : {kinor::view_structure, kinor::view_trace, kinor::view_video}) {
-        view->model.view_mode = view_mode;
-        view->model.frames_per_half_swing = 15;
+        arrange(*view).view_mode = view_mode;
+        arrange(*view).frames_per_half_swing = 15;
         EXPECT_FALSE(repaints(*view, cmd::increase_speed));
         EXPECT_FALSE(repaints(*view, cmd::decrease_speed));
-        EXPECT_EQ(view->model.frames_per_half_swing, 15) << view_mode;
+        EXPECT_EQ(view->animation().frames_per_half_swing, 15) << view_mode;
     }
-    view->model.view_mode = kinor::view_animation;
+    arrange(*view).view_mode = kinor::view_animation;
     view->restart_animation();
-    view->model.frames_per_half_swing = 3;
+    arrange(*view).frames_per_half_swing = 3;
     EXPECT_FALSE(repaints(*view, cmd::increase_speed));  // shown by the next tick
     EXPECT_FALSE(repaints(*view, cmd::increase_speed));
-    EXPECT_EQ(view->model.frames_per_half_swing, 2);  // not below 2
+    EXPECT_EQ(view->animation().frames_per_half_swing, 2);  // not below 2
     EXPECT_FALSE(repaints(*view, cmd::decrease_speed));
-    EXPECT_EQ(view->model.frames_per_half_swing, 3);
+    EXPECT_EQ(view->animation().frames_per_half_swing, 3);
     // The host reads the speed through the host interface.
     const auto host_value = [&](kinor::ViewValue value) {
         return view->send_message(kinor::view_value_message, static_cast<std::uintptr_t>(value), 0);
@@ -101,14 +102,14 @@ TEST_F(ViewCommands, SpeedOnlyInAnimationAndRecoverGraphSizeSetsFive) {
     EXPECT_EQ(host_value(kinor::ViewValue::frames_per_half_swing), 3);
     EXPECT_EQ(host_value(static_cast<kinor::ViewValue>(99)), -1);
 
-    view->model.zoom_exponent = 4;
-    view->model.pan_x = -10;
-    view->model.pan_y = 5;
+    arrange(*view).zoom_exponent = 4;
+    arrange(*view).pan_x = -10;
+    arrange(*view).pan_y = 5;
     EXPECT_TRUE(repaints(*view, cmd::recover_graph_size));
-    EXPECT_EQ(view->model.zoom_exponent, 0.0);
-    EXPECT_EQ(view->model.pan_x, 0.0);
-    EXPECT_EQ(view->model.pan_y, 0.0);
-    EXPECT_EQ(view->model.frames_per_half_swing, 5);
+    EXPECT_EQ(view->animation().zoom_exponent, 0.0);
+    EXPECT_EQ(view->animation().pan_x, 0.0);
+    EXPECT_EQ(view->animation().pan_y, 0.0);
+    EXPECT_EQ(view->animation().frames_per_half_swing, 5);
     EXPECT_TRUE(has_swing_timer(*view));  // the swing goes on
 }
 
@@ -142,34 +143,34 @@ TEST_F(ViewCommands, HostReadsTheDisplayStyleAndColouring) {
 TEST_F(ViewCommands, PlaneStylesNeedAPlaneSet) {
     kinor::ANIVIEW* beam = open_example("beam", "beam.mdp");
     ASSERT_NE(beam, nullptr);
-    ASSERT_EQ(beam->model.planes_loaded, 0);
+    ASSERT_EQ(beam->animation().planes_loaded, 0);
     for (unsigned command = cmd::display_style_first + 1; command <= cmd::display_style_last;
          ++command) {
         EXPECT_FALSE(repaints(*beam, command)) << command;
-        EXPECT_EQ(beam->model.display_style, 0);
+        EXPECT_EQ(beam->animation().display_style, 0);
     }
-    beam->model.display_style = 4;
+    arrange(*beam).display_style = 4;
     EXPECT_TRUE(repaints(*beam, cmd::display_style_first));  // plain lines, always
-    EXPECT_EQ(beam->model.display_style, 0);
+    EXPECT_EQ(beam->animation().display_style, 0);
 
     backend->queue_file_dialog_answer((examples / "plate" / "plate.mdp").string());
     ASSERT_TRUE(main.execute_command(cmd::open_animation_file));
-    ASSERT_EQ(beam->model.planes_loaded, 1);
+    ASSERT_EQ(beam->animation().planes_loaded, 1);
     EXPECT_TRUE(repaints(*beam, cmd::display_style_first + 7));
-    EXPECT_EQ(beam->model.display_style, 7);
+    EXPECT_EQ(beam->animation().display_style, 7);
 }
 
 TEST_F(ViewCommands, DisplayWholeRepaintsOnlyWhenAPartWasShown) {
     kinor::ANIVIEW* view = open_example("frame", "hg8#.mdp");
     ASSERT_NE(view, nullptr);
     EXPECT_FALSE(repaints(*view, cmd::display_whole));
-    view->model.selected_part = 2;
-    view->model.part_node_begin = 5;
-    view->model.part_node_end = 9;
+    arrange(*view).selected_part = 2;
+    arrange(*view).part_node_begin = 5;
+    arrange(*view).part_node_end = 9;
     EXPECT_TRUE(repaints(*view, cmd::display_whole));
-    EXPECT_EQ(view->model.selected_part, 0);
-    EXPECT_EQ(view->model.part_node_begin, 0);
-    EXPECT_EQ(view->model.part_node_end, view->model.node_count);
+    EXPECT_EQ(view->animation().selected_part, 0);
+    EXPECT_EQ(view->animation().part_node_begin, 0);
+    EXPECT_EQ(view->animation().part_node_end, view->animation().node_count);
 }
 
 TEST_F(ViewCommands, DisplayNodeAndProjectionToggleTheirMarks) {
@@ -179,36 +180,36 @@ TEST_F(ViewCommands, DisplayNodeAndProjectionToggleTheirMarks) {
     ASSERT_NE(menu, nullptr);
     ASSERT_FALSE(menu->is_checked(cmd::display_node));
 
-    view->model.layout = kinor::layout_multi_mode;
+    arrange(*view).layout = kinor::layout_multi_mode;
     EXPECT_TRUE(repaints(*view, cmd::display_node));
     EXPECT_TRUE(menu->is_checked(cmd::display_node));
-    EXPECT_EQ(view->model.view_mode, kinor::view_node_numbers);
-    EXPECT_EQ(view->model.show_node_numbers, 1);
-    EXPECT_EQ(view->model.layout, kinor::layout_single);
+    EXPECT_EQ(view->animation().view_mode, kinor::view_node_numbers);
+    EXPECT_EQ(view->animation().show_node_numbers, 1);
+    EXPECT_EQ(view->animation().layout, kinor::layout_single);
     EXPECT_TRUE(repaints(*view, cmd::display_node));
     EXPECT_FALSE(menu->is_checked(cmd::display_node));
-    EXPECT_EQ(view->model.view_mode, kinor::view_structure);
-    EXPECT_EQ(view->model.show_node_numbers, 0);
+    EXPECT_EQ(view->animation().view_mode, kinor::view_structure);
+    EXPECT_EQ(view->animation().show_node_numbers, 0);
 
-    view->model.view_mode = kinor::view_animation;
+    arrange(*view).view_mode = kinor::view_animation;
     EXPECT_TRUE(repaints(*view, cmd::projection));
     EXPECT_TRUE(menu->is_checked(cmd::projection));
-    EXPECT_EQ(view->model.layout, kinor::layout_projections);
+    EXPECT_EQ(view->animation().layout, kinor::layout_projections);
     EXPECT_TRUE(repaints(*view, cmd::projection));
     EXPECT_FALSE(menu->is_checked(cmd::projection));
-    EXPECT_EQ(view->model.layout, kinor::layout_single);
-    EXPECT_EQ(view->model.view_mode, kinor::view_animation);
+    EXPECT_EQ(view->animation().layout, kinor::layout_single);
+    EXPECT_EQ(view->animation().view_mode, kinor::view_animation);
 }
 
 TEST_F(ViewCommands, DisplayPartIsOfferedOnlyWithSeveralParts) {
     kinor::ANIVIEW* view = open_example("beam", "beam.mdp");
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(view->model.part_count, 1);
+    ASSERT_EQ(view->animation().part_count, 1);
     EXPECT_FALSE(main.query_command(cmd::display_part).enabled());
     EXPECT_FALSE(main.execute_command(cmd::display_part));
     backend->queue_file_dialog_answer((examples / "frame" / "hg8#.mdp").string());
     ASSERT_TRUE(main.execute_command(cmd::open_animation_file));
-    ASSERT_EQ(view->model.part_count, 3);
+    ASSERT_EQ(view->animation().part_count, 3);
     EXPECT_TRUE(main.query_command(cmd::display_part).enabled());
 }
 
@@ -220,10 +221,10 @@ TEST_F(ViewCommands, AmplitudeZoomAndShiftSteps) {
           cmd::amplify_graph, cmd::reduce_graph, cmd::reduce_graph, cmd::move_left, cmd::move_up,
           cmd::move_up, cmd::move_right, cmd::move_left, cmd::move_down})
         EXPECT_TRUE(repaints(*view, command)) << command;
-    EXPECT_EQ(view->model.amplitude_exponent, 1.0);
-    EXPECT_EQ(view->model.zoom_exponent, -1.0);
-    EXPECT_EQ(view->model.pan_x, -5.0);
-    EXPECT_EQ(view->model.pan_y, 5.0);
+    EXPECT_EQ(view->animation().amplitude_exponent, 1.0);
+    EXPECT_EQ(view->animation().zoom_exponent, -1.0);
+    EXPECT_EQ(view->animation().pan_x, -5.0);
+    EXPECT_EQ(view->animation().pan_y, 5.0);
 }
 
 TEST_F(ViewCommands, WheelNotchesZoomThroughEnlargeAndReduce) {
@@ -239,7 +240,7 @@ TEST_F(ViewCommands, WheelNotchesZoomThroughEnlargeAndReduce) {
         view->send_message(platform::msg::mouse_wheel,
                            static_cast<std::uintptr_t>(static_cast<std::intptr_t>(t.delta)),
                            platform::pack_point(10, 10));
-        EXPECT_EQ(view->model.zoom_exponent, t.zoom_after) << t.delta;
+        EXPECT_EQ(view->animation().zoom_exponent, t.zoom_after) << t.delta;
     }
 }
 

@@ -2,8 +2,10 @@
 // host's test, Open Animation File with its dialog answered or cancelled,
 // the host-driven presets, the demonstration flag, Open Demo File beside the
 // program, and a reload that stops the running swing first.
+#include "interface/command_ids.h"
 #include "platform/controls.h"
 #include "platform/program_folder.h"
+#include "tests/support/view_arrangement.h"
 #include "tests/view/view_host.h"
 
 namespace {
@@ -27,14 +29,14 @@ TEST_F(ViewOpen, CreationLoadsTheHostsTestAndTitlesTheFrame) {
         kinor::ANIVIEW* view = open_window();
         ASSERT_NE(view, nullptr);
         const std::string base = (examples / "frame" / "hg8#").string();
-        EXPECT_EQ(view->model.base_name, "hg8#");
-        EXPECT_EQ(view->model.base_path, base);
+        EXPECT_EQ(view->animation().base_name, "hg8#");
+        EXPECT_EQ(view->animation().base_path, base);
         EXPECT_EQ(frame->window_text(), c.title_prefix + base);
-        EXPECT_EQ(view->model.view_mode, kinor::view_structure);
-        EXPECT_EQ(view->model.layout, kinor::layout_single);
-        EXPECT_EQ(view->model.part_count, 3);
-        EXPECT_GT(view->model.node_count, 0);
-        EXPECT_EQ(view->model.part_node_end, view->model.node_count);
+        EXPECT_EQ(view->animation().view_mode, kinor::view_structure);
+        EXPECT_EQ(view->animation().layout, kinor::layout_single);
+        EXPECT_EQ(view->animation().part_count, 3);
+        EXPECT_GT(view->animation().node_count, 0);
+        EXPECT_EQ(view->animation().part_node_end, view->animation().node_count);
         EXPECT_TRUE(backend->message_boxes().empty());
         frame->destroy_window();
         platform::collect_destroyed_objects();
@@ -47,7 +49,7 @@ TEST_F(ViewOpen, MissingStructureFileIsToldAndLeavesNothingLoaded) {
     host_test(empty, "none", "1");
     kinor::ANIVIEW* view = open_window();
     ASSERT_NE(view, nullptr);  // the window exists and shows that nothing is loaded
-    EXPECT_EQ(view->model.view_mode, kinor::view_nothing);
+    EXPECT_EQ(view->animation().view_mode, kinor::view_nothing);
     ASSERT_EQ(backend->message_boxes().size(), 1u);
     const auto& box = backend->message_boxes()[0];
     EXPECT_EQ(box.text, "Input geometry structure and constrain information first!\n" +
@@ -78,8 +80,8 @@ TEST_F(ViewOpen, OpenAnimationFileAsksWithTheBasePathAndOpensTheChosenFile) {
         host_test(examples / "frame", "hg8");
         kinor::ANIVIEW* view = open_window();
         ASSERT_NE(view, nullptr);
-        view->model.display_style = 3;
-        view->model.current_mode = 4;
+        arrange(*view).display_style = 3;
+        arrange(*view).current_mode = 4;
         const std::size_t dialogs = backend->file_dialogs().size();
         backend->queue_file_dialog_answer((examples / "beam" / "beam.mdp").string());
         ASSERT_TRUE(main.execute_command(32816));
@@ -93,13 +95,13 @@ TEST_F(ViewOpen, OpenAnimationFileAsksWithTheBasePathAndOpensTheChosenFile) {
         EXPECT_EQ(asked.filter, c.filter);
         EXPECT_EQ(asked.flags, platform::file_hide_read_only | platform::file_overwrite_prompt);
 
-        EXPECT_EQ(view->model.project_folder, (examples / "beam").string());
-        EXPECT_EQ(view->model.base_name, "beam");
-        EXPECT_EQ(view->model.base_path, (examples / "beam" / "beam").string());
-        EXPECT_EQ(view->model.part_count, 1);
-        EXPECT_EQ(view->model.view_mode, kinor::view_structure);
-        EXPECT_EQ(view->model.current_mode, 1);
-        EXPECT_EQ(view->model.display_style, 0);
+        EXPECT_EQ(view->animation().project_folder, (examples / "beam").string());
+        EXPECT_EQ(view->animation().base_name, "beam");
+        EXPECT_EQ(view->animation().base_path, (examples / "beam" / "beam").string());
+        EXPECT_EQ(view->animation().part_count, 1);
+        EXPECT_EQ(view->animation().view_mode, kinor::view_structure);
+        EXPECT_EQ(view->animation().current_mode, 1);
+        EXPECT_EQ(view->animation().display_style, 0);
         EXPECT_EQ(frame->window_text(), c.title_prefix + (examples / "beam" / "beam").string());
         EXPECT_TRUE(view->needs_paint());
         frame->destroy_window();
@@ -111,15 +113,15 @@ TEST_F(ViewOpen, CancelledDialogChangesNothing) {
     host_test(examples / "frame", "hg8");
     kinor::ANIVIEW* view = open_window();
     ASSERT_NE(view, nullptr);
-    view->model.display_style = 3;
-    view->model.current_mode = 4;
+    arrange(*view).display_style = 3;
+    arrange(*view).current_mode = 4;
     backend->queue_file_dialog_answer(std::nullopt);
     ASSERT_TRUE(main.execute_command(32816));
     ASSERT_EQ(backend->file_dialogs().size(), 1u);
-    EXPECT_EQ(view->model.base_name, "hg8#");
-    EXPECT_EQ(view->model.part_count, 3);
-    EXPECT_EQ(view->model.display_style, 3);
-    EXPECT_EQ(view->model.current_mode, 4);
+    EXPECT_EQ(view->animation().base_name, "hg8#");
+    EXPECT_EQ(view->animation().part_count, 3);
+    EXPECT_EQ(view->animation().display_style, 3);
+    EXPECT_EQ(view->animation().current_mode, 4);
 }
 
 TEST_F(ViewOpen, HostDrivenBeamPresetOpensWithoutADialog) {
@@ -133,13 +135,13 @@ TEST_F(ViewOpen, HostDrivenBeamPresetOpensWithoutADialog) {
                        static_cast<std::uintptr_t>(kinor::ViewRequest::host_open), 1);
     ASSERT_TRUE(main.execute_command(32816));
     EXPECT_TRUE(backend->file_dialogs().empty());
-    EXPECT_EQ(view->model.base_path, (examples / "beam" / "beam").string());
-    EXPECT_EQ(view->model.part_count, 1);
-    EXPECT_EQ(view->model.view_mode, kinor::view_trace);
-    EXPECT_EQ(view->model.current_mode, 7);
-    EXPECT_EQ(view->model.layout, kinor::layout_single);
-    EXPECT_EQ(view->model.display_style, 1);
-    EXPECT_EQ(view->model.amplitude_exponent, 10.0);
+    EXPECT_EQ(view->animation().base_path, (examples / "beam" / "beam").string());
+    EXPECT_EQ(view->animation().part_count, 1);
+    EXPECT_EQ(view->animation().view_mode, kinor::view_trace);
+    EXPECT_EQ(view->animation().current_mode, 7);
+    EXPECT_EQ(view->animation().layout, kinor::layout_single);
+    EXPECT_EQ(view->animation().display_style, 1);
+    EXPECT_EQ(view->animation().amplitude_exponent, 10.0);
 }
 
 TEST_F(ViewOpen, DemonstrationFlagMakesOpenAnimationFileDoNothing) {
@@ -147,12 +149,12 @@ TEST_F(ViewOpen, DemonstrationFlagMakesOpenAnimationFileDoNothing) {
     app->values.demo_mode = 1;
     kinor::ANIVIEW* view = open_window();
     ASSERT_NE(view, nullptr);
-    view->model.current_mode = 3;
+    arrange(*view).current_mode = 3;
     backend->queue_file_dialog_answer((examples / "beam" / "beam.mdp").string());
     ASSERT_TRUE(main.execute_command(32816));
     EXPECT_TRUE(backend->file_dialogs().empty());
-    EXPECT_EQ(view->model.base_name, "hg8#");
-    EXPECT_EQ(view->model.current_mode, 3);
+    EXPECT_EQ(view->animation().base_name, "hg8#");
+    EXPECT_EQ(view->animation().current_mode, 3);
 }
 
 TEST_F(ViewOpen, OpenDemoFileOffersTheExampleBesideTheProgram) {
@@ -161,8 +163,8 @@ TEST_F(ViewOpen, OpenDemoFileOffersTheExampleBesideTheProgram) {
     app->values.demo_mode = 1;  // not consulted; the reload keeps the display
     kinor::ANIVIEW* view = open_window();
     ASSERT_NE(view, nullptr);
-    view->model.view_mode = kinor::view_animation;
-    view->model.layout = kinor::layout_projections;
+    arrange(*view).view_mode = kinor::view_animation;
+    arrange(*view).layout = kinor::layout_projections;
     const std::string demo = platform::program_folder() + "/ModalExample/龙洗.mdp";
     backend->queue_file_dialog_answer(demo);
     ASSERT_TRUE(main.execute_command(32837));
@@ -171,10 +173,10 @@ TEST_F(ViewOpen, OpenDemoFileOffersTheExampleBesideTheProgram) {
     EXPECT_EQ(asked.initial_name, demo);
     EXPECT_EQ(asked.filter, "模态动画文件 (*.mdp)|*.mdp|");  // whatever the host's language
     EXPECT_EQ(asked.default_extension, "mdp");
-    EXPECT_EQ(view->model.base_name, "龙洗");
-    EXPECT_GT(view->model.node_count, 0);
-    EXPECT_EQ(view->model.view_mode, kinor::view_animation);
-    EXPECT_EQ(view->model.layout, kinor::layout_projections);
+    EXPECT_EQ(view->animation().base_name, "龙洗");
+    EXPECT_GT(view->animation().node_count, 0);
+    EXPECT_EQ(view->animation().view_mode, kinor::view_animation);
+    EXPECT_EQ(view->animation().layout, kinor::layout_projections);
     EXPECT_TRUE(backend->message_boxes().empty());
 }
 
@@ -184,26 +186,31 @@ TEST_F(ViewOpen, ReloadStopsTheRunningSwingAndClosesThePlaneDialog) {
     ASSERT_NE(view, nullptr);
     backend->queue_file_dialog_answer((examples / "beam" / "beam.mdp").string());
     ASSERT_TRUE(main.execute_command(32816));
-    view->model.view_mode = kinor::view_animation;
+    arrange(*view).view_mode = kinor::view_animation;
     view->restart_animation();
     ASSERT_TRUE(has_swing_timer(*view));
-    ASSERT_EQ(view->model.timer_running, 1);
+    ASSERT_EQ(view->animation().timer_running, 1);
 
-    platform::Window plane_window;
-    ASSERT_TRUE(plane_window.create(nullptr, platform::Rect::from_size(0, 0, 10, 10)));
-    view->plane_dialog_window = plane_window.id();
+    // The plane dialog, opened as the user opens it; it stops the swing, so
+    // the swing runs again before the reload.
+    ASSERT_TRUE(main.execute_command(kinor::cmd::input_plane));
+    const platform::WindowId plane_window = view->plane_dialog_window();
+    ASSERT_NE(platform::find_window(plane_window), nullptr);
+    arrange(*view).view_mode = kinor::view_animation;
+    view->restart_animation();
+    ASSERT_TRUE(has_swing_timer(*view));
 
     backend->queue_file_dialog_answer((examples / "plate" / "plate.mdp").string());
     ASSERT_TRUE(main.execute_command(32816));
     EXPECT_FALSE(has_swing_timer(*view));
-    EXPECT_EQ(view->model.timer_running, 0);  // the next paint loads the new mode data
-    EXPECT_EQ(view->model.base_name, "plate");
-    EXPECT_EQ(view->model.planes_loaded, 1);
-    EXPECT_EQ(view->model.view_mode, kinor::view_structure);
-    EXPECT_TRUE(plane_window.is_created());  // closed by the posted message...
+    EXPECT_EQ(view->animation().timer_running, 0);  // the next paint loads the new mode data
+    EXPECT_EQ(view->animation().base_name, "plate");
+    EXPECT_EQ(view->animation().planes_loaded, 1);
+    EXPECT_EQ(view->animation().view_mode, kinor::view_structure);
+    EXPECT_NE(platform::find_window(plane_window), nullptr);  // closed by the posted message...
     backend->pump();
-    EXPECT_FALSE(plane_window.is_created());  // ...once it is delivered
-    EXPECT_EQ(view->plane_dialog_window, 0u);
+    EXPECT_EQ(platform::find_window(plane_window), nullptr);  // ...once it is delivered
+    EXPECT_EQ(view->plane_dialog_window(), 0u);
 }
 
 TEST_F(ViewOpen, NewWindowScansTheHostsResultSourcesAndFillsThePanel) {
@@ -224,8 +231,8 @@ TEST_F(ViewOpen, NewWindowScansTheHostsResultSourcesAndFillsThePanel) {
         host_test(examples / c.folder, c.test);
         kinor::ANIVIEW* view = open_window();
         ASSERT_NE(view, nullptr);
-        EXPECT_EQ(view->model.source_labels, c.labels);
-        EXPECT_EQ(view->model.source_folders, c.folders);
+        EXPECT_EQ(view->animation().source_labels, c.labels);
+        EXPECT_EQ(view->animation().source_folders, c.folders);
         EXPECT_EQ(app->values.temperature_values, c.temperatures);
         EXPECT_EQ(app->values.temperature_count, static_cast<int>(c.temperatures.size()));
         const auto* combo =

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "interface/command_ids.h"
+#include "tests/support/view_arrangement.h"
 #include "view_host.h"
 
 namespace {
@@ -58,7 +59,7 @@ TEST_F(ViewStatus, SavedPictureIsToldAndTheAnimationSaysWhyItSavesNothing) {
 
     ASSERT_TRUE(main.execute_command(cmd::single_view));  // the animation runs
     backend->pump();
-    ASSERT_EQ(view->model.view_mode, kinor::view_animation);
+    ASSERT_EQ(view->animation().view_mode, kinor::view_animation);
     for (const unsigned command : {cmd::save_bitmap, cmd::copy_graph}) {
         backend->show_status(0, platform::StatusPart::last_done, "");
         main.execute_command(command);
@@ -71,7 +72,7 @@ TEST_F(ViewStatus, SavedPictureIsToldAndTheAnimationSaysWhyItSavesNothing) {
     ASSERT_NE(told.find("(1: "), std::string::npos) << told;
     view->send_message(platform::msg::character, '1');
     backend->pump();
-    EXPECT_EQ(view->model.view_mode, kinor::view_positive_shape);
+    EXPECT_EQ(view->animation().view_mode, kinor::view_positive_shape);
     fs::remove(picture);
     backend->queue_file_dialog_answer(picture);
     ASSERT_TRUE(main.execute_command(cmd::save_bitmap));
@@ -88,7 +89,7 @@ TEST_F(ViewStatus, NodeNumbersLeftOutAreTold) {
     for (int k = 0; k < 8; ++k) ASSERT_TRUE(main.execute_command(cmd::reduce_graph));
     backend->show_status(0, platform::StatusPart::last_done, "");
     view->update_window();
-    ASSERT_EQ(view->model.view_mode, kinor::view_node_numbers);
+    ASSERT_EQ(view->animation().view_mode, kinor::view_node_numbers);
     const std::string told = backend->status_last_done();
     int shown = 0, in_view = 0;
     ASSERT_EQ(std::sscanf(told.c_str(), "Node numbers: %d of %d shown", &shown, &in_view), 2)

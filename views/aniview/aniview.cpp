@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <numbers>
 #include <string>
 
 #include "interface/command_ids.h"
@@ -195,7 +196,7 @@ std::intptr_t ANIVIEW::OnHostValue(std::uintptr_t kind, std::intptr_t /*l*/) {
         case ViewValue::painted_swing_angle:
             return static_cast<std::intptr_t>(
                 std::lround(std::atan2(last_swing_factor.s, last_swing_factor.c) * 180000.0 /
-                            3.14159265358979323846));
+                            std::numbers::pi));
     }
     return -1;
 }

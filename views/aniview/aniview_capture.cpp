@@ -40,7 +40,7 @@ void ANIVIEW::OnSaveBitmap() {
     } catch (const std::bad_alloc&) {
         return;  // out of memory: no request
     }
-    capture_pending = true;
+    capture_pending_ = true;
     invalidate();
 }
 
@@ -50,7 +50,7 @@ void ANIVIEW::OnCopyGraph() {
         return;
     }
     module_state().capture.bitmap_save_path.clear();
-    capture_pending = true;
+    capture_pending_ = true;
     invalidate();
 }
 
@@ -82,7 +82,7 @@ void ANIVIEW::serve_bitmap_capture() {
     } catch (const std::bad_alloc&) {
         // Out of memory while reporting: the request still ends here.
     }
-    capture_pending = false;
+    capture_pending_ = false;
 }
 
 }  // namespace kinor

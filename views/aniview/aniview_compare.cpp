@@ -620,9 +620,9 @@ bool ANIVIEW::paint_comparison_picture(platform::GlSurface& surface) {
     }
     const auto background = rgb_from_colorref(model.colors[1]);
     glClearColor(background.red, background.green, background.blue, 1.0f);
-    if (capture_pending == 1) serve_bitmap_capture();
-    if (print_capture_pending == 1) capture_for_printing();
-    if (export_capture_pending == 1) capture_video_frame();
+    if (capture_pending_) serve_bitmap_capture();
+    if (print_capture_pending_) capture_for_printing();
+    if (export_capture_pending) capture_video_frame();
     surface.swap_buffers();
     surface.release_current();
     return true;

@@ -30,19 +30,19 @@ void ANIVIEW::OnMouse(unsigned id, int x, int y, unsigned modifiers) {
                 pick_node_at(x, y);
                 break;
             }
-            if (dragging == 0) {
-                dragging = 1;
+            if (!dragging) {
+                dragging = true;
                 platform::set_resource_cursor(drag_cursor_resource);
                 drag_last_x = x;
                 drag_last_y = y;
             }
             break;
         case platform::msg::left_button_up:
-            dragging = 0;
+            dragging = false;
             platform::set_cursor({platform::CursorShape::arrow, 0});
             break;
         case platform::msg::mouse_move:
-            if (dragging == 1) {
+            if (dragging) {
                 platform::set_resource_cursor(drag_cursor_resource);
                 const HostValues* host = host_values();
                 CParaView* view_panel = panel();

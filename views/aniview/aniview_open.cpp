@@ -311,7 +311,7 @@ void ANIVIEW::list_modes_after_open() {
 }
 
 void ANIVIEW::close_plane_dialog_later() {
-    if (platform::find_window(plane_dialog_window) != nullptr)
+    if (platform::find_window(plane_dialog_window_) != nullptr)
         post_message(close_plane_dialog_message, 2);
 }
 
@@ -321,9 +321,9 @@ std::intptr_t ANIVIEW::OnClosePlaneDialog(std::uintptr_t /*w*/, std::intptr_t /*
 }
 
 void ANIVIEW::close_plane_dialog_now() {
-    if (platform::Window* dialog = platform::find_window(plane_dialog_window))
+    if (platform::Window* dialog = platform::find_window(plane_dialog_window_))
         dialog->destroy_window();
-    plane_dialog_window = 0;
+    plane_dialog_window_ = 0;
 }
 
 }  // namespace kinor

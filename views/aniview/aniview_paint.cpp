@@ -177,8 +177,8 @@ void ANIVIEW::OnDraw(platform::DrawContext& context) {
 
     tell_node_labels_left_out();
 
-    if (capture_pending) serve_bitmap_capture();
-    if (print_capture_pending) capture_for_printing();
+    if (capture_pending_) serve_bitmap_capture();
+    if (print_capture_pending_) capture_for_printing();
     const bool avi_frame = model.view_mode == view_video && !export_capture_pending;
     if (export_capture_pending) capture_video_frame();
     // The frame's own work over the cores is done (a saved picture starts it

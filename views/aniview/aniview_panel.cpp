@@ -70,7 +70,7 @@ void write_string_array(JsonWriter& json, std::string_view name,
 }  // namespace
 
 void ANIVIEW::write_panel_fields(JsonWriter& json) const {
-    json.field("dragging", dragging);
+    json.field("dragging", dragging ? 1 : 0);  // a number in the dump, as the hosts read it
     json.field("drag_last_x", drag_last_x);
     json.field("drag_last_y", drag_last_y);
     if (const HostValues* host = host_values()) {

@@ -20,30 +20,30 @@ CMyDlg* make_plane_dialog(ANIVIEW* owner) { return new (std::nothrow) CMyDlg(own
 void ANIVIEW::OnInputPlane() {
     // The swing stops while planes are edited; the node view stands still.
     request_restart();
-    if (!prepare_plane_arrays(model) || !plane_dialog) {
+    if (!prepare_plane_arrays(model) || !plane_dialog_) {
         platform::message_box(this, text::plane_arrays_out_of_memory.pick(english_ui()),
                               text::message_caption, platform::MessageIcon::warning);
         return;
     }
-    if (platform::find_window(plane_dialog_window) != nullptr) return;
-    if (!plane_dialog->create(nullptr)) return;
-    plane_dialog_window = plane_dialog->id();
+    if (platform::find_window(plane_dialog_window_) != nullptr) return;
+    if (!plane_dialog_->create(nullptr)) return;
+    plane_dialog_window_ = plane_dialog_->id();
     model.view_mode = view_node_numbers;
     model.display_style = style_static_plane_and_line;
     invalidate();
 }
 
 std::span<const int> ANIVIEW::edited_plane_points() const {
-    if (!plane_dialog || platform::find_window(plane_dialog_window) == nullptr) return {};
-    return plane_dialog->edited_plane_points();
+    if (!plane_dialog_ || platform::find_window(plane_dialog_window_) == nullptr) return {};
+    return plane_dialog_->edited_plane_points();
 }
 
 void ANIVIEW::write_plane_dialog_fields(JsonWriter& json) const {
     json.key("plane_dialog");
     json.begin_object();
-    json.field("open", platform::find_window(plane_dialog_window) != nullptr);
-    if (plane_dialog) {
-        const CMyDlg& d = *plane_dialog;
+    json.field("open", platform::find_window(plane_dialog_window_) != nullptr);
+    if (plane_dialog_) {
+        const CMyDlg& d = *plane_dialog_;
         json.field("active", d.active);
         json.field("plane_number", d.plane_number);
         json.field("plane_limit", d.plane_limit);

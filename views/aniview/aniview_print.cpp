@@ -60,10 +60,10 @@ void ANIVIEW::OnFilePrint(unsigned command) {
 }
 
 bool ANIVIEW::OnPreparePrinting(platform::PrintInfo& info) {
-    print_capture_pending = true;
+    print_capture_pending_ = true;
     module_state().capture.print_image_width = 0;
-    remove_print_bitmap(print_bitmap_path);
-    print_bitmap_path = make_print_bitmap_path();
+    remove_print_bitmap(print_bitmap_path_);
+    print_bitmap_path_ = make_print_bitmap_path();
     {
         // A screen paint, which ends with the print capture.
         platform::DrawContext screen;
@@ -91,9 +91,9 @@ void ANIVIEW::OnEndPrinting(platform::DrawContext& context, platform::PrintInfo&
 
 void ANIVIEW::end_printing() {
     module_state().capture.print_image_width = 0;
-    print_capture_pending = false;
-    remove_print_bitmap(print_bitmap_path);
-    print_bitmap_path.clear();
+    print_capture_pending_ = false;
+    remove_print_bitmap(print_bitmap_path_);
+    print_bitmap_path_.clear();
 }
 
 void ANIVIEW::capture_for_printing() {
@@ -107,13 +107,13 @@ void ANIVIEW::capture_for_printing() {
         module_state().capture.print_image_width = 0;
         return;
     }
-    if (print_bitmap_path.empty() ||
-        write_bmp_file(print_bitmap_path, bitmap->header_block(), bitmap->pixel_block()) != 0) {
+    if (print_bitmap_path_.empty() ||
+        write_bmp_file(print_bitmap_path_, bitmap->header_block(), bitmap->pixel_block()) != 0) {
         report(text::save_bitmap_failure.pick(english));
     }
     bitmap.reset();
     std::ifstream file;
-    if (!print_bitmap_path.empty()) file.open(print_bitmap_path, std::ios::binary);
+    if (!print_bitmap_path_.empty()) file.open(print_bitmap_path_, std::ios::binary);
     if (dib.read_bmp(file, report) == 0) report(text::print_bitmap_read_failure.pick(english));
     dib.make_halftone_palette();
 }

@@ -62,7 +62,7 @@ std::intptr_t ANIVIEW::OnEraseBkgnd(std::uintptr_t /*w*/, std::intptr_t /*l*/) {
 void ANIVIEW::OnInitialUpdate() {
     platform::View::OnInitialUpdate();
     // The window has no background brush of its own: OnEraseBkgnd decides.
-    dragging = 0;
+    dragging = false;
     // One delayed repaint once the frame has settled (OnTimer).
     set_timer(first_repaint_timer_id, static_cast<unsigned>(first_repaint_delay_ms));
 }

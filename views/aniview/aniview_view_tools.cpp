@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "engine/node_pick.h"
@@ -27,7 +28,7 @@ struct Turn {
     double m[3][3];
 
     static Turn of(const AnimationModel& model) {
-        constexpr double radians = 3.14159265358979323846 / 180.0;
+        constexpr double radians = std::numbers::pi / 180.0;
         const double ax = model.rotation_x * radians, ay = model.rotation_y * radians,
                      az = model.rotation_z * radians;
         const double cx = std::cos(ax), sx = std::sin(ax), cy = std::cos(ay), sy = std::sin(ay),

@@ -40,7 +40,7 @@ bool CDISPDLG::OnInitDialog() {
     }
 
     // The plane styles need planes: without them only the line style is offered.
-    const AnimationModel& model = anim_view->model;
+    const AnimationModel& model = anim_view->animation();
     const bool planes = model.planes_loaded != 0;
     if (planes) {
         for (const DisplayStyleTraits& style : display_styles)
@@ -60,7 +60,7 @@ bool CDISPDLG::OnInitDialog() {
 
 void CDISPDLG::OnOK() {
     if (anim_view == nullptr || !update_data(true)) return;
-    AnimationModel& model = anim_view->model;
+    AnimationModel& model = anim_view->edited_model({});
     model.show_static_graph = show_static_graph;
     // A radio group with nothing checked keeps the two-direction scheme.
     model.color_direction = std::max(color_direction, 0);

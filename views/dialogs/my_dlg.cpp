@@ -31,7 +31,7 @@ CMyDlg::CMyDlg(ANIVIEW* owner) : platform::Dialog(res::plane_dialog), anim_view(
 
 std::span<const int> CMyDlg::edited_plane_points() const {
     if (!is_created() || anim_view == nullptr) return {};
-    return stored_plane_points(anim_view->model, plane_number);
+    return stored_plane_points(anim_view->animation(), plane_number);
 }
 
 bool CMyDlg::OnInitDialog() {
@@ -48,7 +48,7 @@ bool CMyDlg::OnInitDialog() {
     }
     plane_spin = control<platform::SpinControl>(id::number_spin);
     offset_spin = control<platform::SpinControl>(id::offset_spin);
-    const AnimationModel& model = anim_view->model;
+    const AnimationModel& model = anim_view->animation();
     set_plane_limit(model.planes_loaded != 0 ? model.plane_count + 1 : 1);
     if (offset_spin != nullptr) offset_spin->set_range(-offset_range, offset_range);
 
@@ -99,7 +99,7 @@ void CMyDlg::show_plane() {
     const platform::Control* edit = control(id::number_edit);
     plane_number =
         plane_number_from_text(edit != nullptr ? edit->text() : std::string(), plane_limit);
-    AnimationModel& model = anim_view->model;
+    AnimationModel& model = anim_view->edited_model({});
     points = points_for_plane(model, plane_number, plane_limit, point_offset);
     for (int i = 0; i < plane_edit_points; ++i)
         set_item_text(id::first_point_edit + i, edit_text_for(points[i]));
@@ -114,7 +114,7 @@ void CMyDlg::on_set() {
         const platform::Control* edit = control(id::first_point_edit + i);
         points[i] = edit != nullptr ? edit_text_value(edit->text()) : 0;
     }
-    AnimationModel& model = anim_view->model;
+    AnimationModel& model = anim_view->edited_model({});
     const bool appending = plane_number >= plane_limit;
     const PlaneEditResult result =
         set_plane(model, plane_number, plane_limit, points, current_color);
@@ -131,7 +131,7 @@ void CMyDlg::on_set() {
 
 void CMyDlg::on_delete() {
     const int deleted = plane_number;
-    if (delete_plane(anim_view->model, deleted) != PlaneEditResult::done) return;
+    if (delete_plane(anim_view->edited_model({}), deleted) != PlaneEditResult::done) return;
     if (plane_limit > 1) set_plane_limit(plane_limit - 1);
     set_item_text(id::number_edit,
                   std::to_string(deleted));  // shows the plane now at that number
@@ -163,7 +163,7 @@ void CMyDlg::close_by_view(std::uintptr_t how) {
 void CMyDlg::OnOK() {
     close_by_view(1);
     active = 0;
-    const AnimationModel& model = anim_view->model;
+    const AnimationModel& model = anim_view->animation();
     if (write_plane_file(model) == 1) return;
     // Not saved: the planes are still in the view and reach the file at the
     // next OK, so the user must know this one failed.

@@ -162,7 +162,7 @@ void CParaView::hand_focus_to_view() {
 
 void CParaView::fill_method_combo() {
     if (anim_view == nullptr) return;
-    const MethodComboContents contents = method_combo_contents(anim_view->model, english());
+    const MethodComboContents contents = method_combo_contents(anim_view->animation(), english());
     if (auto* label = control<platform::Control>(id::method_label)) {
         label->show(contents.visible);
         if (contents.label != nullptr) label->set_text(contents.label);
@@ -180,7 +180,7 @@ int CParaView::selected_method() const {
 
 void CParaView::OnMethodSelect() {
     // The next paint reads the chosen source's modes and restarts.
-    if (anim_view != nullptr) anim_view->model.timer_running = 0;
+    if (anim_view != nullptr) anim_view->edited_model({}).timer_running = 0;
     hand_focus_to_view();
 }
 
@@ -298,8 +298,9 @@ void CParaView::OnScroll(unsigned code, int position, platform::Control* bar) {
 
 void CParaView::OnModeListSelect() {
     if (anim_view != nullptr && mode_list != nullptr) {
-        const ModeListClick click = mode_list_click(mode_list->anchor_index(), anim_view->model);
-        if (click.set_mode) anim_view->model.current_mode = click.current_mode;
+        const ModeListClick click =
+            mode_list_click(mode_list->anchor_index(), anim_view->animation());
+        if (click.set_mode) anim_view->edited_model({}).current_mode = click.current_mode;
         if (click.command != 0) anim_view->send_message(platform::msg::command, click.command);
         mode_list->set_sel(-1, false);
         for (int item : click.selection) mode_list->set_sel(item, true);
