@@ -6,6 +6,7 @@
 // stack and heap would not fit.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -26,8 +27,17 @@ bool memory_allows(std::uint64_t bytes);
 // limit (each thread takes a stack and heap room of its own; at least one).
 int affordable_threads(int cores);
 
+// How many of `wanted` threads with stacks of stack_bytes (0: the system's
+// default) can be started and held at once right now; they are ended again.
+int startable_threads(int wanted, std::size_t stack_bytes);
+
 // Limits the process's worker threads (the parallel passes over the nodes)
-// to affordable_threads(); kept for the life of the process.
-void limit_worker_threads();
+// to affordable_threads() and to those that can be started now, and under
+// an address-space limit starts them at once: a worker that cannot be
+// started later, inside a pass, would end the process. When none can be
+// started, every pass runs on the caller's thread, with the same result.
+// Kept until called again; returns the number of threads the passes may
+// use (the caller's included).
+int limit_worker_threads();
 
 }  // namespace kinor

@@ -10,10 +10,9 @@
 
 #include "model/model_files.h"
 #include "model/model_messages.h"
-#include "model/number_scanner.h"
+#include "model/number_stream.h"
 #include "model/part_coordinates.h"
 #include "model/plane_file.h"
-#include "model/whole_file.h"
 
 namespace kinor {
 
@@ -40,36 +39,35 @@ void clear_counts(AnimationModel& model) {
     model.plane_point_total = 0;
 }
 
-// Where the index-th number (from 0) of a file starts its line; used only to
+// The line where the index-th number (from 0) of a file ends; used only to
 // name the line of a node whose conversion went out of range.
-long long line_of_number(const WholeFile& contents, long long index) {
-    NumberScanner in(contents.begin(), contents.end());
+long long line_of_number(const std::string& path, long long index) {
+    NumberStream in;
+    if (!in.open(path)) return 1;
     for (long long k = 0; k < index; ++k)
         if (!in.skip_float()) break;
     in.skip_float();
-    return line_at(contents.begin(), in.position());
+    return in.line();
 }
 
-// The line (from 1) of the first number of contents that is not finite.
-long long first_non_finite_line(const WholeFile& contents) {
-    NumberScanner in(contents.begin(), contents.end());
+// The line (from 1) of the first number of a file that is not finite.
+long long first_non_finite_line(const std::string& path) {
+    NumberStream in;
+    if (!in.open(path)) return 1;
     for (;;) {
-        const char* before = in.position();
         float value = 0;
-        if (!in.read_float(value)) return line_at(contents.begin(), before);
-        if (!std::isfinite(value)) return line_at(contents.begin(), in.position());
+        if (!in.read_float(value) || !std::isfinite(value)) return in.line();
     }
 }
 
 // True (and said, naming file) when `count` items of `numbers_each`
-// numbers are out of all proportion to what contents holds.
+// numbers are out of all proportion to a file of file_size bytes.
 bool refused_beyond_file(const ReaderContext& context, const std::string& file, CountKind kind,
-                         int count, unsigned numbers_each, const WholeFile& contents) {
-    if (count <= 0 || !count_beyond_file(std::uint64_t{numbers_each} * static_cast<unsigned>(count),
-                                         contents.size()))
+                         int count, unsigned numbers_each, std::uint64_t file_size) {
+    if (count <= 0 ||
+        !count_beyond_file(std::uint64_t{numbers_each} * static_cast<unsigned>(count), file_size))
         return false;
-    report(context.sink,
-           count_beyond_file_text(context.english_ui, file, kind, count, contents.size()));
+    report(context.sink, count_beyond_file_text(context.english_ui, file, kind, count, file_size));
     return true;
 }
 
@@ -120,7 +118,7 @@ void commit(AnimationModel& model, const PartTables& tables) {
 // first starts a polyline whatever its sign, and part-local numbers move by
 // offset into global numbering. Entries the file does not hold stay as they
 // were.
-void read_line_entries(AnimationModel& model, NumberScanner& in, int count, int offset) {
+void read_line_entries(AnimationModel& model, NumberStream& in, int count, int offset) {
     const int first = model.line_entry_count;
     const int room = static_cast<int>(model.line_table.size());
     for (int i = 0; i < count && first + i < room; ++i) {
@@ -138,7 +136,7 @@ void read_line_entries(AnimationModel& model, NumberScanner& in, int count, int 
 
 // The parts' origins, then their axes (column by column), as the structure
 // file lists them; numbers the file lacks stay as they were.
-void read_part_frames(NumberScanner& in, PartTables& t, int part_count) {
+void read_part_frames(NumberStream& in, PartTables& t, int part_count) {
     for (int k = 0; k < part_count; ++k) {
         in.read_float(t.origin_x[k]);
         in.read_float(t.origin_y[k]);
@@ -166,19 +164,18 @@ bool part_frames_finite(const PartTables& t, int part_count) {
 
 int read_structure(AnimationModel& model, const ReaderContext& context) {
     const std::string file = structure_file_path(model.base_path);
-    WholeFile contents;
-    if (!contents.open(file)) {
+    NumberStream in;
+    if (!in.open(file)) {
         // A file that is simply not there is told with its path: a user
         // whose test lacks it learns which name the structure needs.
-        if (file_refusal_text(context.english_ui, file, contents.refusal()).empty())
+        if (file_refusal_text(context.english_ui, file, in.refusal()).empty())
             report(context.sink,
                    std::string(text::structure_missing.pick(context.english_ui)) + "\n" + file);
         else
-            report_unopened(context.sink, context.english_ui, contents.refusal(), file, nullptr);
+            report_unopened(context.sink, context.english_ui, in.refusal(), file, nullptr);
         clear_counts(model);
         return 0;
     }
-    NumberScanner in(contents.begin(), contents.end());
     auto refuse_unreadable = [&](CountKind kind) {
         report(context.sink, unreadable_count_text(context.english_ui, file, kind));
         clear_counts(model);
@@ -221,11 +218,10 @@ int read_structure(AnimationModel& model, const ReaderContext& context) {
     // the part so: the structure file is named, not the part's coordinates.
     if (!part_frames_finite(t, part_count)) {
         report(context.sink,
-               non_finite_number_text(context.english_ui, file, first_non_finite_line(contents)));
+               non_finite_number_text(context.english_ui, file, first_non_finite_line(file)));
         clear_counts(model);
         return 0;
     }
-    contents.close();
 
     if (!counts_accepted(t, part_count, file, context)) {
         clear_counts(model);
@@ -267,15 +263,14 @@ bool size_line_table(AnimationModel& model, const ReaderContext& context) {
 // finite number).
 bool read_part_coordinates(AnimationModel& model, const ReaderContext& context, int part,
                            const std::string& coordinates, int offset, int count) {
-    WholeFile contents;
-    if (!contents.open(coordinates)) {
-        report_unopened(context.sink, context.english_ui, contents.refusal(), coordinates,
+    NumberStream in;
+    if (!in.open(coordinates)) {
+        report_unopened(context.sink, context.english_ui, in.refusal(), coordinates,
                         &text::local_coordinates_missing);
         return false;
     }
-    if (refused_beyond_file(context, coordinates, CountKind::nodes, count, 3, contents))
+    if (refused_beyond_file(context, coordinates, CountKind::nodes, count, 3, in.size()))
         return false;
-    NumberScanner in(contents.begin(), contents.end());
     for (int i = offset; i < offset + count; ++i) {
         float& x = model.node_x[i];
         float& y = model.node_y[i];
@@ -284,8 +279,8 @@ bool read_part_coordinates(AnimationModel& model, const ReaderContext& context, 
         // NaN or infinity would blank the whole scene: the file is refused,
         // also for a value the file ends with.
         if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
-            report(context.sink, non_finite_number_text(context.english_ui, coordinates,
-                                                        line_at(contents.begin(), in.position())));
+            report(context.sink,
+                   non_finite_number_text(context.english_ui, coordinates, in.line()));
             return false;
         }
         if (!whole) break;
@@ -305,7 +300,7 @@ bool read_part_coordinates(AnimationModel& model, const ReaderContext& context, 
             if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
                 report(context.sink,
                        non_finite_number_text(context.english_ui, coordinates,
-                                              line_of_number(contents, 3LL * (i - offset) + 2)));
+                                              line_of_number(coordinates, 3LL * (i - offset) + 2)));
                 return false;
             }
         }
@@ -317,9 +312,9 @@ bool read_part_coordinates(AnimationModel& model, const ReaderContext& context, 
 // `offset` on). False after a message.
 bool read_part_lines(AnimationModel& model, const ReaderContext& context, int part, int offset) {
     const std::string line_file = part_line_path(model.base_path, part + 1);
-    WholeFile contents;
-    if (!contents.open(line_file)) {
-        report_unopened(context.sink, context.english_ui, contents.refusal(), line_file,
+    NumberStream line_in;
+    if (!line_in.open(line_file)) {
+        report_unopened(context.sink, context.english_ui, line_in.refusal(), line_file,
                         &text::local_lines_missing);
         return false;
     }
@@ -331,9 +326,8 @@ bool read_part_lines(AnimationModel& model, const ReaderContext& context, int pa
                                 max_line_entries));
         return false;
     }
-    if (refused_beyond_file(context, line_file, CountKind::line_entries, lines, 1, contents))
+    if (refused_beyond_file(context, line_file, CountKind::line_entries, lines, 1, line_in.size()))
         return false;
-    NumberScanner line_in(contents.begin(), contents.end());
     read_line_entries(model, line_in, lines, offset);
     model.line_entry_count += lines;
     return true;
@@ -368,18 +362,17 @@ int read_parts(AnimationModel& model, const ReaderContext& context) {
     const int parts = model.part_count;
     if (parts < 2) return 1;
     // A missing extra line file is no failure; a refused one is said.
-    WholeFile extra;
+    NumberStream extra;
     const std::string extra_file = part_line_path(model.base_path, parts + 1);
     if (!extra.open(extra_file)) {
         report_unopened(context.sink, context.english_ui, extra.refusal(), extra_file, nullptr);
         return 1;
     }
     const int lines = model.part_line_count[parts];
-    if (refused_beyond_file(context, extra_file, CountKind::line_entries, lines, 1, extra))
+    if (refused_beyond_file(context, extra_file, CountKind::line_entries, lines, 1, extra.size()))
         return 1;
     if (lines >= 0 && lines <= max_line_entries - model.line_entry_count) {
-        NumberScanner in(extra.begin(), extra.end());
-        read_line_entries(model, in, lines, 0);
+        read_line_entries(model, extra, lines, 0);
         model.line_entry_count += lines;
     }
     return 1;

@@ -9,8 +9,7 @@
 #include "model/display_style.h"
 #include "model/model_files.h"
 #include "model/model_messages.h"
-#include "model/number_scanner.h"
-#include "model/whole_file.h"
+#include "model/number_stream.h"
 
 namespace kinor {
 
@@ -62,12 +61,13 @@ void read_plane_file(AnimationModel& model, const std::string& path, const Reade
     release_plane_arrays(model);
     model.plane_count = 0;
     model.plane_point_total = 0;
-    WholeFile contents;
-    if (!contents.open(path)) {
-        report_unopened(context.sink, context.english_ui, contents.refusal(), path, nullptr);
+    // Streamed: a file padded far beyond its planes costs only the blocks
+    // its numbers are in.
+    NumberStream in;
+    if (!in.open(path)) {
+        report_unopened(context.sink, context.english_ui, in.refusal(), path, nullptr);
         return;
     }
-    NumberScanner in(contents.begin(), contents.end());
     const bool english = context.english_ui;
     if (!in.read_int(model.plane_count))
         return refuse_planes(model, context,
@@ -76,10 +76,10 @@ void read_plane_file(AnimationModel& model, const std::string& path, const Reade
         return refuse_planes(model, context,
                              unreadable_count_text(english, path, CountKind::plane_points));
 
-    if (const std::string refusal = plane_counts_refusal(model, path, english, contents.size());
+    if (const std::string refusal = plane_counts_refusal(model, path, english, in.size());
         !refusal.empty())
         return refuse_planes(model, context, refusal);
-    const unsigned long long held = numbers_held(contents.size());
+    const unsigned long long held = numbers_held(in.size());
     const int announced_points =
         static_cast<int>(std::min<unsigned long long>(model.plane_point_total, held));
     if (!allocate_plane_arrays(

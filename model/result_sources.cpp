@@ -4,7 +4,7 @@
 #include <new>
 
 #include "model/model_messages.h"
-#include "model/number_scanner.h"
+#include "model/number_stream.h"
 #include "model/whole_file.h"
 #include "resources/text_model.h"
 
@@ -26,12 +26,11 @@ std::string temperature_label(double value) {
 // division temperatures (zero where the file ends early).
 bool read_temperature_list(const std::string& file, std::vector<double>& values,
                            const ReaderContext& context) {
-    WholeFile contents;
-    if (!contents.open(file)) {
-        report_unopened(context.sink, context.english_ui, contents.refusal(), file, nullptr);
+    NumberStream in;
+    if (!in.open(file)) {
+        report_unopened(context.sink, context.english_ui, in.refusal(), file, nullptr);
         return false;
     }
-    NumberScanner in(contents.begin(), contents.end());
     int count = 0;
     in.read_int(count);
     if (count < 0) {
@@ -42,10 +41,9 @@ bool read_temperature_list(const std::string& file, std::vector<double>& values,
         report(context.sink, count_limit_text(context.english_ui, file, CountKind::temperatures,
                                               count, max_temperature_divisions));
         count = 0;
-    } else if (count_beyond_file(1ULL + static_cast<unsigned>(count), contents.size())) {
-        report(context.sink,
-               count_beyond_file_text(context.english_ui, file, CountKind::temperatures, count,
-                                      contents.size()));
+    } else if (count_beyond_file(1ULL + static_cast<unsigned>(count), in.size())) {
+        report(context.sink, count_beyond_file_text(context.english_ui, file,
+                                                    CountKind::temperatures, count, in.size()));
         count = 0;
     }
     values.assign(static_cast<std::size_t>(count), 0.0);

@@ -12,9 +12,8 @@
 #include "model/kinor_assert.h"
 #include "model/model_files.h"
 #include "model/node_ranges.h"
-#include "model/number_scanner.h"
+#include "model/number_stream.h"
 #include "model/spherical_azimuth.h"
-#include "model/whole_file.h"
 
 namespace kinor {
 
@@ -71,9 +70,8 @@ std::vector<double> part_numbers(const AnimationModel& model, int part, int firs
         values[3 * i + 1] = model.local_c2[first + i];
         values[3 * i + 2] = model.local_c3[first + i];
     }
-    WholeFile file;
-    if (!file.open(part_coordinate_path(model.base_path, part + 1))) return values;
-    NumberScanner in(file.begin(), file.end());
+    NumberStream in;
+    if (!in.open(part_coordinate_path(model.base_path, part + 1))) return values;
     for (double& v : values)
         if (!in.read_double(v)) break;
     return values;

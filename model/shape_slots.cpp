@@ -17,19 +17,25 @@ namespace kinor {
 namespace {
 
 // The length of the longest displacement of a slot (real and imaginary
-// parts together): a maximum, so the same on any number of threads.
-float longest_length(const float* x, const float* y, const float* z, const float* ix,
-                     const float* iy, const float* iz, int n) {
-    const auto over = [&](int begin, int end, float largest) {
+// parts together), measured in double: a float's square overflows beyond
+// 1.8e19 and loses its precision below 1.1e-19, where it is subnormal (3e-22
+// measured 0.2 % short and scaled the slot past the target). A maximum, so
+// the same on any number of threads.
+double longest_length(const float* const* parts, bool complex, int n) {
+    const auto square = [](float v) { return double{v} * double{v}; };
+    const float *x = parts[0], *y = parts[1], *z = parts[2];
+    const float *ix = parts[3], *iy = parts[4], *iz = parts[5];
+    const auto over = [&](int begin, int end, double largest) {
         for (int i = begin; i < end; ++i) {
-            float squares = x[i] * x[i] + y[i] * y[i] + z[i] * z[i];
-            if (ix != nullptr) squares += ix[i] * ix[i] + iy[i] * iy[i] + iz[i] * iz[i];
-            const float length = std::sqrt(squares);
-            if (largest < length) largest = length;
+            double squares = square(x[i]) + square(y[i]) + square(z[i]);
+            if (complex) squares += square(ix[i]) + square(iy[i]) + square(iz[i]);
+            largest = std::max(largest, squares);
         }
         return largest;
     };
-    return reduce_node_ranges(n, 0.0f, over, [](float a, float b) { return std::max(a, b); });
+    const double squares =
+        reduce_node_ranges(n, 0.0, over, [](double a, double b) { return std::max(a, b); });
+    return std::sqrt(squares);
 }
 
 }  // namespace
@@ -64,42 +70,23 @@ SlotScaling scale_shape_slot(AnimationModel& model, int s) {
     float* iz = complex ? model.shape_imag_z.get() + s * n : nullptr;
     float* const parts[6] = {x, y, z, ix, iy, iz};
     const int part_count = complex ? 6 : 3;
-    const float largest = longest_length(x, y, z, ix, iy, iz, static_cast<int>(n));
-    // Squares of values beyond 1e19 overflow a float (which used to scale
-    // the whole slot to nothing) and those below 1e-19 underflow to zero:
-    // such a slot is measured and scaled in double.
-    const auto nonzero = [](float v) { return v != 0.0f; };
-    bool wide = !std::isfinite(largest);
-    for (int k = 0; k < part_count && largest == 0.0f && !wide; ++k)
-        wide = std::any_of(parts[k], parts[k] + n, nonzero);
-    SlotScaling scaling;
-    if (wide) {
-        double widest = 0.0;
-        for (std::size_t i = 0; i < n; ++i) {
-            double squares = 0.0;
-            for (int k = 0; k < part_count; ++k) squares += double{parts[k][i]} * parts[k][i];
-            widest = std::max(widest, std::sqrt(squares));
-        }
-        const double factor = target_shape_amplitude / widest;
-        scaling = {static_cast<float>(std::min<double>(widest, FLT_MAX)), true,
-                   static_cast<float>(std::min<double>(factor, FLT_MAX))};
-        apply_slot_scaling(model, scaling);
-        for (int k = 0; k < part_count; ++k)
-            for (std::size_t i = 0; i < n; ++i)
-                parts[k][i] = static_cast<float>(parts[k][i] * factor);
-        return scaling;
-    }
-    if (largest == 0.0f) {
-        scaling = {largest, false, 0.0f};
+    const double largest = longest_length(parts, complex, static_cast<int>(n));
+    if (largest == 0.0) {
+        const SlotScaling scaling{0.0f, false, 0.0f};
         apply_slot_scaling(model, scaling);
         return scaling;
     }
-    const float factor = target_shape_amplitude / largest;
-    scaling = {largest, true, factor};
+    // The factor stays in double: for a slot of subnormal values it passes
+    // the float range, and rounding it to float would move the largest
+    // displacement off the target.
+    const double factor = target_shape_amplitude / largest;
+    const SlotScaling scaling{static_cast<float>(std::min<double>(largest, FLT_MAX)), true,
+                              static_cast<float>(std::min<double>(factor, FLT_MAX))};
     apply_slot_scaling(model, scaling);
     for_node_ranges(static_cast<int>(n), [&](int begin, int end) {
         for (int k = 0; k < part_count; ++k)
-            for (int i = begin; i < end; ++i) parts[k][i] *= factor;
+            for (int i = begin; i < end; ++i)
+                parts[k][i] = static_cast<float>(parts[k][i] * factor);
     });
     return scaling;
 }

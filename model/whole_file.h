@@ -1,8 +1,9 @@
 // A whole file read into memory as one block of bytes (a large one in
-// pieces side by side). Files the readers scan from end to end (geometry,
-// planes, coordinates, result lists, universal files) are read this way: a
-// copy made at the open cannot change under them when another program
-// rewrites the file.
+// pieces side by side). Files whose readers go back and forth in their text
+// (universal files, equation files) are read this way: a copy made at the
+// open cannot change under them when another program rewrites the file.
+// The native readers stream their numbers instead (model/number_stream.h),
+// since their counts put no bound on a file's size.
 #pragma once
 
 #include <cstddef>

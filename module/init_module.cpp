@@ -17,8 +17,9 @@ extern "C" __attribute__((visibility("default"))) void InitkinorDLL() noexcept {
         kinor::HostValues* host = kinor::host_values();
         platform::Application* app = platform::current_application();
         if (host == nullptr || app == nullptr) return;
-        // Under an address-space limit, fewer worker threads than cores: a
-        // thread that cannot start ends the whole process.
+        // Under an address-space limit, or where threads cannot be started,
+        // fewer worker threads than cores, started now: a worker that
+        // cannot start inside a pass ends the whole process.
         kinor::limit_worker_threads();
         // A host session starts from the values of a fresh load, also when
         // the system kept the module's code loaded after the last host

@@ -5,6 +5,7 @@
 // no window.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <future>
 #include <memory>
@@ -36,6 +37,13 @@ struct PixelFormatDescription {
     int alpha_bits = 0, alpha_shift = 0;
     int depth_bits = 0;
     int stencil_bits = 0;
+};
+
+// Why a surface could not be given buffers of its size.
+enum class SurfaceSizeRefusal {
+    none,
+    beyond_driver,  // larger than the driver's largest buffers
+    out_of_memory,  // the driver had no memory for them
 };
 
 class GlSurface {
@@ -83,6 +91,13 @@ class GlSurface {
 
     // Name of the GL renderer behind the surface, for reports.
     virtual std::string renderer_name() const = 0;
+
+    // Why the last create_context() or resize() left no context when it was
+    // the size; none otherwise.
+    virtual SurfaceSizeRefusal size_refusal() const { return SurfaceSizeRefusal::none; }
+    // The largest buffers (width, height) the driver draws into, known once
+    // a context was made; {0, 0} before.
+    virtual std::array<int, 2> largest_size() const { return {0, 0}; }
 };
 
 // A read whose result is already known, for reads done at once or refused.

@@ -307,6 +307,13 @@ void FillPlan::build_weights(const FillGeometry& geometry, const std::vector<int
                 int* sources = sources_.data() + t * static_cast<std::size_t>(k);
                 float* weights = weights_.data() + t * static_cast<std::size_t>(k);
                 std::fill(weights, weights + k, 0.0f);
+                // No known node at a distance whose square a float holds
+                // (a node some 1e19 away from all of them): the node stays
+                // at rest, its sources any known node at no weight.
+                if (m == 0) {
+                    std::fill(sources, sources + k, known.front());
+                    continue;
+                }
                 for (int j = 0; j < k; ++j)
                     sources[j] = known[index[static_cast<std::size_t>(std::min(j, m - 1))]];
                 for (int j = 0; j < m; ++j)

@@ -10,6 +10,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <future>
 #include <memory>
@@ -192,8 +193,12 @@ class EglGlSurface final : public GlSurface {
                                      EGL_CONTEXT_OPENGL_COMPATIBILITY_PROFILE_BIT, EGL_NONE};
         context_ = eglCreateContext(display_, config_, EGL_NO_CONTEXT, attributes);
         if (context_ == EGL_NO_CONTEXT) return false;
-        if (!eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) || !fbo_.load() ||
-            !allocate_buffers()) {
+        if (!eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) || !fbo_.load()) {
+            delete_context();
+            return false;
+        }
+        find_largest_size();
+        if (!allocate_buffers()) {
             delete_context();
             return false;
         }
@@ -306,6 +311,9 @@ class EglGlSurface final : public GlSurface {
         return name ? name : "";
     }
 
+    SurfaceSizeRefusal size_refusal() const override { return size_refusal_; }
+    std::array<int, 2> largest_size() const override { return largest_; }
+
   private:
     struct Buffer {
         GLuint framebuffer = 0;
@@ -327,9 +335,28 @@ class EglGlSurface final : public GlSurface {
         return config;
     }
 
+    // The largest buffers the driver draws into: its renderbuffers' and its
+    // viewport's limits; the context must be current.
+    void find_largest_size() {
+        GLint renderbuffer = 0;
+        GLint viewport[2] = {0, 0};
+        glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &renderbuffer);
+        glGetIntegerv(GL_MAX_VIEWPORT_DIMS, viewport);
+        if (renderbuffer > 0 && viewport[0] > 0 && viewport[1] > 0)
+            largest_ = {std::min(renderbuffer, viewport[0]), std::min(renderbuffer, viewport[1])};
+    }
+
     // Back and front buffers of the chosen format at the current size; the
-    // context must be current.
+    // context must be current. A size beyond the driver's largest is not
+    // asked for (a driver may take it and fail in its drawing).
     bool allocate_buffers() {
+        size_refusal_ = SurfaceSizeRefusal::none;
+        if (largest_[0] > 0 && (width_ > largest_[0] || height_ > largest_[1])) {
+            size_refusal_ = SurfaceSizeRefusal::beyond_driver;
+            return false;
+        }
+        while (glGetError() != GL_NO_ERROR) {
+        }
         for (int b = 0; b < buffer_count_; ++b)
             if (!allocate_buffer(buffers_[b])) return false;
         back_ = 0;
@@ -378,6 +405,11 @@ class EglGlSurface final : public GlSurface {
             fbo_.framebuffer_renderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER,
                                           buffer.depth);
         }
+        // The driver says GL_OUT_OF_MEMORY where it had no room for them.
+        if (glGetError() == GL_OUT_OF_MEMORY) {
+            size_refusal_ = SurfaceSizeRefusal::out_of_memory;
+            return false;
+        }
         if (fbo_.check_framebuffer_status(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             return false;
         }
@@ -414,6 +446,8 @@ class EglGlSurface final : public GlSurface {
     bool reader_unavailable_ = false;
     int width_ = 1;
     int height_ = 1;
+    SurfaceSizeRefusal size_refusal_ = SurfaceSizeRefusal::none;
+    std::array<int, 2> largest_{0, 0};
 };
 
 }  // namespace

@@ -71,6 +71,24 @@ TEST_F(AddressLimit, TheExampleEndsByItselfUnderEveryLimit) {
     }
 }
 
+// A view whose buffers need more than the limit leaves (12 000 x 12 000
+// pixels, about 4 GB, under 1 GB) is told so, naming its size, before the
+// driver is asked for them; nothing is drawn or saved, and the run fails
+// cleanly.
+TEST_F(AddressLimit, AViewTooLargeForTheMemoryIsToldBeforeTheDriverIsAsked) {
+    if (sanitized) GTEST_SKIP() << "a sanitized kinor-render cannot start under a limit";
+    const fs::path picture = dir / "large.bmp";
+    const RunResult run =
+        run_limited(1024 * 1024, "--size 12000x12000 " + render_test::example("beam/beam.mdp") +
+                                     " 'save " + picture.string() + "'");
+    const std::string said = run.out + run.err;
+    EXPECT_EQ(run.status, 1) << said;
+    EXPECT_NE(run.out.find("The view of 12000 x 12000 pixels needs"), std::string::npos) << said;
+    EXPECT_NE(run.out.find("Out of memory"), std::string::npos) << said;
+    EXPECT_EQ(said.find("Could not create rendering context"), std::string::npos) << said;
+    EXPECT_FALSE(fs::exists(picture));
+}
+
 // A model whose node arrays alone need more than the limit leaves: told
 // "Out of memory" before anything is asked for, and the run fails cleanly.
 TEST_F(AddressLimit, AModelThatCannotFitIsRefusedWithOutOfMemory) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "model/mode_file_bytes.h"
+#include "model/model_messages.h"
 #include "model/number_scanner.h"
 #include "model/number_stream.h"
 #include "model/whole_file.h"
@@ -134,6 +135,9 @@ TEST(NumberStream, ReadsAsTheScannerReadsTheWholeText) {
         {"ends inside a number", "3 -2\n1.5 2.5\n1e"},
         {"only white space", "\n\n  \n"},
         {"empty", ""},
+        {"padded with NULs", "3 -2\n1.5 2.5\n7" + std::string(300, '\0') + "\n8\n"},
+        {"padded with blanks and no line end", "3 -2 1.5 2.5 7" + std::string(300, ' ') + "8 9"},
+        {"hexadecimal and special numbers", "3 -2\n0x1p3 inf\n-INF 1e-50\n"},
     };
     for (const Case& c : cases) {
         ScratchFolder folder;
@@ -158,8 +162,44 @@ TEST(NumberStream, ReadsAsTheScannerReadsTheWholeText) {
             std::vector<double> streamed;
             while (counts_read && in.read_float(value)) streamed.push_back(value);
             EXPECT_EQ(streamed, expected) << c.name << ", blocks of " << block;
+            // Where it stopped, counted in lines over the blocks.
+            EXPECT_EQ(in.line(), line_at(c.text.data(), whole.position()))
+                << c.name << ", blocks of " << block;
             EXPECT_FALSE(in.skip_float()) << c.name;  // stopped for good
         }
+    }
+}
+
+// However long the text after the numbers, the stream holds about a block:
+// blanks are passed block by block, and a word without a blank longer than
+// any number ends the text instead of being gathered whole.
+TEST(NumberStream, HoldsAboutABlockWhateverFollowsTheNumbers) {
+    constexpr std::size_t block = std::size_t{64} << 10;
+    struct Case {
+        const char* name;
+        std::string text;
+        std::size_t held_at_most;
+    };
+    const Case cases[] = {
+        {"8 MiB of blanks", "1 2 3\n" + std::string(std::size_t{8} << 20, ' ') + "4\n", block},
+        {"8 MiB of line ends", "1 2 3" + std::string(std::size_t{8} << 20, '\n') + "4", block},
+        {"a word of 8 MiB", "1 2 3 " + std::string(std::size_t{8} << 20, '7') + " 4\n",
+         2 * (NumberStream::longest_word + 2 * block)},
+    };
+    for (const Case& c : cases) {
+        ScratchFolder folder;
+        const std::string path = folder.write("m.pcl", c.text);
+        NumberStream in(block);
+        ASSERT_TRUE(in.open(path)) << c.name;
+        int value = 0;
+        for (int expected = 1; expected <= 3; ++expected) {
+            ASSERT_TRUE(in.read_int(value)) << c.name;
+            EXPECT_EQ(value, expected) << c.name;
+        }
+        float last = 0.0f;
+        while (in.read_float(last)) {
+        }
+        EXPECT_LE(in.held_bytes(), c.held_at_most) << c.name;
     }
 }
 

@@ -132,7 +132,7 @@ TEST(ModeShapeLoader, ModesAfterTheLastKeptOneAreNeverRead) {
     m.write(text);
     m.load();
     EXPECT_EQ(mode_in_slot(m, 3), 4);
-    EXPECT_EQ(m.shape(3, 2).x, 5.0f / std::sqrt(17.0f));
+    EXPECT_FLOAT_EQ(m.shape(3, 2).x, 5.0f / std::sqrt(17.0f));
 }
 
 TEST(ModeShapeLoader, SixNumberRecordsUseTheFirstThirdAndFifth) {
@@ -360,10 +360,13 @@ TEST(ModeShapeLoader, RefusesNonFiniteValuesAndMissingCounts) {
     }
 }
 
-// Finite values at the float limit keep a finite, non-zero shape (the
-// lengths used to overflow and scale the slot to nothing).
+// Finite values at the float limits keep a finite, non-zero shape scaled
+// to the target: the lengths used to overflow and scale the slot to nothing
+// (1e38), to vanish (1e-30), or, where a float's squares are subnormal
+// (1e-20 to 1e-23, and values that are subnormal themselves), to come out
+// short and scale the largest displacement past the target.
 TEST(ModeShapeLoader, ValuesAtTheFloatLimitsScaleToTheTargetAmplitude) {
-    for (const double size : {1e38, 1e-30}) {
+    for (const double size : {1e38, 1e19, 1e-30, 1e-20, 3e-22, 1e-23, 1e-40, 1e-44}) {
         LineModel m(2);
         m.write("1 2\n10\n0.01\n" + number(3 * size) + " " + number(3 * size) + " 0\n" +
                 number(-size) + " 0 0\n");

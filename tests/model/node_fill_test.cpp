@@ -204,6 +204,29 @@ TEST(NodeFill, NothingKnownLeavesInterpolatedNodesAtRestAndNoneLeavesThemAlone) 
     EXPECT_FLOAT_EQ(values[24], 1.0f);
 }
 
+// A node so far from every known node that the squared distances pass the
+// float range (1e20 away) finds no neighbour: it stays at rest, and the
+// nodes near the known ones are filled as without it.
+TEST(NodeFill, ANodeBeyondEveryKnownNodesReachStaysAtRest) {
+    Grid g = plate(3, 3);
+    const int n = g.count();
+    g.x.push_back(1e20f);
+    g.y.push_back(0.0f);
+    g.z.push_back(0.0f);
+    FillGeometry geometry{n + 1, g.x.data(), g.y.data(), g.z.data(), g.edges};
+    std::vector<DofState> states(static_cast<std::size_t>(n + 1), DofState::interpolated);
+    for (int i = 0; i < n; i += 2) states[static_cast<std::size_t>(i)] = DofState::measured;
+    for (const FillMethod method : {FillMethod::spline, FillMethod::idw, FillMethod::shape}) {
+        std::vector<float> values(static_cast<std::size_t>(n + 1), 2.0f);
+        values[static_cast<std::size_t>(n)] = 9.0f;
+        FillPlan::build(method, geometry, states.data()).apply(values.data());
+        EXPECT_EQ(values[static_cast<std::size_t>(n)], 0.0f) << fill_method_name(method);
+        for (int i = 0; i < n; ++i)
+            EXPECT_NEAR(values[static_cast<std::size_t>(i)], 2.0f, 1e-4f)
+                << fill_method_name(method) << " node " << i;
+    }
+}
+
 TEST(NodeFill, ShapeMethodFallsBackToTheSplineForNodesNoEdgeReaches) {
     // Two plates side by side, only the first measured and joined by edges:
     // the second is reached by no edge and still gets the spline's values.

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <future>
+#include <string>
 #include <vector>
 
 #include "gl_picture.h"
@@ -65,6 +66,34 @@ TEST_F(GlSurfaceTest, ResizeGivesBuffersAndVolumeOfTheNewSize) {
     EXPECT_EQ(surface_->width(), 1);
     EXPECT_FLOAT_EQ(model_.ortho_half_width, 100.0f);
     EXPECT_FLOAT_EQ(model_.ortho_half_height, 3000.0f);
+}
+
+// The driver's largest buffers are known once a context is made; a view a
+// pixel wider is told as beyond the driver and left without a context (no
+// buffers of that size are asked for), and a size within it draws again.
+TEST_F(GlSurfaceTest, ASizeBeyondTheDriversLargestIsToldAndDrawsAgainWhenSmaller) {
+    set_up_view(0x000000FF);
+    const std::array<int, 2> largest = surface_->largest_size();
+    ASSERT_GT(largest[0], 0);
+    ASSERT_GT(largest[1], 0);
+    for (const std::array<int, 2> size :
+         {std::array<int, 2>{largest[0] + 1, 8}, std::array<int, 2>{8, largest[1] + 1}}) {
+        std::vector<std::string> messages;
+        const SurfaceSetup setup =
+            setup_surface(*surface_, model_, size[0], size[1],
+                          [&](const char* text) { messages.push_back(text); });
+        EXPECT_FALSE(setup.context_created);
+        EXPECT_FALSE(surface_->has_context());
+        EXPECT_EQ(setup.size_refusal, platform::SurfaceSizeRefusal::beyond_driver);
+        ASSERT_EQ(messages.size(), 1u);
+        const std::string said = std::to_string(size[0]) + " x " + std::to_string(size[1]);
+        EXPECT_NE(messages[0].find(said), std::string::npos) << messages[0];
+    }
+    set_up_view(0x000000FF, 40, 20);
+    EXPECT_TRUE(surface_->has_context());
+    EXPECT_EQ(surface_->size_refusal(), platform::SurfaceSizeRefusal::none);
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_TRUE(near(read_picture().at(39, 19), {255, 0, 0}, 0));
 }
 
 TEST_F(GlSurfaceTest, TwoSurfacesKeepTheirOwnPictures) {

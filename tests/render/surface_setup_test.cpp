@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,9 @@ class FailingSurface final : public platform::GlSurface {
   public:
     bool fail_choose = false, fail_set = false, fail_context = false;
     int contexts_deleted_by_create = 0;
+    int contexts_asked = 0;
+    platform::SurfaceSizeRefusal refusal = platform::SurfaceSizeRefusal::none;
+    std::array<int, 2> largest{0, 0};
 
     std::optional<platform::PixelFormatDescription> choose_pixel_format(
         const platform::PixelFormatRequest&) override {
@@ -98,7 +102,10 @@ class FailingSurface final : public platform::GlSurface {
     std::optional<platform::PixelFormatDescription> pixel_format() const override {
         return format_;
     }
-    bool create_context() override { return !fail_context; }
+    bool create_context() override {
+        ++contexts_asked;
+        return !fail_context;
+    }
     void delete_context() override {}
     bool has_context() const override { return false; }
     bool make_current() override { return false; }
@@ -112,6 +119,8 @@ class FailingSurface final : public platform::GlSurface {
     void swap_buffers() override {}
     bool read_front_rgba(std::vector<std::uint8_t>&) override { return false; }
     std::string renderer_name() const override { return "fake"; }
+    platform::SurfaceSizeRefusal size_refusal() const override { return refusal; }
+    std::array<int, 2> largest_size() const override { return largest; }
 
   private:
     std::optional<platform::PixelFormatDescription> format_;
@@ -149,6 +158,76 @@ TEST(SetupSurface, ReportsEachFailureAndGoesOnWithoutAContext) {
         // The projection steps are skipped without a context.
         EXPECT_EQ(model.ortho_half_width, 7.0f);
         EXPECT_EQ(surface.width(), 400);
+    }
+}
+
+// A size that cannot be drawn is told for what it is, in the interface's
+// language, instead of "Could not create rendering context!": beyond the
+// driver's largest buffers, the driver out of memory for them, or more than
+// the memory holds, which is refused before the driver is asked at all.
+TEST(SetupSurface, SizesThatCannotBeDrawnAreToldForWhatTheyAre) {
+    using platform::SurfaceSizeRefusal;
+    struct Case {
+        const char* name;
+        SurfaceSizeRefusal driver_says;
+        int width, height;
+        bool english;
+        SurfaceSizeRefusal told;
+        int contexts_asked;
+        std::vector<std::string> in_message;
+    };
+    const Case cases[] = {
+        {"beyond the driver",
+         SurfaceSizeRefusal::beyond_driver,
+         5000,
+         300,
+         true,
+         SurfaceSizeRefusal::beyond_driver,
+         1,
+         {"The view of 5000 x 300 pixels", "at most 4096 x 2048 pixels"}},
+        {"beyond the driver, in Chinese",
+         SurfaceSizeRefusal::beyond_driver,
+         5000,
+         300,
+         false,
+         SurfaceSizeRefusal::beyond_driver,
+         1,
+         {"视图 5000 x 300 像素", "最多 4096 x 2048 像素"}},
+        {"the driver out of memory",
+         SurfaceSizeRefusal::out_of_memory,
+         3000,
+         2000,
+         true,
+         SurfaceSizeRefusal::out_of_memory,
+         1,
+         {"3000 x 2000 pixels needs 161 MB", "Out of memory"}},
+        // 200 000 x 200 000 pixels need about a terabyte: never asked for.
+        {"beyond the memory",
+         SurfaceSizeRefusal::none,
+         200000,
+         200000,
+         true,
+         SurfaceSizeRefusal::out_of_memory,
+         0,
+         {"200000 x 200000 pixels needs 1068116 MB", "Out of memory"}},
+    };
+    for (const Case& c : cases) {
+        FailingSurface surface;
+        surface.fail_context = true;
+        surface.refusal = c.driver_says;
+        surface.largest = {4096, 2048};
+        AnimationModel model;
+        std::vector<std::string> messages;
+        const SurfaceSetup setup = setup_surface(
+            surface, model, c.width, c.height, [&](const char* text) { messages.push_back(text); },
+            c.english);
+        EXPECT_FALSE(setup.context_created) << c.name;
+        EXPECT_EQ(setup.size_refusal, c.told) << c.name;
+        EXPECT_EQ(surface.contexts_asked, c.contexts_asked) << c.name;
+        EXPECT_EQ(surface.width(), c.width) << c.name;  // the size is kept, undrawn
+        ASSERT_EQ(messages.size(), 1u) << c.name;
+        for (const std::string& part : c.in_message)
+            EXPECT_NE(messages[0].find(part), std::string::npos) << c.name << ": " << messages[0];
     }
 }
 

@@ -153,6 +153,8 @@ const NamedText kTexts[] = {
     KINOR_ENGLISH_TEXT(pixel_format_not_found),
     KINOR_ENGLISH_TEXT(pixel_format_not_set),
     KINOR_ENGLISH_TEXT(rendering_context_not_created),
+    KINOR_TEXT(surface_beyond_driver),
+    KINOR_TEXT(surface_beyond_memory),
     KINOR_TEXT(nothing_loaded_hint),
     KINOR_TEXT(status_node_numbers_left_out),
     KINOR_ENGLISH_TEXT(watermark),

@@ -44,7 +44,7 @@ void ANIVIEW::setup_surface(int width, int height) {
             attach_gl_surface(std::move(surface));
         }
         const SurfaceSetup setup =
-            kinor::setup_surface(*gl_surface(), model, width, height, report);
+            kinor::setup_surface(*gl_surface(), model, width, height, report, english_ui());
         has_palette = setup.palette.has_value();
         // Every paint makes the context current again.
         gl_surface()->release_current();

@@ -2,8 +2,11 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 
+#include "model/address_space.h"
 #include "platform/glyph_font.h"
 #include "render/bitmap_text.h"
 #include "render/structure_drawing.h"
@@ -38,9 +41,63 @@ std::optional<LogicalPalette> build_palette(const platform::PixelFormatDescripti
     return palette;
 }
 
+std::uint64_t surface_bytes(int width, int height) {
+    const std::uint64_t pixels = static_cast<std::uint64_t>(std::max(width, 1)) *
+                                 static_cast<std::uint64_t>(std::max(height, 1));
+    constexpr std::uint64_t bytes_per_pixel = 3 * (4 + 4) + 4;
+    return pixels * bytes_per_pixel;
+}
+
+std::string surface_size_text(bool english_ui, int width, int height,
+                              platform::SurfaceSizeRefusal refusal, std::array<int, 2> largest) {
+    char text[512];
+    switch (refusal) {
+        case platform::SurfaceSizeRefusal::none:
+            return {};
+        case platform::SurfaceSizeRefusal::beyond_driver:
+            std::snprintf(text, sizeof text, text::surface_beyond_driver.pick(english_ui), width,
+                          height, largest[0], largest[1]);
+            return text;
+        case platform::SurfaceSizeRefusal::out_of_memory:
+            std::snprintf(text, sizeof text, text::surface_beyond_memory.pick(english_ui), width,
+                          height,
+                          static_cast<unsigned long long>(
+                              (surface_bytes(width, height) + (std::uint64_t{1} << 20) - 1) >> 20));
+            return text;
+    }
+    return {};
+}
+
+namespace {
+
+// True when buffers of width x height fit the memory left, counting back
+// what the surface's present buffers give up first.
+bool surface_fits_memory(const platform::GlSurface& surface, int width, int height) {
+    const std::uint64_t needed = surface_bytes(width, height);
+    const std::uint64_t held =
+        surface.has_context() ? surface_bytes(surface.width(), surface.height()) : 0;
+    const std::uint64_t machine = machine_memory();
+    if (machine != 0 && needed > machine) return false;
+    return needed <= held || memory_allows(needed - held);
+}
+
+}  // namespace
+
 SurfaceSetup setup_surface(platform::GlSurface& surface, AnimationModel& model, int width,
-                           int height, const std::function<void(const char*)>& report_error) {
+                           int height, const std::function<void(const char*)>& report_error,
+                           bool english_ui) {
     SurfaceSetup setup;
+    if (!surface_fits_memory(surface, width, height)) {
+        // Nothing is asked of the driver: a driver given more than the
+        // memory holds may fail inside its drawing.
+        surface.delete_context();
+        surface.resize(width, height);
+        setup.size_refusal = platform::SurfaceSizeRefusal::out_of_memory;
+        report_error(
+            surface_size_text(english_ui, width, height, setup.size_refusal, surface.largest_size())
+                .c_str());
+        return setup;
+    }
     surface.resize(width, height);
 
     setup.chosen_format = surface.choose_pixel_format(platform::PixelFormatRequest{});
@@ -51,7 +108,13 @@ SurfaceSetup setup_surface(platform::GlSurface& surface, AnimationModel& model, 
 
     setup.context_created = surface.create_context();
     if (!setup.context_created) {
-        report_error(text::rendering_context_not_created.english);
+        setup.size_refusal = surface.size_refusal();
+        if (setup.size_refusal == platform::SurfaceSizeRefusal::none)
+            report_error(text::rendering_context_not_created.english);
+        else
+            report_error(surface_size_text(english_ui, width, height, setup.size_refusal,
+                                           surface.largest_size())
+                             .c_str());
         return setup;
     }
     surface.make_current();
