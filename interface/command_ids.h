@@ -13,6 +13,9 @@ inline constexpr unsigned print_preview = 57609;
 inline constexpr unsigned print_direct = 57608;
 inline constexpr unsigned save_bitmap = 33994;
 inline constexpr unsigned copy_graph = 33993;
+// Save Bitmap drawn anew at 2 and 4 times the window's size.
+inline constexpr unsigned save_bitmap_2x = 34140;
+inline constexpr unsigned save_bitmap_4x = 34141;
 // Pictures and clips for reports: the current mode, and every mode at once
 // into a folder.
 inline constexpr unsigned export_picture_png = 34101;

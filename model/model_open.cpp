@@ -2,14 +2,19 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <new>
+#include <system_error>
+#include <utility>
 
 #include "model/address_space.h"
 #include "model/array_model.h"
 #include "model/display_style.h"
 #include "model/geometry_reader.h"
+#include "model/model_files.h"
 #include "model/model_messages.h"
 #include "model/uff/uff_model.h"
+#include "resources/text_model.h"
 
 namespace kinor {
 
@@ -67,16 +72,32 @@ void take_host_names(AnimationModel& model, const HostNames& host) {
     model.uff_path.clear();
 }
 
-void take_chosen_file(AnimationModel& model, std::string_view chosen_path) {
+namespace {
+
+// The chosen file's folder and its name without the extension.
+std::pair<std::string, std::string> chosen_folder_and_name(std::string_view chosen_path) {
     const std::size_t slash = chosen_path.rfind('/');
     // A bare file name lies in the current folder; "/x.mdp" in the root.
-    model.project_folder =
+    std::string folder =
         slash == std::string_view::npos ? "." : std::string(chosen_path.substr(0, slash));
     std::string_view name =
         slash == std::string_view::npos ? chosen_path : chosen_path.substr(slash + 1);
     const std::size_t dot = name.rfind('.');
     if (dot != std::string_view::npos) name = name.substr(0, dot);
-    model.base_name = std::string(name);
+    return {std::move(folder), std::string(name)};
+}
+
+std::string chosen_base_path(std::string_view chosen_path) {
+    const auto [folder, name] = chosen_folder_and_name(chosen_path);
+    return folder + "/" + name;
+}
+
+}  // namespace
+
+void take_chosen_file(AnimationModel& model, std::string_view chosen_path) {
+    auto [folder, name] = chosen_folder_and_name(chosen_path);
+    model.project_folder = std::move(folder);
+    model.base_name = std::move(name);
     model.base_path = model.project_folder + "/" + model.base_name;
     model.uff_path = uff::is_uff_path(chosen_path) ? std::string(chosen_path) : std::string();
 }
@@ -251,6 +272,14 @@ bool open_chosen_file(AnimationModel& model, std::string_view chosen_path, const
         model.current_mode = 1;
         return reload_from(model, host, temperatures, sink, view, memory_message, true,
                            {&prepared, nullptr, nullptr}) == 1;
+    }
+    // A native file without its structure beside it (a lone .mdp copied or
+    // dropped from elsewhere) is told before anything is released: the open
+    // model, its title and its modes stay as they were.
+    const std::string structure = structure_file_path(chosen_base_path(chosen_path));
+    if (std::error_code error; !std::filesystem::exists(structure, error)) {
+        report(sink, std::string(text::structure_missing.pick(host.english_ui)) + "\n" + structure);
+        return false;
     }
     model.display_style = style_line;
     take_chosen_file(model, chosen_path);

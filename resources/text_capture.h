@@ -16,6 +16,11 @@ inline constexpr BilingualText print_bitmap_read_failure{"Read Failure!", "Read 
 inline constexpr BilingualText save_bitmap_filter{
     "BMP Files (*.bmp)|*.bmp|PNG Files (*.png)|*.png||",
     "BMP Files (*.bmp)|*.bmp|PNG Files (*.png)|*.png||"};
+// Save Bitmap at 2x or 4x when the larger picture cannot be drawn: its size,
+// then the view's, in pixels.
+inline constexpr BilingualText scaled_bitmap_not_drawn{
+    "The picture cannot be drawn at %d x %d pixels; it is saved at the view's size, %d x %d.",
+    "无法绘制 %d x %d 像素的图形; 已按视图大小 %d x %d 保存。"};
 
 // Title lines under the printed picture.
 inline constexpr BilingualText print_test_name{"Name: %s", "试验名: %s"};

@@ -1,5 +1,5 @@
 // What the status bar says after the actions that show nothing else: the
-// picture and mode exports, printing, and the help pages.
+// picture and mode exports, printing, opening a model, and the help pages.
 #pragma once
 
 #include "resources/text.h"
@@ -18,6 +18,9 @@ inline constexpr BilingualText status_printed{"Printed %d page(s)", "已打印 %
 inline constexpr BilingualText status_previewed{"Print preview closed", "打印预览已关闭"};
 inline constexpr BilingualText status_print_cancelled{"Print cancelled: nothing was printed",
                                                       "打印已取消: 未打印"};
+// A model opened (the last thing done before it is about the model before).
+inline constexpr BilingualText status_opened{"Opened %s", "已打开 %s"};
+inline constexpr BilingualText status_not_opened{"%s could not be opened", "无法打开 %s"};
 inline constexpr BilingualText status_help_shown{"Help: %s", "帮助: %s"};
 inline constexpr BilingualText status_help_not_shown{"The help page could not be shown: %s",
                                                      "无法显示帮助页: %s"};

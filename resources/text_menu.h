@@ -27,6 +27,9 @@ inline constexpr BilingualText menu_print{"Print(&P)...\tCtrl+P", "打印(&P)...
 inline constexpr BilingualText menu_print_preview{"Print Preview(&V)", "打印预览(&V)"};
 inline constexpr BilingualText menu_print_set{"Print Set(&R)...", "打印设置(&R)..."};
 inline constexpr BilingualText menu_save_bitmap{"Save Bitmap(&B)\tCtrl+B", "位图存盘(&B)\tCtrl+B"};
+// The same picture drawn at 2 and 4 times the window's size.
+inline constexpr BilingualText menu_save_bitmap_2x{"Save Bitmap at 2×...", "位图存盘 (2倍)..."};
+inline constexpr BilingualText menu_save_bitmap_4x{"Save Bitmap at 4×...", "位图存盘 (4倍)..."};
 inline constexpr BilingualText menu_copy_graph{"Copy Graph(&C)\tCtrl+C", "图形复制(&C)\tCtrl+C"};
 inline constexpr BilingualText menu_report_output{"Report Output(&G)", "输出报告(&G)"};
 inline constexpr BilingualText menu_edit_result{"Edit result(&E)\tCtrl+E", "整理结果(&E)\tCtrl+E"};

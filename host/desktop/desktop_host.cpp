@@ -24,6 +24,7 @@
 #include "interface/command_ids.h"
 #include "platform/application.h"
 #include "platform/deferred_delete.h"
+#include "platform/dialog.h"
 #include "platform/doc_template.h"
 #include "platform/view.h"
 
@@ -272,6 +273,11 @@ void DesktopHost::accept_dropped_models() {
 bool DesktopHost::start(std::string& error) {
     backend_ = &platform::qt::install_qt_backend();
     if (options_.unattended) answer_unattended(*backend_);
+    // As a user pressing Enter: the dialog's default button (OK).
+    if (options_.accept_dialogs)
+        backend_->set_dialog_answerer([](platform::Dialog& dialog) {
+            dialog.send_message(platform::msg::key_down, platform::key::enter);
+        });
 
     settings_ = open_settings(options_.settings_path);
     std::vector<std::string> problems;

@@ -25,8 +25,8 @@ const char* usage_text() {
            "                  [--resize WxH] [--save-bitmap FILE.bmp] [--window-screenshot "
            "FILE.png]\n"
            "                  [--screen-grab FILE.png] [--move-to X,Y] [--command ID]...\n"
-           "                  [--open-recent N] [--mode N] [--wait MS]\n"
-           "                  [--version]\n"
+           "                  [--bitmap-factor 1|2|4] [--open-recent N] [--mode N] [--wait MS]\n"
+           "                  [--accept-dialogs] [--version]\n"
            "  --settings FILE    host values from FILE instead of the user's settings\n"
            "  --model FILE       open FILE (.mdp, .unv or .uff) in the first animation window;\n"
            "                     a file name alone does the same\n"
@@ -34,6 +34,7 @@ const char* usage_text() {
            "With...)\n"
            "  --quit-after MS    close the windows and quit after MS milliseconds\n"
            "  --unattended       answer message boxes (printed), cancel every other dialog\n"
+           "  --accept-dialogs   answer each of the module's dialogs with Enter once it is up\n"
            "  --screenshot FILE  save a picture of the animation window before quitting\n"
            "  --window-screenshot FILE  the same of the whole main window\n"
            "  --screen-grab FILE the animation window's place read back from the screen\n"
@@ -41,6 +42,7 @@ const char* usage_text() {
            "  --resize WxH       resize the main window before quitting (and the screenshot)\n"
            "  --move-to X,Y      then move it to X,Y on the desktop (another screen, say)\n"
            "  --save-bitmap FILE save the view through Save Bitmap before quitting\n"
+           "  --bitmap-factor N  ... through Save Bitmap at N times the window's size (2, 4)\n"
            "  --command ID       run command ID (a menu item) before quitting; repeatable\n"
            "  --open-recent N    then choose entry N of File > Recent Files\n"
            "  --mode N           then show mode N in the active animation window\n"
@@ -133,6 +135,15 @@ bool take_wait(Options& o, const std::string& value, std::string& error) {
     return take_number<&Options::wait_ms, 0>(o, value, error, "--wait");
 }
 
+bool take_bitmap_factor(Options& o, const std::string& value, std::string& error) {
+    if (value == "1" || value == "2" || value == "4") {
+        o.bitmap_factor = value[0] - '0';
+        return true;
+    }
+    error = "--bitmap-factor takes 1, 2 or 4, not '" + value + "'";
+    return false;
+}
+
 bool take_place(Options& o, const std::string& value, std::string& error) {
     if (!parse_place(value, o.move_x, o.move_y)) {
         error = "--move-to takes X,Y in pixels, not '" + value + "'";
@@ -164,6 +175,7 @@ constexpr ValueOption value_options[] = {
     {"--compare", &take_path<&Options::compare_path>},
     {"--screenshot", &take_path<&Options::screenshot_path>},
     {"--save-bitmap", &take_path<&Options::save_bitmap_path>},
+    {"--bitmap-factor", &take_bitmap_factor},
     {"--window-screenshot", &take_path<&Options::window_screenshot_path>},
     {"--screen-grab", &take_path<&Options::screen_grab_path>},
     {"--command", &take_command},
@@ -184,7 +196,7 @@ struct FlagOption {
 constexpr FlagOption flag_options[] = {
     {"--help", &Options::show_help},        {"-h", &Options::show_help},
     {"--version", &Options::show_version},  {"--unattended", &Options::unattended},
-    {"--print-tree", &Options::print_tree},
+    {"--print-tree", &Options::print_tree}, {"--accept-dialogs", &Options::accept_dialogs},
 };
 
 template <class Option, std::size_t n>

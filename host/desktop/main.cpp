@@ -24,6 +24,7 @@
 #include "host/shared/process_memory.h"
 #include "interface/command_ids.h"
 #include "interface/host_application.h"
+#include "platform/splitter.h"
 #include "platform/view.h"
 
 namespace {
@@ -58,14 +59,17 @@ void move_main_window(kinor_hosts::desktop::DesktopHost& host, int x, int y) {
     }
 }
 
-// Save Bitmap with `path` chosen in its dialog; true once the file is there.
-bool save_bitmap(kinor_hosts::desktop::DesktopHost& host, const std::string& path) {
+// Save Bitmap (at `factor` times the window's size: File > Save Bitmap at
+// 2x or 4x) with `path` chosen in its dialog; true once the file is there.
+bool save_bitmap(kinor_hosts::desktop::DesktopHost& host, const std::string& path, int factor) {
     if (host.main_frame() == nullptr || host.active_frame() == nullptr) {
         std::fprintf(stderr, "kinor-host: no animation window to save as %s\n", path.c_str());
         return false;
     }
     host.backend().queue_file_dialog_answer(path);
-    host.main_frame()->execute_command(kinor::cmd::save_bitmap);
+    host.main_frame()->execute_command(factor == 2   ? kinor::cmd::save_bitmap_2x
+                                       : factor == 4 ? kinor::cmd::save_bitmap_4x
+                                                     : kinor::cmd::save_bitmap);
     // The picture is captured by the view's next paint.
     QElapsedTimer clock;
     clock.start();
@@ -158,12 +162,34 @@ bool show_mode(kinor_hosts::desktop::DesktopHost& host, int mode) {
     return true;
 }
 
+// The commands of the command line are for the animation view, as a menu
+// pick is with the view active: the window system may have given the focus
+// to the panel (its mode table) by then, where the view's commands do nothing.
+void make_animation_view_active(kinor_hosts::desktop::DesktopHost& host) {
+    platform::MdiChildFrame* frame = host.active_frame();
+    platform::Window* splitter =
+        frame != nullptr ? frame->find_child(platform::first_pane_id) : nullptr;
+    if (splitter == nullptr || !splitter->is_kind_of(&platform::StaticSplitter::class_info)) return;
+    platform::Window* pane = static_cast<platform::StaticSplitter*>(splitter)->pane(0, 1);
+    if (platform::View* view = pane != nullptr ? pane->as_view() : nullptr)
+        frame->set_active_view(view, true);
+}
+
+// Paints what is waiting now, so that a window tree printed next tells what
+// the screen shows (a text cut to its place gets its tooltip as it is drawn).
+void paint_pending(kinor_hosts::desktop::DesktopHost& host) {
+    host.backend().sync_now();
+    if (host.main_frame() == nullptr) return;
+    if (QMainWindow* window = host.backend().main_window_of(host.main_frame()->id()))
+        window->repaint();
+}
+
 // The program left alone: its own event loop runs (it sleeps while nothing
 // happens), with the window tree before and after for a comparison.
 void wait_without_input(kinor_hosts::desktop::DesktopHost& host,
                         const kinor_hosts::desktop::Options& options) {
     if (options.print_tree && host.main_frame() != nullptr) {
-        host.backend().sync_now();
+        paint_pending(host);
         std::fputs(kinor_hosts::desktop::window_tree(*host.main_frame(), host.backend()).c_str(),
                    stdout);
     }
@@ -204,6 +230,7 @@ int run(int argc, char** argv) {
     int status = exit_ok;
     if (options->quit_after_ms >= 0) {
         QTimer::singleShot(options->quit_after_ms, &app, [&] {
+            if (!options->commands.empty()) make_animation_view_active(host);
             for (const unsigned command : options->commands) {
                 if (host.main_frame() != nullptr) host.main_frame()->execute_command(command);
                 settle(200);
@@ -215,10 +242,12 @@ int run(int argc, char** argv) {
             if (options->resize_width > 0)
                 resize_main_window(host, options->resize_width, options->resize_height);
             if (options->move) move_main_window(host, options->move_x, options->move_y);
-            if (!options->save_bitmap_path.empty() && !save_bitmap(host, options->save_bitmap_path))
+            if (!options->save_bitmap_path.empty() &&
+                !save_bitmap(host, options->save_bitmap_path, options->bitmap_factor))
                 status = exit_start_failed;
             host.backend().sync_now();
             if (options->print_tree && host.main_frame() != nullptr) {
+                paint_pending(host);
                 std::fputs(
                     kinor_hosts::desktop::menu_and_toolbar(*host.main_frame(), host.backend())
                         .c_str(),

@@ -373,6 +373,7 @@ bool QtBackend::run_modal_loop(Dialog& dialog) {
         widget->activateWindow();
         focus_first_control(dialog);
         impl_->sync();
+        if (impl_->dialog_answerer) impl_->dialog_answerer(dialog);
     }
     // Closing the widget sends msg::close, which cancels the dialog.
     while (find_window(id) == &dialog && !dialog.has_ended())
@@ -413,6 +414,10 @@ std::string QtBackend::command_label(unsigned command) const {
 }
 
 void QtBackend::set_command_icons(CommandLabels icons) { impl_->icons = std::move(icons); }
+
+void QtBackend::set_dialog_answerer(std::function<void(Dialog&)> answerer) {
+    impl_->dialog_answerer = std::move(answerer);
+}
 
 void QtBackend::set_recent_menu(RecentMenu menu) {
     // The menu bars are rebuilt by the next sync, not here: this may be

@@ -84,6 +84,10 @@ class QtBackend final : public Backend {
     // false: the print dialog and preview, the compression options dialog
     // and the colour dialog are cancelled, not shown.
     void set_choice_dialogs_shown(bool shown);
+    // When set, each modal dialog goes to this function once it is up
+    // (unattended runs answer it as a user's key would); the dialog's loop
+    // ends at once when the function ended the dialog.
+    void set_dialog_answerer(std::function<void(Dialog&)> answerer);
     // When set, help pages go to this function (with their file:// address
     // and topic) instead of the desktop's browser.
     void set_help_opener(std::function<bool(const std::string& address)> opener);

@@ -71,6 +71,7 @@ struct QtBackend::Impl {
     int recent_version = 0;  // counts set_recent_menu calls; the menu bars follow it
     std::string open_folder;
     std::function<bool(const std::string&)> help_opener;
+    std::function<void(Dialog&)> dialog_answerer;
     FileDrop file_drop;
     std::string command_label(unsigned command) const { return labels ? labels(command) : ""; }
     std::string command_icon(unsigned command) const { return icons ? icons(command) : ""; }

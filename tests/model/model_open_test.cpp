@@ -217,14 +217,43 @@ TEST(ModelOpen, FailedGeometryAfterALoadReleasesOnlyWhatExists) {
     EXPECT_TRUE(open_chosen_file(model, fixture_folder + "/tp.mdp", host, nullptr, nullptr, view,
                                  text::out_of_memory));
     ASSERT_TRUE(model.node_x);
+    // A structure file that is there but holds no counts: the geometry
+    // load fails after the model was released, twice in a row.
+    const ScratchFolder folder;
+    folder.write("garbled.xyz", "not a structure\n");
     RecordingSink sink;
-    EXPECT_FALSE(open_chosen_file(model, fixture_folder + "/absent.mdp", host, nullptr, &sink, view,
+    EXPECT_FALSE(open_chosen_file(model, folder.file("garbled.mdp"), host, nullptr, &sink, view,
                                   text::out_of_memory));
     EXPECT_EQ(model.view_mode, view_nothing);
     EXPECT_FALSE(model.node_x);
-    open_chosen_file(model, fixture_folder + "/absent.mdp", host, nullptr, &sink, view,
+    open_chosen_file(model, folder.file("garbled.mdp"), host, nullptr, &sink, view,
                      text::out_of_memory);
     EXPECT_EQ(sink.texts.size(), 2u);
+}
+
+// A native file without its structure beside it (a lone .mdp dropped or
+// chosen from the recent files) is told with the structure's path before
+// anything is released: the open model, its title and its modes stay.
+TEST(ModelOpen, FileWithoutItsStructureLeavesTheOpenModelAsItWas) {
+    AnimationModel model;
+    HostNames host;
+    host.english_ui = true;
+    RecordingView view;
+    ASSERT_TRUE(open_chosen_file(model, fixture_folder + "/tp.mdp", host, nullptr, nullptr, view,
+                                 text::out_of_memory));
+    const int nodes = model.node_count;
+    const std::string base_path = model.base_path;
+    const std::size_t calls = view.calls.size();
+    RecordingSink sink;
+    EXPECT_FALSE(open_chosen_file(model, fixture_folder + "/absent.mdp", host, nullptr, &sink, view,
+                                  text::out_of_memory));
+    ASSERT_EQ(sink.texts.size(), 1u);
+    EXPECT_EQ(sink.texts[0],
+              std::string(text::structure_missing.english) + "\n" + fixture_folder + "/absent.xyz");
+    EXPECT_EQ(model.node_count, nodes);
+    EXPECT_EQ(model.base_path, base_path);
+    EXPECT_TRUE(model.node_x);
+    EXPECT_EQ(view.calls.size(), calls);  // no new title, no reload
 }
 
 }  // namespace

@@ -132,4 +132,51 @@ TEST_F(PaintCapture, CancelledDialogLeavesNoRequest) {
     EXPECT_FALSE(view->capture_pending());
 }
 
+// Save Bitmap at 2x and 4x: Save Bitmap's own dialog, then one picture of
+// that many times the window's size (the width cut to a multiple of 8), and
+// the view back at its size: the next Save Bitmap is the window's size again.
+TEST_F(PaintCapture, SaveBitmapAtTwoAndFourTimesSavesThatManyTimesTheSizeAndPutsTheViewBack) {
+    open_beam_163();
+    for (const auto& [command, factor] :
+         {std::pair{cmd::save_bitmap_2x, 2}, std::pair{cmd::save_bitmap_4x, 4}}) {
+        SCOPED_TRACE(factor);
+        const fs::path scaled = dir / ("scaled" + std::to_string(factor) + ".bmp");
+        backend->queue_file_dialog_answer(scaled.string());
+        main.execute_command(command);
+        EXPECT_EQ(backend->file_dialogs().back().request.filter,
+                  "BMP Files (*.bmp)|*.bmp|PNG Files (*.png)|*.png||");
+        ASSERT_TRUE(fs::exists(scaled));
+        const auto width = static_cast<unsigned>(163 * factor / 8 * 8);
+        const auto height = static_cast<unsigned>(kHeight * factor);
+        EXPECT_EQ(fs::file_size(scaled), 54u + width * height * 3u);
+        ASSERT_NE(view->gl_surface(), nullptr);
+        EXPECT_EQ(view->gl_surface()->width(), 163);
+        EXPECT_EQ(view->gl_surface()->height(), kHeight);
+        backend->pump();
+        const fs::path after = dir / ("after" + std::to_string(factor) + ".bmp");
+        backend->queue_file_dialog_answer(after.string());
+        main.execute_command(cmd::save_bitmap);
+        backend->pump();
+        ASSERT_TRUE(fs::exists(after));
+        EXPECT_EQ(fs::file_size(after), 54u + 160u * kHeight * 3u);
+    }
+}
+
+// Nothing is drawn larger when nothing is to be saved: a cancelled dialog,
+// or the animation running (Save Bitmap shows no dialog then).
+TEST_F(PaintCapture, SaveBitmapAtTwoTimesCancelledOrWhileAnimatingLeavesTheViewAsItWas) {
+    open_beam_163();
+    backend->queue_file_dialog_answer(std::nullopt);
+    main.execute_command(cmd::save_bitmap_2x);
+    EXPECT_FALSE(view->needs_paint());
+    EXPECT_EQ(view->gl_surface()->width(), 163);
+    main.execute_command(cmd::single_view);
+    backend->pump();
+    const std::size_t dialogs = backend->file_dialogs().size();
+    main.execute_command(cmd::save_bitmap_4x);
+    EXPECT_EQ(backend->file_dialogs().size(), dialogs);
+    EXPECT_EQ(view->gl_surface()->width(), 163);
+    EXPECT_EQ(view->gl_surface()->height(), kHeight);
+}
+
 }  // namespace

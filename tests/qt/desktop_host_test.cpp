@@ -463,6 +463,113 @@ TEST_F(DesktopHost, MainWindowComesBackAtTheSizeItWasLeft) {
         << second.output;
 }
 
+// File > Save Bitmap at 2x and 4x: the picture has that many times the
+// window's size and is drawn anew at it (not the view's pixels enlarged):
+// lines stay one pixel wide, the texts grow with the factor, and the
+// structure spans that many times the width it has at the window's size.
+// The view is put back at its size and shows its picture again.
+struct ScaledCase {
+    int factor;
+    int pixel_ratio;
+};
+
+class DesktopScaledBitmap : public DesktopHost, public ::testing::WithParamInterface<ScaledCase> {};
+
+// Columns from the leftmost to the rightmost coloured pixel (the structure;
+// the border and the watermark are grey).
+std::array<int, 2> coloured_columns(const QImage& picture) {
+    std::array<int, 2> span{picture.width(), -1};
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb p = picture.pixel(x, y);
+            if (qRed(p) == qGreen(p) && qGreen(p) == qBlue(p)) continue;
+            span[0] = std::min(span[0], x);
+            span[1] = std::max(span[1], x);
+        }
+    return span;
+}
+
+// Rows of the watermark (light ink alone at the bottom centre).
+int watermark_rows(const QImage& picture, int border) {
+    int rows = 0;
+    for (int y = picture.height() - border - 1; y > picture.height() * 9 / 10; --y) {
+        bool ink = false;
+        for (int x = picture.width() * 2 / 5; x < picture.width() * 3 / 5 && !ink; ++x)
+            ink = qGray(picture.pixel(x, y)) > 128;
+        rows += ink ? 1 : 0;
+    }
+    return rows;
+}
+
+TEST_P(DesktopScaledBitmap, SavesThatManyTimesTheWindowsSizeDrawnAnew) {
+    const std::string beam = std::string(KINOR_SOURCE_DIR) + "/examples/beam/beam.mdp";
+    const ScaledCase c = GetParam();
+    // These runs watch the pictures; kinor-host's leak check is the other
+    // tests' (a loaded sanitizer build can end a run while Qt's own start-up
+    // thread still holds memory, reported as Qt's leak).
+    const std::string environment = "QT_SCALE_FACTOR=" + std::to_string(c.pixel_ratio) +
+                                    " ASAN_OPTIONS=${ASAN_OPTIONS}:detect_leaks=0";
+    // The positive shape at rest, saved at the window's size and at the
+    // factor, each run from empty settings; after the second, the window
+    // shows the first run's picture again.
+    QImage pictures[2];
+    const std::string shot = dir.filePath("after.png").toStdString();
+    int width = 0, height = 0, left = 0, top = 0;
+    for (int run_index = 0; run_index < 2; ++run_index) {
+        const int factor = run_index == 0 ? 1 : c.factor;
+        const std::string bitmap = dir.filePath(QString("saved%1.bmp").arg(factor)).toStdString();
+        const std::string fresh = dir.filePath(QString("host%1.conf").arg(run_index)).toStdString();
+        const HostRun run =
+            run_host("--settings " + fresh + " --unattended --print-tree --model " + beam +
+                         " --command 32797 --save-bitmap " + bitmap + " --bitmap-factor " +
+                         std::to_string(factor) + (run_index == 1 ? " --screenshot " + shot : "") +
+                         " --quit-after 300",
+                     environment);
+        ASSERT_EQ(run.status, 0) << run.output;
+        ASSERT_TRUE(view_rect(run.output, width, height, left, top)) << run.output;
+        // The view is back at its own size, and the status tells the file.
+        EXPECT_NE(tree_line(run.output, "ANIVIEW id=59649 ")
+                      .find("surface=" + std::to_string(width * c.pixel_ratio) + "x" +
+                            std::to_string(height * c.pixel_ratio)),
+                  std::string::npos)
+            << run.output;
+        EXPECT_NE(output_line(run.output, "status:").find("[Saved " + bitmap + "]"),
+                  std::string::npos)
+            << run.output;
+        pictures[run_index] =
+            QImage(QString::fromStdString(bitmap)).convertToFormat(QImage::Format_RGB32);
+        ASSERT_FALSE(pictures[run_index].isNull()) << bitmap;
+    }
+    const QImage& shown = pictures[0];
+    const QImage& scaled = pictures[1];
+    // The window's size times the factor (the width cut to a multiple of 8).
+    EXPECT_EQ(scaled.width(), width * c.factor / 8 * 8);
+    EXPECT_EQ(scaled.height(), height * c.factor);
+    EXPECT_EQ(shown.height(), height * c.pixel_ratio);
+    // Drawn at its own pixels: no blocks of 2 x 2.
+    EXPECT_GT(mixed_squares(scaled), scaled.width()) << "the view's pixels enlarged";
+    // The texts grow with the factor: the watermark is 8 to 16 rows at 1x.
+    const int rows = watermark_rows(scaled, 2 * c.factor);
+    EXPECT_GE(rows, 8 * c.factor);
+    EXPECT_LE(rows, 16 * c.factor);
+    // The same picture larger: the structure spans factor / ratio times the
+    // columns it spans on the screen (within a few pixels of rounding).
+    const std::array<int, 2> small = coloured_columns(shown);
+    const std::array<int, 2> large = coloured_columns(scaled);
+    ASSERT_GT(small[1], small[0]);
+    const double expected = (small[1] - small[0]) * c.factor / double(c.pixel_ratio);
+    EXPECT_NEAR(large[1] - large[0], expected, 4.0 * c.factor);
+    // The view is put back: the window shows the picture of the window's size.
+    const QImage after =
+        QImage(QString::fromStdString(shot)).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(after.isNull());
+    std::string first;
+    EXPECT_EQ(differences(after, shown, left, top, c.pixel_ratio, first), 0) << first;
+}
+
+INSTANTIATE_TEST_SUITE_P(TwoAndFourTimes, DesktopScaledBitmap,
+                         ::testing::Values(ScaledCase{2, 1}, ScaledCase{4, 1}, ScaledCase{4, 2}));
+
 TEST_F(DesktopHost, StatusBarTellsTheModeAndTheLastThingDone) {
     const std::string beam = std::string(KINOR_SOURCE_DIR) + "/examples/beam/beam.mdp";
     const std::string bitmap = dir.filePath("still.bmp").toStdString();

@@ -1,20 +1,23 @@
 // kinor-host used for a while, as a separate process watched from outside:
 // several animation windows left alone keep still and let the program sleep
 // (CPU time from /proc), Help survives another X client taking the focus,
-// and the mode table of a model of 200 modes shows the mode asked for.
-// The focus case needs an X server with xdotool and xmessage (and a window
-// manager, openbox, started here when it is installed); the others also run
-// on Qt's offscreen platform.
+// the mode table of a model of 200 modes shows the mode asked for, and the
+// panel's part label too long for its place is cut with "…".
+// The focus and drag cases need an X server with xdotool (and xmessage for
+// the focus; a window manager, openbox, is started here when it is
+// installed); the others also run on Qt's offscreen platform.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <QImage>
 #include <QTemporaryDir>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "tests/model/measured_fixture.h"
+#include "tests/support/command_output.h"
 
 namespace {
 
@@ -439,6 +443,146 @@ TEST_F(FunctionViewOnTheDesktop, ADragMovesTheShapeBeforeTheButtonIsLetGo) {
     EXPECT_LT(ods_of(before), 0.0) << "the view opens on the fitted modes";
     const std::string tree = tree_after_wait(r.output);
     EXPECT_NEAR(ods_of(tree), 35.0, hz_per_column() + 1e-9) << tree;
+}
+
+// The panel's label above the mode table with a part chosen ("Display
+// Structure Part: 1", chosen in Display Part's dialog, its OK pressed with
+// Enter) is wider than its place: it is cut with "…", the whole text in its
+// tooltip. The structure alone fits and has no tooltip. The cut text ends
+// in the three dots: the label's last column of ink is ink near the
+// baseline only (a glyph merely clipped would reach higher).
+TEST_F(DesktopSession, LongPartLabelIsCutWithAnEllipsisAndShownWholeInItsTooltip) {
+    const std::string frame = std::string(KINOR_SOURCE_DIR) + "/examples/frame/hg8#.mdp";
+    struct Case {
+        const char* commands;
+        const char* label;
+        bool cut;
+    };
+    for (const Case& c : {Case{"", "Display Structure", false},
+                          Case{" --command 32794", "Display Structure Part: 1", true}}) {
+        SCOPED_TRACE(c.label);
+        const std::string shot = dir.filePath("panel.png").toStdString();
+        const Watched run = watch_host(
+            "--settings " + settings + " --unattended --accept-dialogs --model '" + frame + "'" +
+            c.commands + " --print-tree --screenshot " + shot + " --quit-after 300");
+        ASSERT_EQ(run.status, 0) << run.output;
+        const std::string label = line_with(run.output, "StaticControl id=1000 ");
+        ASSERT_NE(label.find(std::string("\"") + c.label + "\""), std::string::npos) << label;
+        EXPECT_EQ(label.find(std::string("tooltip=\"") + c.label + "\"") != std::string::npos,
+                  c.cut)
+            << label;
+        if (!c.cut) continue;
+        int width = 0, height = 0, left = 0, top = 0;
+        ASSERT_EQ(
+            std::sscanf(label.c_str(), "%*[^0-9]%*d %dx%d+%d+%d", &width, &height, &left, &top), 4)
+            << label;
+        const QImage picture = QImage(QString::fromStdString(shot));
+        ASSERT_FALSE(picture.isNull());
+        ASSERT_LE(left + width, picture.width());
+        // Dark ink inside the label's border.
+        const auto ink = [&](int x, int y) { return qGray(picture.pixel(x, y)) < 100; };
+        int top_ink = top + height, bottom_ink = -1, last_column = -1;
+        for (int y = top + 2; y < top + height - 2; ++y)
+            for (int x = left + 2; x < left + width - 2; ++x)
+                if (ink(x, y)) {
+                    top_ink = std::min(top_ink, y);
+                    bottom_ink = std::max(bottom_ink, y);
+                    last_column = std::max(last_column, x);
+                }
+        ASSERT_GT(bottom_ink, top_ink) << "no text drawn in the label";
+        for (int y = top_ink; y <= bottom_ink; ++y) {
+            if (ink(last_column, y)) {
+                EXPECT_GE(y, bottom_ink - (bottom_ink - top_ink) / 3)
+                    << "the text ends in a glyph clipped, not in \"…\"";
+            }
+        }
+    }
+}
+
+// The centre of the first visible X window whose name holds `name`, on the
+// desktop; false when there is none.
+bool window_centre(const std::string& name, int& x, int& y) {
+    const std::string geometry =
+        kinor_test::command_output("xdotool search --sync --onlyvisible --name '" + name +
+                                   "' getwindowgeometry --shell %1 2>/dev/null");
+    int left = 0, top = 0, width = 0, height = 0;
+    const auto value = [&geometry](const char* key, int& into) {
+        const std::size_t at = geometry.find(std::string("\n") + key + "=");
+        return at != std::string::npos &&
+               std::sscanf(geometry.c_str() + at + std::strlen(key) + 2, "%d", &into) == 1;
+    };
+    if (geometry.rfind("WINDOW=", 0) != 0 || !value("X", left) || !value("Y", top) ||
+        !value("WIDTH", width) || !value("HEIGHT", height))
+        return false;
+    x = left + width / 2;
+    y = top + height / 2;
+    return true;
+}
+
+// Files dragged from another X client (kinor_drag_source, as from a file
+// manager: the X server's drag-and-drop protocol, the pointer moved by
+// xdotool) onto the main window: a model opens as File > Open would, and
+// the source hears that it was taken; any other file is refused.
+TEST_F(DesktopSession, FilesDraggedFromAnotherClientOpenWhenTheyAreModels) {
+    if (!on_x_server()) GTEST_SKIP() << "needs an X server";
+    ASSERT_TRUE(have_program("xdotool")) << "xdotool is needed on the X server";
+    const std::string source_program = std::string(KINOR_BINARY_DIR) + "/bin/kinor_drag_source";
+    ASSERT_TRUE(fs::exists(source_program));
+    const WindowManager manager;
+    const std::string beam = std::string(KINOR_SOURCE_DIR) + "/examples/beam/beam.mdp";
+    const std::string notes = dir.filePath("notes.txt").toStdString();
+    std::ofstream(notes) << "not a model\n";
+    struct Case {
+        std::string file;
+        bool opens;
+    };
+    for (const Case& c : {Case{beam, true}, Case{notes, false}}) {
+        SCOPED_TRACE(c.file);
+        const std::string said = dir.filePath("source.txt").toStdString();
+        std::string source_output;
+        const auto drag = [&] {
+            // The source's own leaks are Qt's and not under test here.
+            std::system(("ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb '" + source_program +
+                         "' '" + c.file + "' >" + said + " 2>&1 & echo $! >" + said + ".pid")
+                            .c_str());
+            int from_x = 0, from_y = 0, to_x = 0, to_y = 0;
+            const bool found = window_centre("kinor-drag-source", from_x, from_y) &&
+                               window_centre("kinor - mode-shape animation", to_x, to_y);
+            if (found) {
+                // Pressed, then moved over in steps as a hand would, and let go.
+                std::string moves = "xdotool mousemove " + std::to_string(from_x) + " " +
+                                    std::to_string(from_y) + " sleep 0.3 mousedown 1 sleep 0.3";
+                for (int step = 1; step <= 20; ++step)
+                    moves += " mousemove " + std::to_string(from_x + (to_x - from_x) * step / 20) +
+                             " " + std::to_string(from_y + (to_y - from_y) * step / 20) +
+                             " sleep 0.05";
+                std::system((moves + " sleep 0.3 mouseup 1").c_str());
+            }
+            // The source says how the drag ended once the target answered.
+            for (int tries = 0; tries < 100; ++tries) {
+                std::ifstream in(said);
+                source_output.assign(std::istreambuf_iterator<char>(in),
+                                     std::istreambuf_iterator<char>());
+                if (source_output.find("drag: ") != std::string::npos) break;
+                usleep(100 * 1000);
+            }
+            std::system(
+                ("kill $(cat " + said + ".pid) 2>/dev/null; rm -f " + said + ".pid").c_str());
+        };
+        const Watched run = watch_host(
+            "--settings " + settings + " --unattended --print-tree --wait 6000 --quit-after 300",
+            drag);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(source_output.find(c.opens ? "drag: copy" : "drag: ignored"), std::string::npos)
+            << source_output;
+        const std::string status = line_with(run.output, "status:");
+        EXPECT_EQ(status.find("[Opened " + c.file + "]") != std::string::npos, c.opens) << status;
+        EXPECT_EQ(
+            tree_after_wait(run.output).find("Animation:" + c.file.substr(0, c.file.size() - 4)) !=
+                std::string::npos,
+            c.opens)
+            << tree_after_wait(run.output);
+    }
 }
 
 // Verify > Position Tolerance... typed into as a user would, on the X

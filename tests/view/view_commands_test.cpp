@@ -2,10 +2,13 @@
 // sends them: next/previous mode with their wraps, speed and size commands,
 // the display styles that need planes, Display Whole, the check marks of the
 // "Structure Display" popup and the state of Display Part.
+#include <vector>
+
 #include "interface/command_ids.h"
 #include "platform/menu.h"
 #include "tests/support/view_arrangement.h"
 #include "tests/view/view_host.h"
+#include "views/panel/para_view.h"
 
 namespace {
 
@@ -75,6 +78,47 @@ TEST_F(ViewCommands, NextAndPreviousModeWrapInBothLayouts) {
     arrange(*view).current_mode = 2;
     EXPECT_FALSE(repaints(*view, cmd::next_mode));
     EXPECT_EQ(view->animation().current_mode, 2);
+}
+
+// A still shape chosen from the structure starts no new swing (where the
+// panel is refreshed otherwise): the panel follows the command at once, so
+// its label and the table's selection are those of what the view shows.
+TEST_F(ViewCommands, ThePanelFollowsAShapeChosenFromTheStructure) {
+    kinor::ANIVIEW* view = open_example("beam", "beam.mdp");
+    ASSERT_NE(view, nullptr);
+    kinor::CParaView* panel = view->panel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_NE(panel->mode_list, nullptr);
+    ASSERT_EQ(panel->mode_label(), "Display Structure");
+    struct Case {
+        unsigned command;
+        const char* label;
+        std::vector<int> selected;
+    };
+    const Case cases[] = {
+        {cmd::positive_shape, "", {0}},
+        {cmd::negative_shape, "", {0}},
+        {cmd::next_mode, "", {1}},
+        {cmd::trace_display, "", {1}},
+        {cmd::display_node, "Display Node", {}},
+        {cmd::two_direction_shape, "", {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        ASSERT_TRUE(main.execute_command(c.command));
+        EXPECT_EQ(panel->mode_label(), c.label);
+        EXPECT_EQ(panel->mode_list->selected_items(), c.selected);
+        backend->pump();
+    }
+    // The same through the view's keys: from the structure (Display Node
+    // again takes the node numbers away), 1 shows the positive shape of the
+    // current mode at once.
+    ASSERT_TRUE(main.execute_command(cmd::display_node));
+    backend->pump();
+    ASSERT_EQ(panel->mode_label(), "Display Structure");
+    view->send_message(platform::msg::character, '1');
+    EXPECT_EQ(panel->mode_label(), "");
+    EXPECT_EQ(panel->mode_list->selected_items(), std::vector<int>{1});
 }
 
 TEST_F(ViewCommands, SpeedOnlyInAnimationAndRecoverGraphSizeSetsFive) {

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,57 @@ TEST_F(ViewStatus, SavedPictureIsToldAndTheAnimationSaysWhyItSavesNothing) {
 
 // Zoomed far out, the beam's node numbers would stand on one another: the
 // paint draws those it can and tells how many of the nodes in view those are.
+// Opening a model again: the last thing done was about the model before,
+// so the status bar names the file opened (or the one that could not be);
+// the mode part follows the new model even with as many modes and nodes.
+TEST_F(ViewStatus, OpeningAModelTellsItAndForgetsWhatWasDoneBefore) {
+    kinor::ANIVIEW* view = open_beam();
+    ASSERT_NE(view, nullptr);
+    const fs::path dir = fs::path(KINOR_BINARY_DIR) / "test-output" / "view" / "reopen";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // The beam again under another name, its first mode at another frequency.
+    for (const char* file : {"beam.xyz", "beam1.lin", "beam1.xyz"})
+        fs::copy_file(examples / "beam" / file, dir / (std::string("other") + (file + 4)));
+    {
+        std::ifstream in(examples / "beam" / "beam.mdp");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        text.replace(text.find("6.7151"), 6, "7.5000");
+        std::ofstream(dir / "other.mdp") << text;
+    }
+    ASSERT_TRUE(main.execute_command(cmd::positive_shape));
+    backend->pump();
+    const std::string picture = (dir / "before.bmp").string();
+    backend->queue_file_dialog_answer(picture);
+    ASSERT_TRUE(main.execute_command(cmd::save_bitmap));
+    backend->pump();
+    ASSERT_EQ(backend->status_last_done(), "Saved " + picture);
+    ASSERT_EQ(backend->status_showing(), "Mode 1 of 8: 6.7151 Hz, damping 1.248 %");
+
+    struct Case {
+        std::string file;
+        std::string told;
+        std::string showing;
+    };
+    const std::string other = (dir / "other.mdp").string();
+    const std::string missing = (dir / "missing.mdp").string();
+    const Case cases[] = {
+        {other, "Opened " + other, "Mode 1 of 8: 7.5000 Hz, damping 1.248 %"},
+        {missing, missing + " could not be opened", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        backend->queue_file_dialog_answer(c.file);
+        ASSERT_TRUE(main.execute_command(cmd::open_animation_file));
+        ASSERT_TRUE(main.execute_command(cmd::positive_shape));
+        backend->pump();
+        EXPECT_EQ(backend->status_last_done(), c.told);
+        if (!c.showing.empty()) {
+            EXPECT_EQ(backend->status_showing(), c.showing);
+        }
+    }
+}
+
 TEST_F(ViewStatus, NodeNumbersLeftOutAreTold) {
     kinor::ANIVIEW* view = open_beam();
     ASSERT_NE(view, nullptr);
@@ -169,9 +222,9 @@ TEST_F(ViewStatus, F1InTheViewOpensTheAnimationHelpPage) {
     EXPECT_EQ(help.topic, "animation");
 }
 
-// The picture exports and printing show nothing else when they end: the
-// status bar says what was saved, that the user stopped, or that nothing
-// was printed (no printer here).
+// The picture and 3-D exports and printing show nothing else when they
+// end: the status bar says what was saved, that the user stopped, why it
+// failed, or that nothing was printed (no printer here).
 TEST_F(ViewStatus, PictureExportsAndPrintingSayHowTheyEnded) {
     kinor::ANIVIEW* view = open_beam();
     ASSERT_NE(view, nullptr);
@@ -187,7 +240,16 @@ TEST_F(ViewStatus, PictureExportsAndPrintingSayHowTheyEnded) {
         std::string told;
     };
     const std::string picture = (dir / "still.png").string();
+    const std::string scene = (dir / "beam.glb").string();
+    const std::string unwritable = (dir / "missing" / "beam.glb").string();
     const Case cases[] = {
+        {"3-D animation", cmd::export_3d_gltf, scene, 0, "Saved " + scene},
+        {"3-D animation, stopped", cmd::export_3d_gltf, (dir / "stopped.glb").string(), 2,
+         "Export cancelled: nothing was saved"},
+        {"3-D animation, unwritable", cmd::export_3d_gltf, unwritable, 0,
+         "Export failed: " + unwritable},
+        {"every mode in one 3-D file", cmd::export_all_modes_gltf, (dir / "modes").string(), 0,
+         "Saved every mode in " + (dir / "modes" / "modes.glb").string()},
         {"picture", cmd::export_picture_png, picture, 0, "Saved " + picture},
         {"every mode", cmd::export_all_modes_png, (dir / "modes").string(), 0,
          "Saved every mode in " + (dir / "modes").string()},
@@ -208,6 +270,8 @@ TEST_F(ViewStatus, PictureExportsAndPrintingSayHowTheyEnded) {
         EXPECT_EQ(backend->status_last_done(), c.told);
     }
     EXPECT_TRUE(fs::exists(picture));
+    EXPECT_TRUE(fs::exists(scene));
+    EXPECT_FALSE(fs::exists(dir / "stopped.glb"));
 }
 
 }  // namespace

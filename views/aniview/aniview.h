@@ -220,6 +220,12 @@ class ANIVIEW : public platform::View {
     void refresh_panel();
     // After a model opened: its modes read for the mode table and the keys.
     void list_modes_after_open();
+    // What the panel shows of the view (its label, the table's selection):
+    // view mode, layout, current mode, part. A command or key that changed
+    // it refreshes the panel at once.
+    using PanelShown = std::array<int, 4>;
+    PanelShown panel_shown() const;
+    void refresh_panel_if_changed(const PanelShown& before);
     // Copies the panel's angles into the rotation and, in animation, applies
     // the panel's continuous turn.
     void take_panel_orientation();
@@ -258,6 +264,9 @@ class ANIVIEW : public platform::View {
     void tell_stop_animation_first();
     // The status bar's "showing" text, when what is shown changed.
     void tell_status_showing();
+    // After an open: which file opened (or could not; nothing said for the
+    // host's preset, `path` empty), and the "showing" text told anew.
+    void tell_status_opened(const std::string& path, bool opened);
     // The status bar's account of node numbers the paint left out.
     void tell_node_labels_left_out();
     // Each sub-view of the layout, drawn after the frame's first set-up.

@@ -1,6 +1,8 @@
 // The animation view's commands: each one is apply_view_command over the
 // model (engine/view_commands.h) and then what the window must do: the
 // timer, the check mark in the menu bar, the repaint.
+#include <array>
+
 #include "engine/view_commands.h"
 #include "interface/command_ids.h"
 #include "platform/frame_window.h"
@@ -56,13 +58,26 @@ void ANIVIEW::OnViewCommand(unsigned command) {
         menu = frame_menu_bar(*this);
         check = take_check_mark(menu, command);
     }
+    const PanelShown before = panel_shown();
     const ViewEffect effect =
         apply_view_command(model, command, check, [this] { load_mode_shapes(); });
     if (!effect.handled) return;
     act_on_timer(effect.timer);
+    refresh_panel_if_changed(before);
     if (effect.check_mark && menu != nullptr) menu->check(command, *effect.check_mark);
     if (effect.route_command != 0) on_command(effect.route_command);
     if (effect.repaint) invalidate();
+}
+
+ANIVIEW::PanelShown ANIVIEW::panel_shown() const {
+    return {model.view_mode, model.layout, model.current_mode, model.selected_part};
+}
+
+void ANIVIEW::refresh_panel_if_changed(const PanelShown& before) {
+    // A still shape chosen from the structure (Positive Shape, 1) starts no
+    // new swing, which is where the panel is refreshed otherwise: the panel
+    // follows here, or it kept "Display Structure" over the mode shown.
+    if (panel_shown() != before) refresh_panel();
 }
 
 void ANIVIEW::OnUpdateDisplayPart(platform::CommandUpdate& update) {

@@ -93,10 +93,12 @@ void ANIVIEW::OnMouseWheel(int delta, int x, int y) {
 
 void ANIVIEW::OnChar(unsigned code) {
     const KeyBinding binding = character_key_binding(code);
+    const PanelShown before = panel_shown();
     const ViewEffect effect =
         apply_key_binding(model, binding, code, [this] { load_mode_shapes(); });
     if (effect.handled) {
         act_on_timer(effect.timer);
+        refresh_panel_if_changed(before);
         if (effect.route_command != 0) on_command(effect.route_command);
         if (effect.forward_character != 0)
             if (CParaView* view_panel = panel())
@@ -109,10 +111,12 @@ void ANIVIEW::OnChar(unsigned code) {
 }
 
 void ANIVIEW::OnKeyDown(unsigned key, unsigned modifiers) {
+    const PanelShown before = panel_shown();
     const ViewEffect effect =
         apply_key_binding(model, virtual_key_binding(key), 0, [this] { load_mode_shapes(); });
     if (effect.handled) {
         act_on_timer(effect.timer);
+        refresh_panel_if_changed(before);
         if (effect.route_command != 0) on_command(effect.route_command);
         if (effect.repaint) invalidate();
     }

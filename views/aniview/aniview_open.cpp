@@ -17,7 +17,10 @@
 #include "platform/message_box.h"
 #include "platform/program_folder.h"
 #include "platform/splitter.h"
+#include "platform/status_bar.h"
 #include "resources/message_caption.h"
+#include "resources/text_desktop_status.h"
+#include "ui/panel_format.h"
 #include "views/aniview/aniview.h"
 #include "views/aniview/view_message_sink.h"
 #include "views/panel/para_view.h"
@@ -219,6 +222,7 @@ void ANIVIEW::OnOpenAnimationFile() {
                 // so the dialog closes here too, as for a chosen file.
                 close_plane_dialog_later();
                 open_host_preset(model, names, store, &sink, hooks);
+                tell_status_opened({}, true);
                 list_modes_after_open();
                 return;
             case OpenAction::nothing:
@@ -230,7 +234,10 @@ void ANIVIEW::OnOpenAnimationFile() {
             platform_dialog(open_dialog_for_animation_file(model, names.english_ui)));
         if (!chosen) return;
         close_plane_dialog_later();
-        if (open_chosen_file(model, *chosen, names, store, &sink, hooks, text::out_of_memory)) {
+        const bool opened =
+            open_chosen_file(model, *chosen, names, store, &sink, hooks, text::out_of_memory);
+        tell_status_opened(*chosen, opened);
+        if (opened) {
             list_modes_after_open();
             tell_application_opened(*chosen);
         }
@@ -284,14 +291,31 @@ void ANIVIEW::OnOpenDemoFile() {
         ViewMessageSink sink(*this);
         ViewReloadHooks hooks(*this);
         close_plane_dialog_later();
-        if (open_chosen_file(model, *chosen, names, temperatures ? &*temperatures : nullptr, &sink,
-                             hooks, text::out_of_memory_demo)) {
+        const bool opened =
+            open_chosen_file(model, *chosen, names, temperatures ? &*temperatures : nullptr, &sink,
+                             hooks, text::out_of_memory_demo);
+        tell_status_opened(*chosen, opened);
+        if (opened) {
             list_modes_after_open();
             tell_application_opened(*chosen);
         }
     } catch (const std::bad_alloc&) {
         // Out of memory while opening: the model keeps what the last step left.
     }
+}
+
+void ANIVIEW::tell_status_opened(const std::string& path, bool opened) {
+    // What the status bar said was about the model before: both parts are
+    // told anew (the mode part at the next paint, even when the new model
+    // has as many modes and nodes as the last).
+    status_shown.fill(-1);
+    const bool english = english_ui();
+    platform::show_status(
+        *this, platform::StatusPart::last_done,
+        path.empty()
+            ? std::string()
+            : panel_format((opened ? text::status_opened : text::status_not_opened).pick(english),
+                           path.c_str()));
 }
 
 void ANIVIEW::list_modes_after_open() {

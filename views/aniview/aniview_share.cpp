@@ -6,8 +6,10 @@
 
 #include "interface/command_ids.h"
 #include "platform/file_dialog.h"
+#include "resources/text_desktop_status.h"
 #include "resources/text_export.h"
 #include "resources/text_share.h"
+#include "resources/text_status.h"
 #include "share/share_export.h"
 #include "views/aniview/aniview.h"
 
@@ -39,7 +41,8 @@ void ANIVIEW::OnExport3d(unsigned command) {
     run_export(text::share_progress.pick(english), share_export_steps(model),
                [this, &path, format, english](const ExportServices& services) {
                    return export_shared(model, format, *path, services, english);
-               });
+               },
+               nullptr, {&text::status_saved, nullptr, *path});
 }
 
 void ANIVIEW::OnExportAllModes3d(unsigned command) {
@@ -52,10 +55,13 @@ void ANIVIEW::OnExportAllModes3d(unsigned command) {
     dialog.initial_name = model.project_folder;
     const std::optional<std::string> folder = platform::run_file_dialog(dialog);
     if (!folder) return;
+    // One file holds every mode: the status names it.
+    const std::string written = *folder + "/modes." + share_extension(format);
     run_export(text::share_progress.pick(english), share_export_steps(model),
                [this, &folder, format, english](const ExportServices& services) {
                    return export_all_modes_shared(model, format, *folder, services, english);
-               });
+               },
+               nullptr, {&text::status_modes_saved, nullptr, written});
 }
 
 }  // namespace kinor

@@ -12,6 +12,7 @@
 #include "resources/text_desktop_status.h"
 #include "ui/panel_format.h"
 #include "views/aniview/aniview.h"
+#include "views/frame/scaled_bitmap.h"
 #include "views/panel/para_view.h"
 #include "views/resources/dialogs.h"
 
@@ -28,6 +29,8 @@ constexpr Entry frame_commands[] = {
     {cmd::help_topics, cmd::help_topics, &CANIFRM::OnHelpTopics},
     {cmd::help_context, cmd::help_context, &CANIFRM::OnHelpTopics},
     {cmd::help_using, cmd::help_using, &CANIFRM::OnHelpTopics},
+    // Save Bitmap at 2x and 4x acts on the animation view whichever pane is active.
+    {cmd::save_bitmap_2x, cmd::save_bitmap_4x, nullptr, &CANIFRM::OnSaveBitmapAtFactor},
     // The view's commands, taken here when the panel is the active pane.
     {cmd::open_animation_file, cmd::open_animation_file, inactive},
     {cmd::open_demo_file, cmd::open_demo_file, inactive},
@@ -112,6 +115,13 @@ void CANIFRM::OnUpdateStrainModal(platform::CommandUpdate& update) {
 void CANIFRM::OnUpdateEfdd(platform::CommandUpdate& update) {
     const HostValues* host = host_values();
     if (host != nullptr && host->efdd_enabled == 0) update.enable(false);
+}
+
+void CANIFRM::OnSaveBitmapAtFactor(unsigned command) {
+    platform::Window* pane = splitter_.pane(0, 1);
+    platform::View* view = pane != nullptr ? pane->as_view() : nullptr;
+    if (view == nullptr) return;
+    save_bitmap_at_factor(*view, save_bitmap_factors[command - cmd::save_bitmap_2x]);
 }
 
 void CANIFRM::OnHelpTopics() {

@@ -23,6 +23,7 @@ class CANIFRM : public platform::MdiChildFrame {
     void OnUpdateStrainModal(platform::CommandUpdate& update);
     void OnUpdateEfdd(platform::CommandUpdate& update);
     void OnHelpTopics();
+    void OnSaveBitmapAtFactor(unsigned command);  // 34140, 34141
     void OnInactivePaneCommand() {}
 
     static const platform::CommandTable<CANIFRM> commands;

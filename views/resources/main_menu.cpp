@@ -53,6 +53,8 @@ constexpr BilingualMenuEntry main_menu[] = {
         item(cmd::print_setup, text::menu_print_set),
         separator(),
         item(cmd::save_bitmap, text::menu_save_bitmap),
+        item(cmd::save_bitmap_2x, text::menu_save_bitmap_2x),
+        item(cmd::save_bitmap_4x, text::menu_save_bitmap_4x),
         item(cmd::copy_graph, text::menu_copy_graph),
         separator(),
         item(cmd::report_output, text::menu_report_output),
