@@ -540,7 +540,7 @@ TEST_F(DesktopSession, FilesDraggedFromAnotherClientOpenWhenTheyAreModels) {
         SCOPED_TRACE(c.file);
         const std::string said = dir.filePath("source.txt").toStdString();
         std::string source_output;
-        const auto drag = [&] {
+        const auto drag = [&](const std::string& /*output*/) {
             // The source's own leaks are Qt's and not under test here.
             std::system(("ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb '" + source_program +
                          "' '" + c.file + "' >" + said + " 2>&1 & echo $! >" + said + ".pid")
