@@ -46,6 +46,9 @@ inline constexpr unsigned fill_idw = 34172;
 inline constexpr unsigned fill_shape = 34173;
 inline constexpr unsigned peaks_as_modes = 34174;
 inline constexpr unsigned fitted_modes = 34175;
+// The function view: the summed magnitudes with the frequency cursor that
+// moves the operating shape (a window of its own beside the animation).
+inline constexpr unsigned function_view = 34176;
 
 // View tools: the viewing directions, fit all, the colour legend and the
 // shaded planes (View menu, Ctrl+1 to Ctrl+7 and Ctrl+F).
@@ -197,6 +200,7 @@ inline constexpr int display_style_dialog = 17045;
 inline constexpr int display_style_icon = 135;  // the picture in the display-style dialog
 inline constexpr int part_chooser_dialog = 17003;
 inline constexpr int plane_dialog = 17006;
+inline constexpr int function_dialog = 17140;  // the function view
 inline constexpr int compare_tolerance_dialog = 17110;
 inline constexpr int animation_toolbar = 17000;  // supplied by the host
 inline constexpr int first_pane_id = 59648;

@@ -42,7 +42,7 @@ void global_rest_positions(const AnimationModel& model, std::vector<float>& x,
 namespace {
 
 bool native_modes(const AnimationModel& model, int selected_source, bool english_ui,
-                  const std::function<void(int, const ExportedMode&)>& visit,
+                  const std::function<void(int, const ModeShapeForExport&)>& visit,
                   std::string& message) {
     std::string path;
     if (!mode_shape_file_for(model, selected_source, path)) path = model.base_path + ".mdp";
@@ -85,7 +85,7 @@ bool native_modes(const AnimationModel& model, int selected_source, bool english
                 in.read_float(z[k]);
             }
         }
-        ExportedMode mode;
+        ModeShapeForExport mode;
         mode.frequency = frequency[static_cast<std::size_t>(q)];
         mode.damping = damping[static_cast<std::size_t>(q)];
         mode.x = x.data();
@@ -97,7 +97,8 @@ bool native_modes(const AnimationModel& model, int selected_source, bool english
 }
 
 bool uff_modes(const AnimationModel& model, bool english_ui,
-               const std::function<void(int, const ExportedMode&)>& visit, std::string& message) {
+               const std::function<void(int, const ModeShapeForExport&)>& visit,
+               std::string& message) {
     const UffSource& source = *model.uff_source;
     const std::size_t size = static_cast<std::size_t>(model.node_count);
     std::vector<float> x(size), y(size), z(size), ix(size), iy(size), iz(size);
@@ -108,7 +109,7 @@ bool uff_modes(const AnimationModel& model, bool english_ui,
             message = uff::error_text(english_ui, source.path, error);
             return false;
         }
-        ExportedMode mode;
+        ModeShapeForExport mode;
         mode.frequency = source.modes[q].frequency;
         mode.damping = source.modes[q].damping;
         mode.complex = source.modes[q].complex;
@@ -126,7 +127,7 @@ bool uff_modes(const AnimationModel& model, bool english_ui,
 }
 
 void array_modes(const AnimationModel& model,
-                 const std::function<void(int, const ExportedMode&)>& visit) {
+                 const std::function<void(int, const ModeShapeForExport&)>& visit) {
     const ArrayModes& modes = *model.array_modes;
     const auto n = static_cast<std::size_t>(modes.node_count);
     std::vector<float> x(n), y(n), z(n), ix(n), iy(n), iz(n);
@@ -141,7 +142,7 @@ void array_modes(const AnimationModel& model,
     };
     for (int q = 0; q < modes.mode_count(); ++q) {
         split(modes.shapes, q, x.data(), y.data(), z.data());
-        ExportedMode mode;
+        ModeShapeForExport mode;
         mode.frequency = modes.frequency[static_cast<std::size_t>(q)];
         mode.damping = modes.damping[static_cast<std::size_t>(q)];
         mode.x = x.data();
@@ -161,13 +162,13 @@ void array_modes(const AnimationModel& model,
 }  // namespace
 
 bool for_each_mode(const AnimationModel& model, int selected_source, bool english_ui,
-                   const std::function<void(int, const ExportedMode&)>& visit,
+                   const std::function<void(int, const ModeShapeForExport&)>& visit,
                    std::string& message) {
     if (!has_node_arrays(model)) return true;
     // Pseudo-modes (peaks of the measured functions) or an operating shape
     // stand in for the fitted modes while they are shown.
     const auto measured_mode = [&](int k, const measured::MeasuredMode& m) {
-        ExportedMode mode;
+        ModeShapeForExport mode;
         mode.frequency = m.frequency;
         mode.damping = m.damping;
         mode.complex = true;

@@ -16,7 +16,9 @@ namespace kinor {
 void global_rest_positions(const AnimationModel& model, std::vector<float>& x,
                            std::vector<float>& y, std::vector<float>& z);
 
-struct ExportedMode {
+// One mode as the writers of other files take it: its frequency, damping
+// and shape, read from the model's mode-shape or universal file.
+struct ModeShapeForExport {
     double frequency = 0.0;
     double damping = 0.0;
     bool complex = false;
@@ -30,7 +32,7 @@ struct ExportedMode {
 // A native model without a mode-shape file has no modes. False, with
 // message set, when the file cannot be read.
 bool for_each_mode(const AnimationModel& model, int selected_source, bool english_ui,
-                   const std::function<void(int, const ExportedMode&)>& visit,
+                   const std::function<void(int, const ModeShapeForExport&)>& visit,
                    std::string& message);
 
 }  // namespace kinor

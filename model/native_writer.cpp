@@ -48,7 +48,7 @@ int write_mode_shape_file(AtomicFileSet& set, const AnimationModel& model, const
     const std::size_t size = static_cast<std::size_t>(n);
     if (!for_each_mode(
             model, selected_source, english_ui,
-            [&](int, const ExportedMode& m) {
+            [&](int, const ModeShapeForExport& m) {
                 if (m.complex) ++complex_modes;
                 frequency.push_back(m.frequency);
                 damping.push_back(m.damping);

@@ -87,3 +87,45 @@ inline constexpr BilingualText fn_out_of_memory{"There is not enough memory for 
                                                 "内存不足,无法处理这些函数。"};
 
 }  // namespace kinor::text
+
+namespace kinor::text {
+
+// The function view (Animation Display > Function View): the summed
+// magnitudes with the frequency cursor, the reference, peaks and a sweep.
+inline constexpr BilingualText menu_function_view{"Function View(&V)...", "函数视图(&V)..."};
+inline constexpr BilingualText fv_caption{"Function View", "函数视图"};
+inline constexpr BilingualText fv_frequency_label{"Cursor (Hz):", "光标 (Hz):"};
+inline constexpr BilingualText fv_show_button{"Show", "显示"};
+inline constexpr BilingualText fv_reference_label{"Reference:", "参考点:"};
+inline constexpr BilingualText fv_peaks_button{"Pick Peaks", "拾取峰值"};
+inline constexpr BilingualText fv_fitted_button{"Fitted Modes", "拟合模态"};
+inline constexpr BilingualText fv_open_button{"Open Functions...", "打开函数..."};
+inline constexpr BilingualText fv_sweep_label{"Sweep from", "扫频 从"};
+inline constexpr BilingualText fv_sweep_to{"to", "至"};
+inline constexpr BilingualText fv_sweep_seconds{"Hz in (s)", "Hz 用时 (秒)"};
+inline constexpr BilingualText fv_sweep_button{"Sweep", "扫频"};
+inline constexpr BilingualText fv_stop_button{"Stop", "停止"};
+inline constexpr BilingualText fv_close_button{"Close", "关闭"};
+inline constexpr BilingualText fv_open_title{"Open Functions (Dataset 58)", "打开函数(数据集 58)"};
+inline constexpr BilingualText fv_open_filter{
+    "Universal files (*.uff;*.unv)|*.uff;*.unv|All files (*.*)|*.*||",
+    "通用文件 (*.uff;*.unv)|*.uff;*.unv|所有文件 (*.*)|*.*||"};
+// The view's account of what the structure shows.
+inline constexpr BilingualText fv_showing_ods{"Operating shape at {} Hz, reference {}.",
+                                              "工作变形 {} Hz,参考点 {}。"};
+inline constexpr BilingualText fv_showing_peaks{"{} peaks as modes, reference {}.",
+                                                "{} 个峰值作为模态,参考点 {}。"};
+inline constexpr BilingualText fv_showing_fitted{
+    "Fitted modes. Click or drag in the plot, or step with the arrow keys.",
+    "拟合模态。在图中单击或拖动,或用方向键步进。"};
+inline constexpr BilingualText fv_showing_none{
+    "No functions are loaded: open a file with dataset 58.",
+    "未加载函数:请打开含有数据集 58 的文件。"};
+inline constexpr BilingualText fv_sweeping{"Sweeping: {} Hz.", "扫频中:{} Hz。"};
+inline constexpr BilingualText fv_not_frequency{"'{}' is not a frequency in Hz.",
+                                                "“{}”不是以 Hz 为单位的频率。"};
+inline constexpr BilingualText fv_bad_sweep{
+    "The sweep needs two frequencies of the band and a time from 0 to 3600 s.",
+    "扫频需要频带内的两个频率和 0 至 3600 秒的时间。"};
+
+}  // namespace kinor::text

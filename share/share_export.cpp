@@ -271,7 +271,7 @@ ExportResult export_all_modes_shared(AnimationModel& model, ShareFormat format,
     ExportResult result =
         export_shared(model, format, (base / name).string(), services, english_ui);
     if (result.status != ExportStatus::written) return result;
-    std::vector<ExportedMode> files;
+    std::vector<ModeTableEntry> files;
     for (int mode = 1; mode <= modes; ++mode)
         files.push_back({name, model.mode_phase_collinearity[static_cast<std::size_t>(mode - 1)]});
     for (const auto& [file, text] : {std::pair{"modes.csv", modes_csv(model, files)},

@@ -218,7 +218,7 @@ std::string mode_file_name(int mode, double frequency_hz, ExportKind kind) {
     return name;
 }
 
-std::string modes_csv(const AnimationModel& model, const std::vector<ExportedMode>& modes) {
+std::string modes_csv(const AnimationModel& model, const std::vector<ModeTableEntry>& modes) {
     std::string csv = "mode,frequency_hz,damping_ratio,mpc,file\n";
     for (int k = 0; k < listed_modes(model); ++k) {
         const auto i = static_cast<std::size_t>(k);
@@ -231,7 +231,7 @@ std::string modes_csv(const AnimationModel& model, const std::vector<ExportedMod
     return csv;
 }
 
-std::string modes_json(const AnimationModel& model, const std::vector<ExportedMode>& modes) {
+std::string modes_json(const AnimationModel& model, const std::vector<ModeTableEntry>& modes) {
     JsonWriter json;
     json.begin_object();
     json.key("modes");
@@ -272,7 +272,7 @@ ExportResult export_all_modes(AnimationModel& model, ExportKind kind, const std:
     // Every file is written before any is renamed into place: a failure or a
     // cancel leaves the folder as it was, not a mix of this run and the last.
     AtomicFileSet set;
-    std::vector<ExportedMode> files;
+    std::vector<ModeTableEntry> files;
     for (int mode = 1; mode <= modes; ++mode) {
         if (!services.progress(steps_per_mode * (mode - 1)))
             return {ExportStatus::cancelled, {}, {}};

@@ -88,9 +88,10 @@ ExportResult export_clip(AnimationModel& model, AnimationFormat format, const st
 // The file of mode k in an export of every mode: "mode03_12.345Hz.png".
 std::string mode_file_name(int mode, double frequency_hz, ExportKind kind);
 
-// One exported mode: its file and its modal phase collinearity (MPC, 1 for a
-// real shape), taken while its shape was loaded.
-struct ExportedMode {
+// One row of the table of an export of every mode: the mode's file and its
+// modal phase collinearity (MPC, 1 for a real shape), taken while its shape
+// was loaded.
+struct ModeTableEntry {
     std::string file;
     double phase_collinearity = 1.0;
 };
@@ -98,8 +99,8 @@ struct ExportedMode {
 // The table of the modes: a header line, then per mode its number,
 // frequency in Hz, damping ratio (a fraction, not percent), MPC and file
 // name; numbers in their shortest exact form.
-std::string modes_csv(const AnimationModel& model, const std::vector<ExportedMode>& modes);
-std::string modes_json(const AnimationModel& model, const std::vector<ExportedMode>& modes);
+std::string modes_csv(const AnimationModel& model, const std::vector<ModeTableEntry>& modes);
+std::string modes_json(const AnimationModel& model, const std::vector<ModeTableEntry>& modes);
 
 // Every mode in turn, as pictures or clips in `folder` (made when missing),
 // then modes.csv and modes.json there. Stops at the first failure or

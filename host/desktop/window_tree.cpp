@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/dialog.h"
 #include "platform/gl_surface.h"
 #include "platform/view.h"
 
@@ -95,6 +96,10 @@ std::string window_tree(const platform::Window& root, const platform::qt::QtBack
         out << "active: " << (active != nullptr ? active->windowTitle().toStdString() : "") << "\n";
     }
     describe(root, backend, 0, out);
+    // The module's modeless windows that are shown (a dialog is a top-level
+    // window of its own, not a child of the main frame).
+    for (const platform::Dialog* dialog : platform::open_dialogs())
+        if (!dialog->is_modal() && dialog->is_visible()) describe(*dialog, backend, 0, out);
     return out.str();
 }
 

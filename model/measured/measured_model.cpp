@@ -20,13 +20,6 @@ std::string number_text(double v) {
     return buffer;
 }
 
-std::string reference_text(const FunctionReference& r) {
-    static constexpr const char* names[] = {"", "x", "y", "z", "rx", "ry", "rz"};
-    const int d = std::abs(r.direction);
-    return std::to_string(r.node) + ":" + (r.direction < 0 ? "-" : "+") +
-           (d >= 1 && d <= 6 ? names[d] : std::to_string(d).c_str());
-}
-
 void plan_reference(AnimationModel& model, MeasuredState& state) {
     state.plan = OdsPlan{};
     state.curve = Indicator{};
@@ -166,6 +159,13 @@ bool ods_into_slot(AnimationModel& model, MeasuredState& state, int s, double hz
 }
 
 }  // namespace
+
+std::string reference_text(const FunctionReference& r) {
+    static constexpr const char* names[] = {"", "x", "y", "z", "rx", "ry", "rz"};
+    const int d = std::abs(r.direction);
+    return std::to_string(r.node) + ":" + (r.direction < 0 ? "-" : "+") +
+           (d >= 1 && d <= 6 ? names[d] : std::to_string(d).c_str());
+}
 
 MeasuredState& measured_state(AnimationModel& model) {
     if (!model.measured) model.measured = std::make_shared<MeasuredState>();

@@ -68,6 +68,9 @@ bool attach_functions(AnimationModel& model, std::vector<MeasuredFunction> funct
                       const std::string& path, long long non_finite, bool english_ui,
                       std::string& notice, std::string& message);
 
+// A reference as the user reads it: node, signed direction ("10:+z").
+std::string reference_text(const FunctionReference& r);
+
 // Chooses reference index (0-based into the references). False for none.
 bool choose_reference(AnimationModel& model, int index);
 

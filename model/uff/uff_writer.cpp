@@ -176,7 +176,8 @@ void write_elements(std::FILE* out, const AnimationModel& model, int n) {
     if (begun) delimiter(out);
 }
 
-void write_mode(std::FILE* out, const AnimationModel& model, int n, int q, const ExportedMode& m) {
+void write_mode(std::FILE* out, const AnimationModel& model, int n, int q,
+                const ModeShapeForExport& m) {
     delimiter(out);
     std::fputs("    55\n", out);
     std::fprintf(out, "Mode %d\nNONE\nNONE\nNONE\nNONE\n", q + 1);
@@ -238,7 +239,8 @@ int write_uff(const AnimationModel& model, const std::string& path, int selected
     write_elements(out, model, n);
     if (!for_each_mode(
             model, selected_source, english_ui,
-            [&](int q, const ExportedMode& m) { write_mode(out, model, n, q, m); }, message)) {
+            [&](int q, const ModeShapeForExport& m) { write_mode(out, model, n, q, m); },
+            message)) {
         file.discard();
         return 0;
     }

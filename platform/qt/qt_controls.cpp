@@ -1,6 +1,7 @@
 #include "platform/qt/qt_controls.h"
 
 #include <QAction>
+#include <QImage>
 #include <QMenu>
 #include <QWidget>
 #include <algorithm>
@@ -43,7 +44,7 @@ int trackbar_value(const TrackbarControl& t, QPoint at, const QSize& size) {
 }
 
 // A static frame shows its drawing: filled rectangles first (a colour
-// swatch), then lines and texts over them.
+// swatch), then pictures, then lines and texts over them.
 void paint_static_frame(QPainter& p, const Control& control, const StaticFrame& frame,
                         const QWidget& widget) {
     const QRect r = widget.rect();
@@ -56,6 +57,18 @@ void paint_static_frame(QPainter& p, const Control& control, const StaticFrame& 
             p.setPen(QPen(qt_color(box.pen.color), std::max(1, box.pen.width)));
             p.drawRect(area.adjusted(0, 0, -1, -1));
         }
+    }
+    // Pictures (a plot drawn whole) under the lines and texts.
+    for (const DrawnBitmap& bitmap : d.bitmaps) {
+        if (!bitmap.rgb_rows || bitmap.source_width <= 0 || bitmap.source_height <= 0 ||
+            bitmap.rgb_rows->size() <
+                static_cast<std::size_t>(bitmap.source_width) * 3 * bitmap.source_height)
+            continue;
+        const QImage image(bitmap.rgb_rows->data(), bitmap.source_width, bitmap.source_height,
+                           qsizetype{bitmap.source_width} * 3, QImage::Format_BGR888);
+        const QRect area(bitmap.rect.left, bitmap.rect.top, bitmap.rect.width(),
+                         bitmap.rect.height());
+        p.drawImage(area, image.mirrored(bitmap.mirrored_x, bitmap.mirrored_y));
     }
     for (const DrawnLine& line : d.lines) {
         p.setPen(QPen(qt_color(line.pen.color), std::max(1, line.pen.width)));

@@ -211,7 +211,7 @@ TEST_P(ArrayModelMatchesFiles, AsTheNativeFilesOfTheSameNumbers) {
         std::string message;
         ASSERT_TRUE(for_each_mode(
             k == 0 ? a : b, -1, true,
-            [&](int, const ExportedMode& m) {
+            [&](int, const ModeShapeForExport& m) {
                 exported[k].emplace_back(m.x, m.x + 12);
                 exported[k].back().insert(exported[k].back().end(), m.z, m.z + 12);
                 exported[k].back().push_back(static_cast<float>(m.frequency));
@@ -376,7 +376,7 @@ TEST(ArrayModel, ComplexModesAreHeldAsTheirUniversalFileHoldsThem) {
     std::vector<int> complex_exported;
     ASSERT_TRUE(for_each_mode(
         from_arrays, -1, true,
-        [&](int, const ExportedMode& m) {
+        [&](int, const ModeShapeForExport& m) {
             complex_exported.push_back(m.complex ? 1 : 0);
             if (m.complex) {
                 EXPECT_NE(m.iz, nullptr);

@@ -48,7 +48,7 @@ std::vector<Mode> modes_of(const AnimationModel& model) {
     const std::size_t n = static_cast<std::size_t>(model.node_count);
     EXPECT_TRUE(for_each_mode(
         model, 0, true,
-        [&](int, const ExportedMode& m) {
+        [&](int, const ModeShapeForExport& m) {
             Mode copy{
                 m.frequency, m.damping, m.complex, {m.x, m.x + n}, {m.y, m.y + n}, {m.z, m.z + n},
                 {},          {},        {}};

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/model/measured_fixture.h"
 #include "tests/support/command_output.h"
 
 namespace {
@@ -65,9 +66,10 @@ struct Watched {
 };
 
 // Runs kinor-host with the arguments and reads its output line by line; at
-// "wait: begin" it notes the process's CPU time and calls `during_wait`,
-// at "wait: end" it notes the CPU time again.
-Watched watch_host(const std::string& arguments, const std::function<void()>& during_wait = {}) {
+// "wait: begin" it notes the process's CPU time and calls `during_wait`
+// with the output so far, at "wait: end" it notes the CPU time again.
+Watched watch_host(const std::string& arguments,
+                   const std::function<void(const std::string&)>& during_wait = {}) {
     Watched run;
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0) return run;
@@ -99,7 +101,7 @@ Watched watch_host(const std::string& arguments, const std::function<void()>& du
         const std::string text = line.data();
         if (text == "wait: begin\n") {
             begin = cpu_ticks(pid);
-            if (during_wait) during_wait();
+            if (during_wait) during_wait(run.output);
         } else if (text == "wait: end\n" && begin >= 0) {
             run.ticks_while_waiting = cpu_ticks(pid) - begin;
         }
@@ -224,7 +226,7 @@ TEST_F(DesktopSession, HelpStaysAfterAnotherClientHadTheFocus) {
     const std::string beam = std::string(KINOR_SOURCE_DIR) + "/examples/beam/beam.mdp";
     // Without a window manager the focus is set straight away.
     const std::string activate = manager.running() ? "windowactivate --sync" : "windowfocus";
-    const auto steal_focus = [&activate] {
+    const auto steal_focus = [&activate](const std::string& /*output*/) {
         std::system(
             "xmessage -name kinor-focus-thief 'focus thief' >/dev/null 2>&1 & "
             "echo $! > /tmp/kinor-focus-thief.pid");
@@ -304,6 +306,143 @@ TEST_F(DesktopSession, ModeTableOfTwoHundredModesShowsTheModeAskedFor) {
         EXPECT_GE(last - first, 5) << "the table shows more than five rows: " << table;
         EXPECT_NE(table.find(c.selected), std::string::npos) << table;
     }
+}
+
+// Runs xdotool with the actions, as the X server's user.
+void xdotool(const std::string& actions) {
+    std::system(("xdotool " + actions + " >/dev/null 2>&1").c_str());
+}
+
+// A window's rectangle as the tree prints it ("CLASS id=N WxH+X+Y"), from
+// the text after `from`; false when there is none.
+struct TreeRect {
+    int width = 0, height = 0, x = 0, y = 0;
+};
+bool tree_rect(const std::string& tree, const std::string& head, TreeRect& r,
+               std::size_t from = 0) {
+    const std::size_t at = tree.find(head, from);
+    if (at == std::string::npos) return false;
+    return std::sscanf(tree.c_str() + at + head.size(), "%dx%d+%d+%d", &r.width, &r.height, &r.x,
+                       &r.y) == 4;
+}
+
+// The frequency of the function view's status line in a tree ("Operating
+// shape at F Hz"); -1 when it shows none.
+double ods_of(const std::string& tree) {
+    const std::string head = "\"Operating shape at ";
+    const std::size_t at = tree.rfind(head);
+    return at == std::string::npos ? -1.0 : std::strtod(tree.c_str() + at + head.size(), nullptr);
+}
+
+// The function view on the X server, as a user works it with the mouse and
+// the keys (xdotool): a click a little beside the 27 Hz resonance lands on
+// its top, two steps right, one click on the spin's upper arrow and Shift+Left
+// move it by lines; a drag with the button still held has already moved the
+// shape to where the pointer is. The status line the view writes says where
+// the operating shape stands.
+class FunctionViewOnTheDesktop : public DesktopSession {
+  protected:
+    void SetUp() override {
+        DesktopSession::SetUp();
+        if (!on_x_server()) GTEST_SKIP() << "needs an X server";
+        ASSERT_TRUE(have_program("xdotool")) << "xdotool is needed on the X server";
+        plate_path = dir.filePath("plate.uff").toStdString();
+        std::ofstream(plate_path, std::ios::binary) << plate.file();
+    }
+    void TearDown() override {
+        // A button left held by a case must not reach the next program.
+        if (on_x_server()) std::system("xdotool mouseup 1 >/dev/null 2>&1");
+    }
+
+    // Runs kinor-host on the plate with the function view open, under a
+    // window manager when there is one; `act` gets xdotool's window of the
+    // view (activated), the plot's and the spin's rectangles.
+    Watched run(
+        const std::function<void(const std::string&, const TreeRect&, const TreeRect&)>& act) {
+        const WindowManager manager;
+        const std::string activate = manager.running() ? "windowactivate --sync " : "windowfocus ";
+        return watch_host("--settings " + settings + " --unattended --model " + plate_path +
+                              " --command 34176 --print-tree --wait 4000 --quit-after 300",
+                          [&](const std::string& output) {
+                              const std::string tree = tree_before_wait(output);
+                              TreeRect plot, spin;
+                              if (!tree_rect(tree, "FunctionPlotFrame id=17141 ", plot) ||
+                                  !tree_rect(tree, "SpinControl id=17144 ", spin)) {
+                                  ADD_FAILURE() << "no function view in\n" << tree;
+                                  return;
+                              }
+                              plot_width = plot.width;
+                              std::array<char, 64> id{};
+                              FILE* search = popen(
+                                  "xdotool search --sync --name '^Function View$' | head -1", "r");
+                              const bool found =
+                                  search != nullptr && std::fgets(id.data(), id.size(), search);
+                              if (search != nullptr) pclose(search);
+                              if (!found) {
+                                  ADD_FAILURE() << "no window named Function View on the X server";
+                                  return;
+                              }
+                              std::string window = id.data();
+                              window.erase(window.find_last_not_of("\n") + 1);
+                              xdotool(activate + window);
+                              act(window, plot, spin);
+                          });
+    }
+    // The plot column of frequency hz (the plot's margins are 8 pixels; the
+    // band 0 to 60 Hz).
+    int column_of(double hz) const {
+        return 8 + static_cast<int>(std::lround(hz / 60.0 * (plot_width - 1 - 16)));
+    }
+    double hz_per_column() const { return 60.0 / (plot_width - 1 - 16); }
+
+    kinor::test::MeasuredPlate plate;
+    std::string plate_path;
+    int plot_width = 0;
+};
+
+TEST_F(FunctionViewOnTheDesktop, AClickSnapsToThePeakAndKeysAndSpinStepByLines) {
+    const Watched r = run([&](const std::string& w, const TreeRect& plot, const TreeRect& spin) {
+        const int y = plot.y + plot.height / 2;
+        const std::string at_peak =
+            std::to_string(plot.x + column_of(27.0) + 3) + " " + std::to_string(y);
+        xdotool("mousemove --window " + w + " " + at_peak + " click 1");
+        usleep(300 * 1000);
+        xdotool("key --window " + w + " Right Right");
+        usleep(300 * 1000);
+        const std::string spin_up = std::to_string(spin.x + spin.width / 2) + " " +
+                                    std::to_string(spin.y + spin.height / 4);
+        xdotool("mousemove --window " + w + " " + spin_up + " click 1");
+        usleep(300 * 1000);
+        // After the spin's step the keys go to the plot again.
+        xdotool("key --window " + w + " shift+Left");
+        usleep(300 * 1000);
+    });
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string tree = tree_after_wait(r.output);
+    const double hz = ods_of(tree);
+    // On the line 27.0 + 0.2 + 0.1 - 1.0 exactly: the click landed on a line
+    // (the peak's top), each step moved by lines.
+    EXPECT_NEAR(hz, 26.3, 1e-9) << tree;
+}
+
+TEST_F(FunctionViewOnTheDesktop, ADragMovesTheShapeBeforeTheButtonIsLetGo) {
+    const Watched r = run([&](const std::string& w, const TreeRect& plot, const TreeRect&) {
+        const std::string y = std::to_string(plot.y + plot.height / 2);
+        xdotool("mousemove --window " + w + " " + std::to_string(plot.x + column_of(10.0)) + " " +
+                y + " mousedown 1");
+        for (const double hz : {14.0, 22.0, 30.0, 35.0}) {
+            usleep(100 * 1000);
+            xdotool("mousemove --window " + w + " " + std::to_string(plot.x + column_of(hz)) + " " +
+                    y);
+        }
+        usleep(500 * 1000);
+        // The button stays down until the case ends.
+    });
+    ASSERT_EQ(r.status, 0) << r.output;
+    const std::string before = tree_before_wait(r.output);
+    EXPECT_LT(ods_of(before), 0.0) << "the view opens on the fitted modes";
+    const std::string tree = tree_after_wait(r.output);
+    EXPECT_NEAR(ods_of(tree), 35.0, hz_per_column() + 1e-9) << tree;
 }
 
 // The panel's label above the mode table with a part chosen ("Display
@@ -401,7 +540,7 @@ TEST_F(DesktopSession, FilesDraggedFromAnotherClientOpenWhenTheyAreModels) {
         SCOPED_TRACE(c.file);
         const std::string said = dir.filePath("source.txt").toStdString();
         std::string source_output;
-        const auto drag = [&] {
+        const auto drag = [&](const std::string& /*output*/) {
             // The source's own leaks are Qt's and not under test here.
             std::system(("ASAN_OPTIONS=detect_leaks=0 QT_QPA_PLATFORM=xcb '" + source_program +
                          "' '" + c.file + "' >" + said + " 2>&1 & echo $! >" + said + ".pid")

@@ -13,7 +13,9 @@
 #include "interface/command_ids.h"
 #include "resources/text_compare.h"
 #include "resources/text_dialogs.h"
+#include "resources/text_measured.h"
 #include "resources/text_panel.h"
+#include "views/resources/dialog_control_ids.h"
 #include "views/resources/dialogs.h"
 
 namespace kinor::test {
@@ -86,6 +88,25 @@ const ExpectedDialog kDialogs[] = {
       {17007, ControlKind::push_button},
       {1, ControlKind::default_push_button},
       {2, ControlKind::push_button}}},
+    {res::function_dialog,
+     {{17142, ControlKind::static_text},
+      {17143, ControlKind::edit},
+      {17144, ControlKind::spin},
+      {17145, ControlKind::default_push_button},
+      {17146, ControlKind::static_text},
+      {17147, ControlKind::combo_box},
+      {17148, ControlKind::push_button},
+      {17149, ControlKind::push_button},
+      {17150, ControlKind::push_button},
+      {17151, ControlKind::static_text},
+      {17152, ControlKind::edit},
+      {17153, ControlKind::static_text},
+      {17154, ControlKind::edit},
+      {17155, ControlKind::static_text},
+      {17156, ControlKind::edit},
+      {17157, ControlKind::push_button},
+      {17158, ControlKind::static_text},
+      {2, ControlKind::push_button}}},
     {res::compare_tolerance_dialog,
      {{17111, ControlKind::static_text},
       {17112, ControlKind::edit},
@@ -144,12 +165,18 @@ TEST_P(DialogTest, EveryControlLiesInsideTheDialog) {
 }
 
 // An up-down control with an automatic buddy drives the control created
-// just before it, which must therefore be its edit.
+// just before it, which must therefore be its edit. The function view's
+// spin has none: it steps the cursor a line at a time, whatever the edit holds.
 TEST_P(DialogTest, EachUpDownFollowsTheEditItDrives) {
     const DialogTemplate& dlg = dialog(GetParam().id);
     for (std::size_t i = 0; i < dlg.controls.size(); ++i) {
         const DialogControl& c = dlg.controls[i];
         if (c.kind != ControlKind::spin) continue;
+        if (dlg.id == res::function_dialog &&
+            c.id == dialog_control::function_view::frequency_spin) {
+            EXPECT_FALSE(c.style & (platform::style_auto_buddy | platform::style_set_buddy_int));
+            continue;
+        }
         EXPECT_TRUE(c.style & platform::style_auto_buddy) << c.id;
         EXPECT_TRUE(c.style & platform::style_set_buddy_int) << c.id;
         ASSERT_GT(i, 0u) << c.id;
@@ -208,6 +235,18 @@ TEST(DialogTexts, ChineseHalvesMatchTheTemplates) {
         {res::plane_dialog, 17007, text::plane_delete_button},
         {res::plane_dialog, 1, text::plane_ok},
         {res::plane_dialog, 2, text::plane_cancel},
+        {res::function_dialog, caption, text::fv_caption},
+        {res::function_dialog, 17142, text::fv_frequency_label},
+        {res::function_dialog, 17145, text::fv_show_button},
+        {res::function_dialog, 17146, text::fv_reference_label},
+        {res::function_dialog, 17148, text::fv_peaks_button},
+        {res::function_dialog, 17149, text::fv_fitted_button},
+        {res::function_dialog, 17150, text::fv_open_button},
+        {res::function_dialog, 17151, text::fv_sweep_label},
+        {res::function_dialog, 17153, text::fv_sweep_to},
+        {res::function_dialog, 17155, text::fv_sweep_seconds},
+        {res::function_dialog, 17157, text::fv_sweep_button},
+        {res::function_dialog, 2, text::fv_close_button},
         {res::compare_tolerance_dialog, caption, text::tolerance_caption},
         {res::compare_tolerance_dialog, 17111, text::tolerance_label},
         {res::compare_tolerance_dialog, 1, text::tolerance_ok},
@@ -239,6 +278,17 @@ TEST(PlaneDialog, EachPointEditHasItsNumberOnItsLeft) {
         EXPECT_LE(label->x + label->cx, edit->x) << point;
         EXPECT_LE(std::abs((label->y + label->cy / 2) - (edit->y + edit->cy / 2)), 3) << point;
     }
+}
+
+// The function view's plot, which the dialog makes itself, lies inside the
+// dialog and above every control of the template.
+TEST(FunctionViewDialog, ThePlotLiesInsideTheDialogAboveItsControls) {
+    namespace id = dialog_control::function_view;
+    const DialogTemplate& dlg = dialog(res::function_dialog);
+    EXPECT_GE(id::plot_x, 0);
+    EXPECT_GE(id::plot_y, 0);
+    EXPECT_LE(id::plot_x + id::plot_cx, dlg.cx);
+    for (const auto& c : dlg.controls) EXPECT_GE(c.y, id::plot_y + id::plot_cy) << c.id;
 }
 
 TEST(DialogLookup, UnknownIdsGiveNull) {

@@ -15,6 +15,9 @@
 #include "decoded_video.h"
 #include "export_fixture.h"
 #include "tests/model/write_failure_support.h"
+// The model's export header beside the clips' one: the two mode structs
+// once had one name and could not stand in one file.
+#include "model/model_export.h"
 
 namespace {
 

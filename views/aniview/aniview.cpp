@@ -52,6 +52,7 @@ constexpr platform::CommandEntry<ANIVIEW> view_commands[] = {
     {cmd::fit_all, cmd::fit_all, &ANIVIEW::OnFitAll},
     {cmd::color_legend, cmd::shaded_planes, nullptr, &ANIVIEW::OnToggleViewTool},
     {cmd::fill_none, cmd::fitted_modes, nullptr, &ANIVIEW::OnMeasuredCommand},
+    {cmd::function_view, cmd::function_view, &ANIVIEW::OnFunctionView},
 
     // The part chooser, the plane and display-style dialogs and printing.
     {cmd::display_part, cmd::display_part, &ANIVIEW::OnDisplayPart},

@@ -30,6 +30,10 @@ struct SceneText;
 
 class CParaView;
 class CMyDlg;
+class CFunctionDlg;
+namespace measured {
+struct MeasuredState;
+}
 
 // How an export other than a clip is told to have ended in the status bar:
 // `written` (with `target`) when saved, `stopped` (with `target`; a plain
@@ -69,6 +73,11 @@ struct PlaneDialogDeleter {
     void operator()(CMyDlg* dialog) const;
 };
 CMyDlg* make_plane_dialog(ANIVIEW* owner);
+
+// The function view of a view (views/dialogs/function_dlg.h).
+struct FunctionDialogDeleter {
+    void operator()(CFunctionDlg* dialog) const;
+};
 
 class ANIVIEW : public platform::View {
   public:
@@ -196,6 +205,15 @@ class ANIVIEW : public platform::View {
     // with functions loaded).
     void OnMeasuredCommand(unsigned command);
     void OnUpdateMeasuredCommand(platform::CommandUpdate& update);
+    // The model's measured state (null before any functions or fill).
+    const measured::MeasuredState* measured_shown() const;
+    // Function View (34176): the summed functions with the frequency cursor,
+    // a window of the view's made on first use; its window exists until the
+    // view's does (Close only hides it).
+    void OnFunctionView();
+    std::unique_ptr<CFunctionDlg, FunctionDialogDeleter> function_dialog;
+    // Shows the open function view anew (after every panel refresh).
+    void refresh_function_view();
 
     // ---- the parameter panel (aniview_panel.cpp) ----
   private:

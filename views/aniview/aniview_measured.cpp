@@ -18,6 +18,7 @@
 #include "resources/text_measured.h"
 #include "views/aniview/aniview.h"
 #include "views/aniview/view_message_sink.h"
+#include "views/dialogs/function_dlg.h"
 
 namespace kinor {
 
@@ -39,6 +40,22 @@ std::string peaks_text(const measured::MeasuredState& state) {
 }
 
 }  // namespace
+
+void FunctionDialogDeleter::operator()(CFunctionDlg* dialog) const { delete dialog; }
+
+const measured::MeasuredState* ANIVIEW::measured_shown() const { return model.measured.get(); }
+
+void ANIVIEW::OnFunctionView() {
+    if (!function_dialog) function_dialog.reset(new (std::nothrow) CFunctionDlg(*this));
+    if (!function_dialog || !function_dialog->open()) {
+        ViewMessageSink sink(*this);
+        report(&sink, text::fn_out_of_memory.pick(english_ui()));
+    }
+}
+
+void ANIVIEW::refresh_function_view() {
+    if (function_dialog && function_dialog->is_created()) function_dialog->refresh();
+}
 
 void ANIVIEW::reload_measured() {
     // The structure views read no shapes: an operating shape animates.

@@ -18,7 +18,10 @@ void ANIVIEW::refresh_panel() {
     CParaView* view_panel = panel();
     const PanelRefresh refresh = panel_refresh(model, english_ui(), &mode_list_texts);
     model.current_mode = refresh.current_mode;
-    if (view_panel == nullptr) return;
+    if (view_panel == nullptr) {
+        refresh_function_view();
+        return;
+    }
     view_panel->set_caption(refresh.caption);
     if (platform::ListBoxControl* list = view_panel->mode_list) {
         const bool with_kind = shows_data_kind(model);
@@ -32,6 +35,7 @@ void ANIVIEW::refresh_panel() {
         for (int item : refresh.selection) list->set_sel(item, true);
     }
     view_panel->set_mode_label(refresh.label);
+    refresh_function_view();
 }
 
 void ANIVIEW::take_panel_orientation() {

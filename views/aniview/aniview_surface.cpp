@@ -10,6 +10,7 @@
 #include "resources/text_surface.h"
 #include "views/aniview/aniview.h"
 #include "views/aniview/surface_setup.h"
+#include "views/dialogs/function_dlg.h"
 
 namespace kinor {
 
@@ -70,6 +71,8 @@ void ANIVIEW::OnDestroy() {
     // The plane dialog is a top-level window editing this view's planes:
     // it must not outlive the view's window.
     close_plane_dialog_now();
+    // So is the function view.
+    if (function_dialog) function_dialog->destroy_window();
     // The context goes with the surface right after this handler.
     if (gl_surface() != nullptr) gl_surface()->release_current();
     platform::View::OnDestroy();

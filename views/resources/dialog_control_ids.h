@@ -36,6 +36,30 @@ inline constexpr int set_button = 1023;
 inline constexpr int delete_button = 17007;
 }  // namespace plane
 
+// The function view (template 17140). The plot is made by the dialog itself
+// (a frame that takes the mouse and the keys) at plot_x .. plot_cy.
+namespace function_view {
+inline constexpr int plot = 17141;
+inline constexpr int plot_x = 6, plot_y = 6, plot_cx = 308, plot_cy = 124;
+inline constexpr int frequency_label = 17142;
+inline constexpr int frequency_edit = 17143;
+inline constexpr int frequency_spin = 17144;
+inline constexpr int show_button = 17145;
+inline constexpr int reference_label = 17146;
+inline constexpr int reference_combo = 17147;
+inline constexpr int peaks_button = 17148;
+inline constexpr int fitted_button = 17149;
+inline constexpr int open_button = 17150;
+inline constexpr int sweep_label = 17151;
+inline constexpr int sweep_from_edit = 17152;
+inline constexpr int sweep_to_label = 17153;
+inline constexpr int sweep_to_edit = 17154;
+inline constexpr int sweep_seconds_label = 17155;
+inline constexpr int sweep_seconds_edit = 17156;
+inline constexpr int sweep_button = 17157;
+inline constexpr int status_text = 17158;
+}  // namespace function_view
+
 // The position tolerance of a comparison (template 17110).
 namespace compare_tolerance {
 inline constexpr int label = 17111;

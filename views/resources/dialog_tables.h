@@ -10,6 +10,7 @@ const platform::DialogTemplate& parameter_form_template();
 const platform::DialogTemplate& display_style_template();
 const platform::DialogTemplate& part_chooser_template();
 const platform::DialogTemplate& plane_template();
+const platform::DialogTemplate& function_view_template();
 const platform::DialogTemplate& compare_tolerance_template();
 
 }  // namespace kinor::resources

@@ -15,6 +15,8 @@ const platform::DialogTemplate* find_dialog(int id) {
             return &part_chooser_template();
         case res::plane_dialog:
             return &plane_template();
+        case res::function_dialog:
+            return &function_view_template();
         case res::compare_tolerance_dialog:
             return &compare_tolerance_template();
         default:

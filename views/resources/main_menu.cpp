@@ -204,6 +204,7 @@ constexpr BilingualMenuEntry main_menu[] = {
         end_popup(),
         item(cmd::peaks_as_modes, text::menu_peaks_as_modes),
         item(cmd::fitted_modes, text::menu_fitted_modes),
+        item(cmd::function_view, text::menu_function_view),
         separator(),
         item(cmd::next_mode, text::menu_next_mode),
         item(cmd::previous_mode, text::menu_previous_mode),
