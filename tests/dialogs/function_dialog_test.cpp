@@ -246,6 +246,36 @@ TEST_F(FunctionDialog, KeysAndTheSpinStepByLines) {
     EXPECT_NEAR(ods_hz(), 0.0, 1e-9);
 }
 
+// The status bar names the frequency the structure shows, step by step (the
+// mode number stays 1 of 1 while the cursor moves).
+TEST_F(FunctionDialog, TheStatusBarFollowsTheCursor) {
+    kinor::test::MeasuredPlate plate;
+    ASSERT_NE(open_plate(plate.file()), nullptr);
+    type(id::frequency_edit, "20");
+    click(id::show_button);
+    ASSERT_DOUBLE_EQ(ods_hz(), 20.0);
+    const struct {
+        std::function<void()> act;
+        const char* told;
+    } steps[] = {
+        {[] {}, "Mode 1 of 1: 20.0000 Hz"},
+        {[&] { key(platform::key::right); }, "Mode 1 of 1: 20.1000 Hz"},
+        {[&] { key(platform::key::right, platform::modifier_shift); }, "Mode 1 of 1: 21.1000 Hz"},
+        {[&] {
+             type(id::frequency_edit, "33.3");
+             click(id::show_button);
+         },
+         "Mode 1 of 1: 33.3000 Hz"},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        view->invalidate();
+        backend->pump();
+        EXPECT_EQ(backend->status_showing().rfind(s.told, 0), 0u)
+            << backend->status_showing() << " / " << s.told;
+    }
+}
+
 TEST_F(FunctionDialog, ATypedFrequencyShowsAndAWrongOneIsSaid) {
     kinor::test::MeasuredPlate plate;
     ASSERT_NE(open_plate(plate.file()), nullptr);

@@ -462,8 +462,8 @@ class ANIVIEW : public platform::View {
     bool export_capture_pending = false;
     // Per channel 1 on a dark background, 0 on a light one.
     float text_color[3] = {1.0f, 1.0f, 1.0f};
-    // What the status bar's "showing" text last told.
-    std::array<int, 5> status_shown{-1, -1, -1, -1, -1};
+    // What the status bar's "showing" text last told (none: tell at the next paint).
+    std::optional<std::string> status_told;
     // The panel's mode list texts, formatted again only when the modes change.
     ModeListTexts mode_list_texts;
 

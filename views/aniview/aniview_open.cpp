@@ -311,7 +311,7 @@ void ANIVIEW::tell_status_opened(const std::string& path, bool opened) {
     // What the status bar said was about the model before: both parts are
     // told anew (the mode part at the next paint, even when the new model
     // has as many modes and nodes as the last).
-    status_shown.fill(-1);
+    status_told.reset();
     const bool english = english_ui();
     platform::show_status(
         *this, platform::StatusPart::last_done,

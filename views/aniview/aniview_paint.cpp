@@ -57,13 +57,13 @@ void begin_gl_frame(const AnimationModel& model) {
 }  // namespace
 
 void ANIVIEW::tell_status_showing() {
-    // Only a change of what is shown is told: most paints change nothing.
-    const std::array<int, 5> shown{model.view_mode, model.layout, model.current_mode,
-                                   model.mode_count, model.node_count};
-    if (shown == status_shown) return;
-    status_shown = shown;
-    platform::show_status(*this, platform::StatusPart::showing,
-                          status_showing_text(model, english_ui()));
+    // Only a change of the text is told: most paints change nothing. The text
+    // is its own key, so a shape whose frequency moves under the same mode
+    // number (the operating shape at a cursor) is told as well.
+    std::string text = status_showing_text(model, english_ui());
+    if (status_told && *status_told == text) return;
+    platform::show_status(*this, platform::StatusPart::showing, text);
+    status_told = std::move(text);
 }
 
 void ANIVIEW::tell_node_labels_left_out() {
