@@ -488,4 +488,18 @@ std::optional<Rgb> structure_line_color(const AnimationModel& model) {
     return dark_blue;
 }
 
+void draw_node_mark(float x, float y, float z, double picture_scale) {
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_POINT_BIT);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_POINT_SMOOTH);
+    constexpr float mark_size = 7.0f;
+    glPointSize(mark_size * static_cast<float>(picture_scale));
+    glColor3f(1.0f, 0.0f, 0.0f);
+    glBegin(GL_POINTS);
+    glVertex3f(x, y, z);
+    glEnd();
+    glPopAttrib();
+}
+
 }  // namespace kinor

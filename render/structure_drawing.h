@@ -107,6 +107,10 @@ void draw_planes(const AnimationModel& model, int slot_offset, double phase, int
 void draw_planes(AnimationModel& model, int slot_offset, SwingFactor z, int current_view_index,
                  const GlyphFont* font);
 
+// The mark of a picked node at (x, y, z): a red square point of 7 pixels
+// times picture_scale, over everything (no depth test, no lighting).
+void draw_node_mark(float x, float y, float z, double picture_scale);
+
 // Colour of the plain structure lines in view modes 1, 2, 11 and 12;
 // nullopt when the planes stand for the lines.
 std::optional<Rgb> structure_line_color(const AnimationModel& model);

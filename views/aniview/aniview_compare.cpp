@@ -589,19 +589,9 @@ bool ANIVIEW::draw_second_mesh(int t, SwingFactor phase, const SceneText& text) 
         draw_view_mode(b, 0, text_color);
     }
     const int node = comparison->b_picked_node;
-    if (node >= 0 && node < std::min(b.node_count, b.allocated_node_count) && b.frame_x) {
-        glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_POINT_BIT);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_LIGHTING);
-        glDisable(GL_POINT_SMOOTH);
-        constexpr float mark_size = 7.0f;
-        glPointSize(mark_size * static_cast<float>(module_state().picture_scale));
-        glColor3f(1.0f, 0.0f, 0.0f);
-        glBegin(GL_POINTS);
-        glVertex3f(b.frame_x[node], b.frame_y[node], b.frame_z[node]);
-        glEnd();
-        glPopAttrib();
-    }
+    if (node >= 0 && node < std::min(b.node_count, b.allocated_node_count) && b.frame_x)
+        draw_node_mark(b.frame_x[node], b.frame_y[node], b.frame_z[node],
+                       module_state().picture_scale);
     return true;
 }
 

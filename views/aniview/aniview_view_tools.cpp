@@ -15,6 +15,7 @@
 #include "platform/status_bar.h"
 #include "render/scene_labels.h"
 #include "render/scene_view_mode.h"
+#include "render/structure_drawing.h"
 #include "resources/text_view_tools.h"
 #include "views/aniview/aniview.h"
 #include "views/panel/para_view.h"
@@ -196,17 +197,8 @@ void ANIVIEW::draw_pick_mark(int slot) const {
     if (node < 0 || node >= std::min(model.node_count, model.allocated_node_count) ||
         slot != model.picked_slot || !model.frame_x)
         return;
-    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_POINT_BIT);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_POINT_SMOOTH);
-    constexpr float mark_size = 7.0f;
-    glPointSize(mark_size * static_cast<float>(module_state().picture_scale));
-    glColor3f(1.0f, 0.0f, 0.0f);
-    glBegin(GL_POINTS);
-    glVertex3f(model.frame_x[node], model.frame_y[node], model.frame_z[node]);
-    glEnd();
-    glPopAttrib();
+    draw_node_mark(model.frame_x[node], model.frame_y[node], model.frame_z[node],
+                   module_state().picture_scale);
 }
 
 }  // namespace kinor
