@@ -462,8 +462,16 @@ class ANIVIEW : public platform::View {
     bool export_capture_pending = false;
     // Per channel 1 on a dark background, 0 on a light one.
     float text_color[3] = {1.0f, 1.0f, 1.0f};
-    // What the status bar's "showing" text last told (none: tell at the next paint).
-    std::optional<std::string> status_told;
+    // What the status bar's "showing" text was last made of (none: tell at the
+    // next paint).
+    struct ShownStatus {
+        std::array<int, 6> counts{};  // view mode, layout, mode, modes, nodes, parts
+        double frequency = 0.0;
+        double damping = 0.0;
+        bool english = true;
+        bool operator==(const ShownStatus&) const = default;
+    };
+    std::optional<ShownStatus> status_told;
     // The panel's mode list texts, formatted again only when the modes change.
     ModeListTexts mode_list_texts;
 

@@ -5,6 +5,7 @@
 // lives in the scene_*.cpp files; this file keeps the order.
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <span>
@@ -57,13 +58,23 @@ void begin_gl_frame(const AnimationModel& model) {
 }  // namespace
 
 void ANIVIEW::tell_status_showing() {
-    // Only a change of the text is told: most paints change nothing. The text
-    // is its own key, so a shape whose frequency moves under the same mode
-    // number (the operating shape at a cursor) is told as well.
-    std::string text = status_showing_text(model, english_ui());
-    if (status_told && *status_told == text) return;
-    platform::show_status(*this, platform::StatusPart::showing, text);
-    status_told = std::move(text);
+    // Only a change of what the text says is told: most paints change nothing,
+    // so the paint compares the few numbers the text is made of and formats it
+    // only when one moved (the frequency too: the operating shape at a cursor
+    // moves under the same mode number).
+    ShownStatus shown;
+    shown.counts = {model.view_mode,  model.layout,     model.current_mode,
+                    model.mode_count, model.node_count, model.part_count};
+    if (model.current_mode >= 1 && model.current_mode <= std::min(model.mode_count, max_modes)) {
+        const auto index = static_cast<std::size_t>(model.current_mode - 1);
+        shown.frequency = model.mode_frequency[index];
+        shown.damping = model.mode_damping[index];
+    }
+    shown.english = english_ui();
+    if (status_told && *status_told == shown) return;
+    status_told = shown;
+    platform::show_status(*this, platform::StatusPart::showing,
+                          status_showing_text(model, shown.english));
 }
 
 void ANIVIEW::tell_node_labels_left_out() {
